@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian 12 packages the build, the tests and the game need.
+# Only what is missing is installed; sudo is used when not root.
+set -eu
+PKGS="cmake g++ make pkg-config git
+libgtest-dev libgmock-dev libbenchmark-dev
+libsdl2-dev libepoxy-dev libglm-dev libimgui-dev
+libsqlite3-dev nlohmann-json3-dev libstb-dev
+libgl1-mesa-dri libegl1-mesa libegl-mesa0 xvfb xauth"
+missing=""
+for p in $PKGS; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "setup: installing$missing"
+  $SUDO apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
