@@ -12,12 +12,15 @@ public:
 
     // Raise-only write: true if the stored value was below `light` and was replaced.
     bool SetMaxLight(uint8_t light, int x, int y, int z) {
-        uint8_t& cell = lights_.GetChunkInstance(x >> 4, y >> 4, z >> 4)->At(x & 15, y & 15, z & 15);
+        uint8_t& cell =
+            lights_.GetChunkInstance(x >> 4, y >> 4, z >> 4)->At(x & 15, y & 15, z & 15);
         if (cell >= light) return false;
         cell = light;
         return true;
     }
-    bool SetMaxLight(uint8_t light, Vector3i pos) { return SetMaxLight(light, pos.x, pos.y, pos.z); }
+    bool SetMaxLight(uint8_t light, Vector3i pos) {
+        return SetMaxLight(light, pos.x, pos.y, pos.z);
+    }
 
     void SetLight(uint8_t light, int x, int y, int z) { lights_.Set(light, x, y, z); }
     void SetLight(uint8_t light, Vector3i pos) { lights_.Set(light, pos); }

@@ -34,7 +34,9 @@ public:
         cell = light;
         return true;
     }
-    bool SetMaxLight(uint8_t light, Vector3i pos) { return SetMaxLight(light, pos.x, pos.y, pos.z); }
+    bool SetMaxLight(uint8_t light, Vector3i pos) {
+        return SetMaxLight(light, pos.x, pos.y, pos.z);
+    }
 
     void SetLight(uint8_t light, int x, int y, int z) { lights_.Set(light, x, y, z); }
     void SetLight(uint8_t light, Vector3i pos) { lights_.Set(light, pos); }

@@ -76,12 +76,18 @@ public:
     // The rectangle showing on world face `face` when the block faces `dir`.
     TextureRect GetFace(CubeFace face, BlockDirection dir) const {
         switch (TransformFace(face, dir)) {
-            case CubeFace::Front: return forward;
-            case CubeFace::Back: return back;
-            case CubeFace::Right: return right;
-            case CubeFace::Left: return left;
-            case CubeFace::Top: return up;
-            case CubeFace::Bottom: return down;
+            case CubeFace::Front:
+                return forward;
+            case CubeFace::Back:
+                return back;
+            case CubeFace::Right:
+                return right;
+            case CubeFace::Left:
+                return left;
+            case CubeFace::Top:
+                return up;
+            case CubeFace::Bottom:
+                return down;
         }
         return {};
     }
@@ -125,9 +131,11 @@ public:
             case CubeFace::Front:
             case CubeFace::Back:
             case CubeFace::Right:
-            case CubeFace::Left: return side;
+            case CubeFace::Left:
+                return side;
             case CubeFace::Top:
-            case CubeFace::Bottom: return slice;
+            case CubeFace::Bottom:
+                return slice;
         }
         return {};
     }

@@ -24,7 +24,9 @@ public:
     T* Get(int x, int y) const { return list_[CheckedIndex(x, y)].get(); }
     T* Get(Vector2i pos) const { return Get(pos.x, pos.y); }
 
-    T* SafeGet(int x, int y) const { return IsCorrectIndex(x, y) ? list_[Index(x, y)].get() : nullptr; }
+    T* SafeGet(int x, int y) const {
+        return IsCorrectIndex(x, y) ? list_[Index(x, y)].get() : nullptr;
+    }
     T* SafeGet(Vector2i pos) const { return SafeGet(pos.x, pos.y); }
 
     T* GetInstance(int x, int y) {

@@ -21,7 +21,9 @@ public:
         slot = std::move(obj);
         return slot.get();
     }
-    T* Set(std::unique_ptr<T> obj, Vector3i pos) { return Set(std::move(obj), pos.x, pos.y, pos.z); }
+    T* Set(std::unique_ptr<T> obj, Vector3i pos) {
+        return Set(std::move(obj), pos.x, pos.y, pos.z);
+    }
 
     T* Get(int x, int y, int z) const { return list_[CheckedIndex(x, y, z)].get(); }
     T* Get(Vector3i pos) const { return Get(pos.x, pos.y, pos.z); }
@@ -78,8 +80,7 @@ private:
     size_t CheckedIndex(int x, int y, int z) const {
         if (!IsCorrectIndex(x, y, z))
             throw std::out_of_range("List3D: " + Vector3i(x, y, z).ToString() +
-                                    " outside the box " + min_.ToString() + ".." +
-                                    max_.ToString());
+                                    " outside the box " + min_.ToString() + ".." + max_.ToString());
         return Index(x, y, z);
     }
 
