@@ -24,8 +24,8 @@ struct Probe : Component {
 };
 
 struct EngineFixture : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the engine: OnDestroy writes to it
     Engine engine{QuietConfig()};
-    std::vector<std::string> journal;
     Scene& scene() { return engine.scene(); }
     // A long fixed step keeps physics calls out of the journal.
     void SetUp() override { engine.time.fixedDeltaTime = 1000; }
