@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -77,4 +80,26 @@ TEST(Cli, ReportToAFileThatCannotBeWrittenFails) {
     Result r = RunGame("--headless --frames 1 --scene Empty --report /nonexistent-dir/r.json");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("--report"), std::string::npos);
+}
+
+TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
+    std::string report = std::string(VEXLINGS_TEST_TMP) + "/sigterm-report.json";
+    std::filesystem::remove(report);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string data = std::string(VEXLINGS_TEST_TMP) + "/cli-data";
+        execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Empty", "--data-dir",
+              data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(300 * 1000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in);
+    EXPECT_GT(json["frames"].get<int64_t>(), 0);
 }
