@@ -21,7 +21,6 @@ void CactusBuilder::BuildFace(CubeFace face, const Cactus& cactus, glm::vec3 loc
     BuildUtils::AddFaceUV(mesh, cactus.GetFace(face));
 }
 
-void CactusBuilder::BuildFaceLight(CubeFace face, const Map& map, Vector3i pos,
-                                   MeshBuilder& mesh) {
+void CactusBuilder::BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh) {
     AddFaceLight(mesh, map, pos, corners[size_t(face)]);
 }

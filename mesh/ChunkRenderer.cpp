@@ -7,8 +7,8 @@
 #include "world/Map.h"
 
 std::string ChunkRenderer::ObjectName(Vector3i pos) {
-    return "(" + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " +
-           std::to_string(pos.z) + ")";
+    return "(" + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " + std::to_string(pos.z) +
+           ")";
 }
 
 ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk& chunk) {

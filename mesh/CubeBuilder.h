@@ -19,9 +19,9 @@ public:
     static constexpr std::array<CubeFace, 6> faces{CubeFace::Front, CubeFace::Back,
                                                    CubeFace::Right, CubeFace::Left,
                                                    CubeFace::Top,   CubeFace::Bottom};
-    static constexpr std::array<Vector3i, 6> directions{
-        Vector3i{0, 0, 1}, Vector3i{0, 0, -1}, Vector3i{1, 0, 0},
-        Vector3i{-1, 0, 0}, Vector3i{0, 1, 0}, Vector3i{0, -1, 0}};
+    static constexpr std::array<Vector3i, 6> directions{Vector3i{0, 0, 1}, Vector3i{0, 0, -1},
+                                                        Vector3i{1, 0, 0}, Vector3i{-1, 0, 0},
+                                                        Vector3i{0, 1, 0}, Vector3i{0, -1, 0}};
     // Indexed by CubeFace value.
     static constexpr FaceVertices vertices{{
         {{{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}}},

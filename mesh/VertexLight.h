@@ -22,7 +22,8 @@ using FaceCorners = std::array<std::array<CornerCells, 4>, 6>;
 
 // Every vertex normal of a face is the face's direction (indexed by CubeFace).
 constexpr FaceVertices FaceNormals() {
-    constexpr glm::vec3 n[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    constexpr glm::vec3 n[6] = {{0, 0, 1},  {0, 0, -1}, {1, 0, 0},
+                                {-1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
     FaceVertices out{};
     for (int f = 0; f < 6; ++f)
         for (int v = 0; v < 4; ++v) out[size_t(f)][size_t(v)] = n[f];
