@@ -1,11 +1,9 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
 class Input;
-class InputScript;
 class Scene;
 
 // What the engine needs from a window system. The headless backend does
@@ -21,9 +19,9 @@ public:
     virtual void Render(Scene& scene) = 0;
     virtual glm::ivec2 screenSize() const = 0;
     virtual bool windowed() const = 0;
-
-    // Scripted input played on top of the device's, one step per PollEvents.
-    virtual void SetInputScript(std::unique_ptr<InputScript> script) = 0;
-    // Writes what the last Render showed; false when there is no picture.
-    virtual bool SaveScreenshot(const std::string& file) { (void)file; return false; }
+    // Writes what the last Render showed as a PNG; false when there is no picture.
+    virtual bool SaveScreenshot(const std::string& file) {
+        (void)file;
+        return false;
+    }
 };

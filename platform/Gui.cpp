@@ -10,7 +10,7 @@
 namespace {
 
 ImVec2 V(glm::vec2 v) { return {v.x, v.y}; }
-ImU32 Color(glm::vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 Color(glm::vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 
 // Outside a window ImGui still has its fallback window current.
 bool InWindow() {
@@ -28,7 +28,7 @@ void Text(ImDrawList* list, glm::vec2 pos, std::string_view text, glm::vec4 colo
     float size = ImGui::GetFontSize();
     if (shadow)
         list->AddText(ImGui::GetFont(), size, V(pos + glm::vec2(1, 1)),
-                      Color({0, 0, 0, 0.6f * color.a}), begin, end);
+                      Color({0, 0, 0, 0.6f * color.w}), begin, end);
     list->AddText(ImGui::GetFont(), size, V(pos), Color(color), begin, end);
 }
 
@@ -118,7 +118,8 @@ void BeginScrollView(glm::vec2& scroll) {
 void EndScrollView() {
     glm::vec2 now(ImGui::GetScrollX(), ImGui::GetScrollY());
     ImGui::EndChild();
-    if (auto* target = static_cast<glm::vec2*>(Storage()->GetVoidPtr(ImGui::GetID("##scroll_target"))))
+    if (auto* target =
+            static_cast<glm::vec2*>(Storage()->GetVoidPtr(ImGui::GetID("##scroll_target"))))
         *target = now;
 }
 
@@ -139,7 +140,8 @@ GuiRect GetAspectRect(float aspect) {
         int cells = s->GetInt(ImGui::GetID("##row_cells"), 1);
         int index = s->GetInt(ImGui::GetID("##row_index"), 0);
         float spacing = ImGui::GetStyle().ItemSpacing.x;
-        width = (s->GetFloat(ImGui::GetID("##row_width")) - spacing * float(cells - 1)) / float(cells);
+        width =
+            (s->GetFloat(ImGui::GetID("##row_width")) - spacing * float(cells - 1)) / float(cells);
         if (index > 0) ImGui::SameLine();
         s->SetInt(ImGui::GetID("##row_index"), index + 1);
     }

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::array<const char*, size_t(Key::Count)> kKeyNames = {
-    "Escape", "Tab", "E",    "LeftControl", "RightControl", "W", "A",  "S",  "D",
+    "Escape", "Tab",  "E",    "LeftControl", "RightControl", "W", "A", "S",  "D",
     "Up",     "Down", "Left", "Right",       "Space",        "F", "Q", "F2", "F3",
 };
 
@@ -31,7 +31,8 @@ std::optional<Key> Input::ButtonKey(std::string_view button) {
 
 float Input::KeyAxis(std::string_view name) const {
     auto held = [&](Key a, Key b) { return GetKey(a) || GetKey(b); };
-    if (name == "Horizontal") return float(held(Key::D, Key::Right)) - float(held(Key::A, Key::Left));
+    if (name == "Horizontal")
+        return float(held(Key::D, Key::Right)) - float(held(Key::A, Key::Left));
     if (name == "Vertical") return float(held(Key::W, Key::Up)) - float(held(Key::S, Key::Down));
     return 0;
 }

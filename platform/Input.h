@@ -75,7 +75,7 @@ public:
     // On-screen controls are drawn once a finger was seen (or forced on).
     bool touchControlsShown = false;
 
-    // Backend side: call BeginFrame once per frame before feeding events.
+    // Engine side: BeginFrame once per frame, before the backend feeds events.
     void BeginFrame();
     void SetAxis(std::string_view name, float value);
     void AddAxis(std::string_view name, float delta);  // look deltas accumulate per frame

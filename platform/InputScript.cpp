@@ -1,8 +1,10 @@
 #include "platform/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -86,14 +88,16 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
         std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         auto words = Split(line);
         if (words.empty()) continue;
 
         auto fail = [&](const std::string& why) {
             throw InputScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why);
         };
-        if (words[0] != "at") fail("expected \"at FRAME ACTION ...\", got \"" + std::string(words[0]) + "\"");
+        if (words[0] != "at")
+            fail("expected \"at FRAME ACTION ...\", got \"" + std::string(words[0]) + "\"");
         if (words.size() < 3) fail("expected \"at FRAME ACTION ...\"");
         Action a{};
         a.line = lineNo;
@@ -114,7 +118,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
             a.kind = verb == "press"     ? Action::Kind::Press
                      : verb == "release" ? Action::Kind::Release
                                          : Action::Kind::Tap;
-            if (argc != 1) fail(std::string(verb) + " needs exactly one button, key or mouse0/mouse1");
+            if (argc != 1)
+                fail(std::string(verb) + " needs exactly one button, key or mouse0/mouse1");
             if (!ParseControl(words[3], a.control))
                 fail("unknown button or key \"" + std::string(words[3]) + "\"");
         } else if (verb == "look") {
@@ -139,21 +144,33 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
 
 void InputScript::Set(Input& input, const Control& c, bool held) {
     switch (c.kind) {
-        case Control::Kind::Button: input.SetButton(c.button, held); break;
-        case Control::Kind::Key: input.SetKey(c.key, held); break;
-        case Control::Kind::Mouse: input.SetMouseButton(c.mouse, held); break;
+        case Control::Kind::Button:
+            input.SetButton(c.button, held);
+            break;
+        case Control::Kind::Key:
+            input.SetKey(c.key, held);
+            break;
+        case Control::Kind::Mouse:
+            input.SetMouseButton(c.mouse, held);
+            break;
     }
 }
 
-void InputScript::Apply(Input& input) {
+void InputScript::Apply(Input& input, int64_t frame) {
     for (auto& c : taps_) Set(input, c, false);
     taps_.clear();
-    for (; next_ < actions_.size() && actions_[next_].frame <= frame_; ++next_) {
+    for (; next_ < actions_.size() && actions_[next_].frame <= frame; ++next_) {
         const Action& a = actions_[next_];
         switch (a.kind) {
-            case Action::Kind::Hold: holds_[a.name] = a.value.x; break;
-            case Action::Kind::Press: Set(input, a.control, true); break;
-            case Action::Kind::Release: Set(input, a.control, false); break;
+            case Action::Kind::Hold:
+                holds_[a.name] = a.value.x;
+                break;
+            case Action::Kind::Press:
+                Set(input, a.control, true);
+                break;
+            case Action::Kind::Release:
+                Set(input, a.control, false);
+                break;
             case Action::Kind::Tap:
                 Set(input, a.control, true);
                 taps_.push_back(a.control);
@@ -162,7 +179,9 @@ void InputScript::Apply(Input& input) {
                 input.AddAxis("Mouse X", a.value.x);
                 input.AddAxis("Mouse Y", a.value.y);
                 break;
-            case Action::Kind::Click: input.Click(a.name); break;
+            case Action::Kind::Click:
+                input.Click(a.name);
+                break;
         }
     }
     // Holds override the device every frame; a hold of 0 hands the axis back.
@@ -170,5 +189,4 @@ void InputScript::Apply(Input& input) {
         input.SetAxis(it->first, it->second);
         it = it->second == 0 ? holds_.erase(it) : std::next(it);
     }
-    ++frame_;
 }

@@ -47,11 +47,11 @@ public:
     static InputScript Parse(std::string_view text, const std::string& fileName);
     static bool ParseControl(std::string_view name, Control& out);
 
-    // Once per frame after the device's events: plays this frame's actions.
-    void Apply(Input& input);
+    // Once per frame after the device's events: plays the actions up to
+    // `frame` (the engine's frame count) and ends last frame's taps.
+    void Apply(Input& input, int64_t frame);
 
     const std::vector<Action>& actions() const { return actions_; }
-    int64_t frame() const { return frame_; }
     bool finished() const { return next_ >= actions_.size() && taps_.empty(); }
 
 private:
@@ -59,7 +59,6 @@ private:
 
     std::vector<Action> actions_;  // by frame, file order within a frame
     size_t next_ = 0;
-    int64_t frame_ = 0;
     std::map<std::string, float> holds_;
     std::vector<Control> taps_;  // released on the next frame
 };

@@ -45,8 +45,8 @@ void SceneCulling::Update(Scene& scene, const CameraView* view, std::vector<Draw
         WorldBounds(*filter->mesh, model, lo, hi);
         if (!frustum->IntersectsBox(lo, hi)) continue;
         renderer->isVisible = true;
-        out.push_back({renderer, filter->mesh.get(), model,
-                       glm::length((lo + hi) * 0.5f - view->position)});
+        out.push_back(
+            {renderer, filter->mesh.get(), model, glm::length((lo + hi) * 0.5f - view->position)});
         next_.push_back(renderer->ref<MeshRenderer>());
     }
     // Only live references go into the sets, so a reused address never

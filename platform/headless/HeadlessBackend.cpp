@@ -10,9 +10,7 @@ HeadlessBackend::HeadlessBackend(glm::ivec2 size) : size_(size) { gui_.SetDispla
 
 bool HeadlessBackend::PollEvents(Input& input) {
     input_ = &input;
-    input.BeginFrame();
     if (input.touchLayer) input.touchLayer->ApplyTouches(input, glm::vec2(size_));
-    if (script_) script_->Apply(input);
     return true;
 }
 

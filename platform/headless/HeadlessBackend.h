@@ -3,7 +3,6 @@
 
 #include "platform/Backend.h"
 #include "platform/GuiContext.h"
-#include "platform/InputScript.h"
 #include "platform/SceneCulling.h"
 
 // No window and no GL: runs ImGui frames on a fixed screen so that GUI logic
@@ -18,14 +17,12 @@ public:
     void Render(Scene& scene) override;
     glm::ivec2 screenSize() const override { return size_; }
     bool windowed() const override { return false; }
-    void SetInputScript(std::unique_ptr<InputScript> script) override { script_ = std::move(script); }
 
 private:
     glm::ivec2 size_;
     GuiContext gui_;
     SceneCulling culling_;
     std::vector<DrawItem> items_;
-    std::unique_ptr<InputScript> script_;
     Input* input_ = nullptr;
     bool inGui_ = false;
 };
