@@ -40,10 +40,10 @@ public:
     const std::shared_ptr<LifeToken>& lifeToken() const { return alive_; }
 
     // Lifecycle callbacks.
-    virtual void Awake() {}      // once, when created (its object active)
+    virtual void Awake() {}  // once, when created (its object active)
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Start() {}      // once, before the first Update
+    virtual void Start() {}  // once, before the first Update
     virtual void Update() {}
     virtual void FixedUpdate() {}
     virtual void OnGUI() {}

@@ -19,9 +19,9 @@
 #include "platform/Time.h"
 
 struct EngineConfig {
-    std::optional<uint64_t> seed;      // none: seeded from entropy
-    std::filesystem::path dataDir;     // empty: saved keys kept in memory only
-    bool echoLog = true;               // debug lines to stderr
+    std::optional<uint64_t> seed;                 // none: seeded from entropy
+    std::filesystem::path dataDir;                // empty: saved keys kept in memory only
+    bool echoLog = true;                          // debug lines to stderr
     std::map<std::string, std::string> settings;  // game settings, e.g. "blocks"
 };
 
@@ -63,6 +63,9 @@ public:
     // Runs one frame whose real duration was `realDt` seconds.
     void Frame(double realDt);
     bool inFrame() const { return inFrame_; }
+
+    // Scripted input, fed after the backend's events each frame.
+    std::function<void(Input&, int64_t frame)> inputSource;
 
     void SetBackend(Backend* backend) { backend_ = backend; }
     Backend* backend() const { return backend_; }

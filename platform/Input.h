@@ -6,8 +6,24 @@
 
 // Keys the game reads. Backends and input scripts map their events onto these.
 enum class Key {
-    Escape, Tab, E, LeftControl, RightControl,
-    W, A, S, D, Up, Down, Left, Right, Space, F, Q, F2, F3,
+    Escape,
+    Tab,
+    E,
+    LeftControl,
+    RightControl,
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    F,
+    Q,
+    F2,
+    F3,
     Count
 };
 
@@ -15,7 +31,7 @@ enum class Key {
 // and mouse buttons, each button answering "held" and "went down this frame".
 class Input {
 public:
-    float GetAxis(std::string_view name) const;  // "Horizontal", "Vertical", "Mouse X", "Mouse Y"
+    float GetAxis(std::string_view name) const;   // "Horizontal", "Vertical", "Mouse X", "Mouse Y"
     bool GetButton(std::string_view name) const;  // "Jump", "AttackRay", "Kaptoball"
     bool GetButtonDown(std::string_view name) const;
     bool GetKey(Key key) const { return keys_[size_t(key)].held; }

@@ -11,7 +11,7 @@ struct Material {
     enum class Blend { Opaque, AlphaTest, Transparent };
 
     std::string name;
-    std::string shader = "Block";   // "Block": vertex colours carry light
+    std::string shader = "Block";  // "Block": vertex colours carry light
     std::shared_ptr<Texture> mainTexture;
     glm::vec4 color{1.0f};
     Blend blend = Blend::Opaque;

@@ -9,9 +9,9 @@ class Random {
 public:
     explicit Random(std::optional<uint64_t> seed = std::nullopt);
 
-    int Range(int min, int max);          // [min, max); min when the range is empty
-    float Range(float min, float max);    // [min, max]
-    float Value();                        // [0, 1]
+    int Range(int min, int max);        // [min, max); min when the range is empty
+    float Range(float min, float max);  // [min, max]
+    float Value();                      // [0, 1]
     uint64_t seed() const { return seed_; }
 
 private:

@@ -29,14 +29,14 @@ public:
     // What a suspended routine waits for; read by the scheduler.
     struct Wait {
         enum Kind { None, Frame, Seconds, Until, Child } kind = None;
-        double until = 0;                    // game time for Seconds
-        std::function<bool()> condition;     // for Until
-        Handle child;                        // for Child
+        double until = 0;                 // game time for Seconds
+        std::function<bool()> condition;  // for Until
+        Handle child;                     // for Child
     };
 
     struct promise_type {
         Wait wait;
-        Handle parent;     // routine awaiting this one, if nested
+        Handle parent;  // routine awaiting this one, if nested
         bool done = false;
         std::exception_ptr error;
         double* clock = nullptr;  // game time of the scheduler that runs it

@@ -82,13 +82,14 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     void Wake(Component& c);
     void OnActiveChanged(GameObject& o, bool nowActive);
 
     Engine& engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> batch_;       // created inside Build, not yet woken
+    std::vector<Component*> batch_;  // created inside Build, not yet woken
     int batchDepth_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<GameObject*> survivors_;

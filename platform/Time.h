@@ -4,13 +4,13 @@
 // Game clock. `time` and `deltaTime` are game time and scale with `timeScale`;
 // `realtimeSinceStartup` and `unscaledDeltaTime` do not.
 struct Time {
-    double time = 0;                 // game time since start, seconds
-    double deltaTime = 0;            // game time of this frame
-    double unscaledDeltaTime = 0;    // real time of this frame
-    double fixedDeltaTime = 0.02;    // physics step, game time
-    double fixedTime = 0;            // game time reached by physics steps
+    double time = 0;               // game time since start, seconds
+    double deltaTime = 0;          // game time of this frame
+    double unscaledDeltaTime = 0;  // real time of this frame
+    double fixedDeltaTime = 0.02;  // physics step, game time
+    double fixedTime = 0;          // game time reached by physics steps
     double timeScale = 1;
     double maximumDeltaTime = 1.0 / 3.0;  // longest real frame taken into account
     double realtimeSinceStartup = 0;
-    int64_t frameCount = 0;          // frames started so far; 0 during the first
+    int64_t frameCount = 0;  // frames started so far; 0 during the first
 };

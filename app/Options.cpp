@@ -1,0 +1,104 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+template <class T>
+T ParseInt(const std::string& flag, const std::string& value, T min, T max) {
+    T out{};
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
+    if (ec != std::errc() || end != value.data() + value.size() || out < min || out > max)
+        throw std::invalid_argument(flag + ": expected an integer from " + std::to_string(min) +
+                                    " to " + std::to_string(max) + ", got \"" + value + "\"");
+    return out;
+}
+
+double ParseSeconds(const std::string& flag, const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(value.c_str(), &end);
+    if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1)
+        throw std::invalid_argument(flag + ": expected seconds above 0 and at most 1, got \"" +
+                                    value + "\"");
+    return v;
+}
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= args.size()) throw std::invalid_argument(flag + ": missing value");
+            return args[++i];
+        };
+        auto noValue = [&] {
+            if (inlineValue) throw std::invalid_argument(flag + ": takes no value");
+        };
+        auto nonEmpty = [&](std::string v) {
+            if (v.empty()) throw std::invalid_argument(flag + ": empty value");
+            return v;
+        };
+        if (flag == "--headless")
+            noValue(), o.headless = true;
+        else if (flag == "--fullscreen")
+            noValue(), o.fullscreen = true;
+        else if (flag == "--touch")
+            noValue(), o.touch = true;
+        else if (flag == "--help" || flag == "-h")
+            noValue(), o.help = true;
+        else if (flag == "--frames")
+            o.frames = ParseInt<int64_t>(flag, value(), 1, INT64_MAX / 2);
+        else if (flag == "--dt")
+            o.dt = ParseSeconds(flag, value());
+        else if (flag == "--seed")
+            o.seed = ParseInt<uint64_t>(flag, value(), 0, UINT64_MAX);
+        else if (flag == "--data-dir")
+            o.dataDir = nonEmpty(value());
+        else if (flag == "--scene")
+            o.scene = nonEmpty(value());
+        else if (flag == "--report")
+            o.report = nonEmpty(value());
+        else if (flag == "--blocks")
+            o.blocks = nonEmpty(value());
+        else if (flag == "--width")
+            o.width = ParseInt<int>(flag, value(), 64, 16384);
+        else if (flag == "--height")
+            o.height = ParseInt<int>(flag, value(), 64, 16384);
+        else if (flag == "--screenshot")
+            o.screenshot = nonEmpty(value());
+        else if (flag == "--input-script")
+            o.inputScript = nonEmpty(value());
+        else
+            throw std::invalid_argument("unknown flag \"" + args[i] + "\"");
+    }
+    if (!o.screenshot.empty() && !o.frames)
+        throw std::invalid_argument(
+            "--screenshot: needs --frames N (it is taken after the last frame)");
+    return o;
+}
+
+const char* UsageText() {
+    return "usage: vexlings [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
+           "                [--scene NAME] [--report FILE|-] [--blocks FILE]\n"
+           "                [--width W] [--height H] [--fullscreen] [--touch]\n"
+           "                [--screenshot FILE] [--input-script FILE]\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/vexlings";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/vexlings";
+    return "vexlings-data";
+}

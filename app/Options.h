@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command-line options of the game.
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    double dt = 1.0 / 60.0;         // headless frame time
+    std::optional<uint64_t> seed;
+    std::string dataDir;                // empty: the default location
+    std::string scene;                  // empty: the default scene
+    std::optional<std::string> report;  // file, or "-" for stdout
+    std::string blocks;                 // block set file; empty: the bundled one
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool touch = false;
+    std::string screenshot;
+    std::string inputScript;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a one-line message naming the flag.
+Options ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+std::string DefaultDataDir();

@@ -1,0 +1,91 @@
+// vexlings: the game's entry point. Parses the flags, sets up the engine and
+// its backend, loads the first scene and runs frames until told to stop.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+#include "app/Options.h"
+#include "app/Report.h"
+#include "platform/DataError.h"
+#include "platform/Engine.h"
+#include "scenes/SceneData.h"
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+double CpuSeconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "vexlings: %s\n", message.c_str());
+    return code;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opts;
+    try {
+        opts = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "vexlings: %s\n%s", e.what(), UsageText());
+        return 2;
+    }
+    if (opts.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    EngineConfig config;
+    config.seed = opts.seed;
+    config.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
+    if (!opts.blocks.empty()) config.settings["blocks"] = opts.blocks;
+    Engine engine(config);
+    RegisterScenes(engine);
+
+    std::string sceneName = opts.scene.empty() ? DefaultSceneName(engine) : opts.scene;
+    if (!engine.HasScene(sceneName)) {
+        std::string known;
+        for (auto& n : engine.SceneNames()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "vexlings: --scene: unknown scene \"%s\" (known: %s)\n%s",
+                     sceneName.c_str(), known.c_str(), UsageText());
+        return 2;
+    }
+    if (!opts.headless) return Fail("this build has no window backend; run with --headless", 2);
+
+    RunStats stats;
+    auto wall0 = std::chrono::steady_clock::now();
+    double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    try {
+        engine.LoadScene(sceneName);
+        while (!gStop && !engine.quitRequested() && (!opts.frames || stats.frames < *opts.frames)) {
+            double f0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            engine.frameStats = {};
+            engine.Frame(opts.dt);
+            stats.frameMs.push_back((CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - f0) * 1000.0);
+            stats.drawCalls.push_back(engine.frameStats.drawCalls);
+            stats.triangles.push_back(engine.frameStats.triangles);
+            ++stats.frames;
+        }
+    } catch (const DataError& e) {
+        return Fail(e.what(), 2);
+    } catch (const std::exception& e) {
+        return Fail(std::string("internal error: ") + e.what(), 1);
+    }
+    stats.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    stats.cpuSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+
+    if (opts.report) {
+        std::string error;
+        if (!WriteReport(BuildReport(engine, stats), *opts.report, error)) return Fail(error, 1);
+    }
+    return 0;
+}

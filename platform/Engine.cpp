@@ -1,0 +1,92 @@
+#include "platform/Engine.h"
+
+#include <stdexcept>
+
+Engine::Engine(EngineConfig config)
+    : random(config.seed), keys(config.dataDir, log), config_(std::move(config)) {
+    log.SetEcho(config_.echoLog);
+}
+
+Engine::~Engine() = default;
+
+std::string Engine::Setting(const std::string& key, const std::string& fallback) const {
+    auto it = config_.settings.find(key);
+    return it == config_.settings.end() ? fallback : it->second;
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder build) {
+    scenes_[name] = std::move(build);
+}
+
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    for (auto& [name, build] : scenes_) names.push_back(name);
+    return names;
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw std::invalid_argument("unknown scene \"" + name + "\"");
+    pendingScene_ = name;
+    if (!inFrame_) SwitchScene();
+}
+
+void Engine::SwitchScene() {
+    std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    physics.Clear();
+    scene_.Reset(name);
+    scene_.Build([&] { scenes_.at(name)(scene_); });
+}
+
+// One frame, in this order:
+//  1. Clocks: real time, then game time (frame time × time scale, the real
+//     frame capped at maximumDeltaTime).
+//  2. Input: the backend's events, then the scripted input, if any.
+//  3. Start for components that have not started yet.
+//  4. Physics steps: as many fixed steps of game time as game time requires;
+//     each runs FixedUpdate, moves the bodies and sends trigger callbacks.
+//  5. Update on every enabled component of every active object.
+//  6. Routines whose wait is over are resumed.
+//  7. GUI: OnGUI on every enabled component, inside the backend's GUI frame.
+//  8. Drawing (the backend; visibility callbacks come from here).
+//  9. Removal of the objects destroyed during the frame.
+// 10. The scene switch asked for during the frame.
+// The frame counter reads 0 during the first frame and counts up after each.
+void Engine::Frame(double realDt) {
+    inFrame_ = true;
+    time.unscaledDeltaTime = realDt;
+    time.realtimeSinceStartup += realDt;
+    double capped = realDt < time.maximumDeltaTime ? realDt : time.maximumDeltaTime;
+    time.deltaTime = capped * time.timeScale;
+    time.time += time.deltaTime;
+
+    input.BeginFrame();
+    if (backend_ && !backend_->PollEvents(input)) quit_ = true;
+    if (inputSource) inputSource(input, time.frameCount);
+
+    scene_.StartPending();
+
+    double frameDt = time.deltaTime;
+    time.deltaTime = time.fixedDeltaTime;
+    while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
+        time.fixedTime += time.fixedDeltaTime;
+        scene_.ForEachActive([](Component& c) { c.FixedUpdate(); });
+        physics.Step(scene_, time.fixedDeltaTime);
+    }
+    time.deltaTime = frameDt;
+
+    scene_.ForEachActive([](Component& c) { c.Update(); });
+    routines.ResumeAll();
+
+    if (backend_) backend_->BeginGui(realDt);
+    scene_.ForEachActive([](Component& c) { c.OnGUI(); });
+    if (backend_) {
+        backend_->EndGui();
+        backend_->Render(scene_);
+    }
+
+    scene_.FlushDestroyed();
+    inFrame_ = false;
+    if (pendingScene_) SwitchScene();
+    ++time.frameCount;
+}

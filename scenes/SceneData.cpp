@@ -1,0 +1,17 @@
+#include "scenes/SceneData.h"
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+void RegisterScenes(Engine& engine) {
+    // An empty scene: only a camera, for runs of the bare engine.
+    engine.RegisterScene("Empty", [](Scene& scene) {
+        GameObject& camera = scene.CreateObject("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Camera>();
+    });
+}
+
+std::string DefaultSceneName(const Engine& engine) {
+    return engine.HasScene("Game") ? "Game" : "Empty";
+}

@@ -1,0 +1,36 @@
+#include "world/Map.h"
+
+#include <stdexcept>
+
+#include "platform/Scene.h"
+
+void Map::Awake() { blockSet_ = scene().FindObjectOfType<BlockSet>(); }
+
+uint16_t Map::Encode(BlockData block) const {
+    if (block.block && !blockSet_)
+        throw std::invalid_argument("map has no block set to store \"" + block.block->GetName() +
+                                    "\"");
+    return blockSet_ ? blockSet_->Pack(block) : uint16_t(uint8_t(block.direction) & 3);
+}
+
+void Map::SetBlock(BlockData block, int x, int y, int z) {
+    if (Chunk* chunk = GetChunkInstance(Vector3i(x >> 4, y >> 4, z >> 4)))
+        chunk->SetBlock(block, x & 15, y & 15, z & 15);
+}
+
+Chunk* Map::GetChunkInstance(Vector3i chunkPos) {
+    if (chunkPos.y < 0) return nullptr;
+    if (Chunk* chunk = GetChunk(chunkPos)) return chunk;
+    return chunks_.AddOrReplace(std::make_unique<Chunk>(*this, chunkPos), chunkPos);
+}
+
+int Map::GetMaxY(int x, int z) const {
+    int lx = x & 15, lz = z & 15;
+    for (int cy = chunks_.GetMax().y; cy >= 0; --cy) {
+        const Chunk* chunk = chunks_.SafeGet(x >> 4, cy, z >> 4);
+        if (!chunk) continue;
+        for (int ly = Chunk::SIZE_Y - 1; ly >= 0; --ly)
+            if ((chunk->GetPacked(lx, ly, lz) >> 2) != 0) return cy * Chunk::SIZE_Y + ly;
+    }
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+
+#include "light/LightMap.h"
+#include "light/SunLightMap.h"
+#include "platform/Component.h"
+#include "world/BlockData.h"
+#include "world/BlockSet.h"
+#include "world/Chunk.h"
+#include "world/List3D.h"
+#include "world/Vector3i.h"
+
+// The world's block store: chunks of 16^3 cells made by the first write into
+// them, chunk y >= 0 only. Owns its chunks and both light stores.
+class Map : public Component {
+public:
+    Map() = default;
+
+    // Finds the scene's block set.
+    void Awake() override;
+    // For maps built outside a scene (tests, tools).
+    void SetBlockSet(BlockSet* blockSet) { blockSet_ = blockSet; }
+
+    // Plain store: no light work, nothing marked for rebuilding. Ignored below y 0.
+    void SetBlock(BlockData block, int x, int y, int z);
+    void SetBlock(BlockData block, Vector3i pos) { SetBlock(block, pos.x, pos.y, pos.z); }
+    void SetBlock(const Block* block, int x, int y, int z) { SetBlock(BlockData(block), x, y, z); }
+    void SetBlock(const Block* block, Vector3i pos) { SetBlock(BlockData(block), pos); }
+
+    // Air where no chunk exists; never creates anything.
+    BlockData GetBlock(int x, int y, int z) const {
+        const Chunk* chunk = chunks_.SafeGet(x >> 4, y >> 4, z >> 4);
+        if (!chunk) return {};
+        return Decode(chunk->GetPacked(x & 15, y & 15, z & 15));
+    }
+    BlockData GetBlock(Vector3i pos) const { return GetBlock(pos.x, pos.y, pos.z); }
+
+    Chunk* GetChunk(Vector3i chunkPos) const { return chunks_.SafeGet(chunkPos); }
+    // World y of the highest non-air cell of column (x, z), 0 if none.
+    int GetMaxY(int x, int z) const;
+
+    // Edit after generation: stores the cell, marks chunks for rebuilding and
+    // repairs sun and block light (light/MapRecompute.cpp).
+    void SetBlockAndRecompute(BlockData block, Vector3i pos);
+    // Marks the chunk's renderer (created if needed) for a full rebuild; no chunk, no-op.
+    void SetDirty(Vector3i chunkPos);
+
+    const List3D<Chunk>& GetChunks() const { return chunks_; }
+    BlockSet* GetBlockSet() const { return blockSet_; }
+    SunLightMap& GetSunLightmap() { return sunLightmap_; }
+    const SunLightMap& GetSunLightmap() const { return sunLightmap_; }
+    LightMap& GetLightmap() { return lightmap_; }
+    const LightMap& GetLightmap() const { return lightmap_; }
+
+    // Cell packing through the block set; air needs no block set.
+    BlockData Decode(uint16_t packed) const {
+        if (packed < 4) return {nullptr, BlockDirection(packed)};
+        return blockSet_->Unpack(packed);
+    }
+    uint16_t Encode(BlockData block) const;
+
+private:
+    // The chunk, made if missing; nullptr below the floor.
+    Chunk* GetChunkInstance(Vector3i chunkPos);
+
+    BlockSet* blockSet_ = nullptr;
+    List3D<Chunk> chunks_;
+    SunLightMap sunLightmap_;
+    LightMap lightmap_;
+};
+
+inline BlockData Chunk::GetBlock(int x, int y, int z) const {
+    if (!IsCorrectLocalPosition(x, y, z)) ThrowOutOfRange(x, y, z);
+    return map_.Decode(blocks_[Index(x, y, z)]);
+}
