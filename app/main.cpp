@@ -10,6 +10,8 @@
 #include "app/Report.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
+#include "platform/InputScript.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
 
 namespace {
@@ -58,7 +60,25 @@ int main(int argc, char** argv) {
                      sceneName.c_str(), known.c_str(), UsageText());
         return 2;
     }
-    if (!opts.headless) return Fail("this build has no window backend; run with --headless", 2);
+    std::unique_ptr<InputScript> script;
+    if (!opts.inputScript.empty()) {
+        try {
+            script = std::make_unique<InputScript>(InputScript::Load(opts.inputScript));
+        } catch (const InputScriptError& e) {
+            return Fail(std::string("--input-script: ") + e.what(), 2);
+        }
+        engine.inputSource = [&](Input& input, int64_t frame) { script->Apply(input, frame); };
+    }
+    if (opts.headless && !opts.screenshot.empty())
+        return Fail("--screenshot: needs a window (not with --headless)", 2);
+    std::unique_ptr<Backend> backend;
+    if (opts.headless) {
+        backend = CreateHeadlessBackend();
+    } else {
+        return Fail("this build has no window backend; run with --headless", 2);
+    }
+    engine.SetBackend(backend.get());
+    if (opts.touch) engine.input.touchControlsShown = true;
 
     RunStats stats;
     auto wall0 = std::chrono::steady_clock::now();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <glm/glm.hpp>
 
 class Input;
@@ -17,4 +19,9 @@ public:
     virtual void Render(Scene& scene) = 0;
     virtual glm::ivec2 screenSize() const = 0;
     virtual bool windowed() const = 0;
+    // Writes what the last Render showed as a PNG; false when there is no picture.
+    virtual bool SaveScreenshot(const std::string& file) {
+        (void)file;
+        return false;
+    }
 };

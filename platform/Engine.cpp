@@ -54,6 +54,7 @@ void Engine::SwitchScene() {
 // The frame counter reads 0 during the first frame and counts up after each.
 void Engine::Frame(double realDt) {
     inFrame_ = true;
+    routines.OpenFrame();
     time.unscaledDeltaTime = realDt;
     time.realtimeSinceStartup += realDt;
     double capped = realDt < time.maximumDeltaTime ? realDt : time.maximumDeltaTime;

@@ -1,8 +1,13 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 // Keys the game reads. Backends and input scripts map their events onto these.
 enum class Key {
@@ -27,8 +32,29 @@ enum class Key {
     Count
 };
 
+// One finger on the screen, in pixels from the top left.
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended };
+    int64_t id = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 delta{0.0f};  // movement since the last frame
+    Phase phase = Phase::Began;
+};
+
+class Input;
+
+// The on-screen controls: turns this frame's fingers into axes and buttons.
+// Backends call it after the device's events, before any component runs.
+class TouchLayer {
+public:
+    virtual ~TouchLayer() = default;
+    virtual void ApplyTouches(Input& input, glm::vec2 screenSize) = 0;
+};
+
 // The touch-controls layer as the game sees it: named axes, buttons, keys
 // and mouse buttons, each button answering "held" and "went down this frame".
+// Desktop keys are bound here: WASD and arrows add to "Horizontal" and
+// "Vertical", Space, F and Q answer for "Jump", "AttackRay" and "Kaptoball".
 class Input {
 public:
     float GetAxis(std::string_view name) const;   // "Horizontal", "Vertical", "Mouse X", "Mouse Y"
@@ -42,7 +68,14 @@ public:
     bool cursorVisible = true;
     bool cursorLocked = false;
 
-    // Backend side: call BeginFrame once per frame before feeding events.
+    // Pointer in pixels from the top left; fingers down this frame.
+    glm::vec2 mousePosition{0.0f};
+    std::vector<Touch> touches;
+    TouchLayer* touchLayer = nullptr;  // the active touch-controls component, if any
+    // On-screen controls are drawn once a finger was seen (or forced on).
+    bool touchControlsShown = false;
+
+    // Engine side: BeginFrame once per frame, before the backend feeds events.
     void BeginFrame();
     void SetAxis(std::string_view name, float value);
     void AddAxis(std::string_view name, float delta);  // look deltas accumulate per frame
@@ -52,13 +85,32 @@ public:
         if (b >= 0 && b < 3) Press(mouse_[b], held);
     }
 
+    // Scripted presses of retained-UI buttons by object name, for this frame.
+    void Click(std::string objectName) { clicks_.push_back({std::move(objectName), false}); }
+    // True once per queued click of `objectName`; the button that asks claims it.
+    bool ClaimClick(std::string_view objectName);
+    // Clicks of the current frame nothing claimed (read before BeginFrame).
+    std::vector<std::string> UnclaimedClicks() const;
+
+    // Screen rectangles (x, y, w, h) of retained-UI buttons drawn this frame,
+    // so that the touch layer leaves fingers on them alone next frame.
+    void AddUiHitRect(const glm::vec4& rect) { uiRects_.push_back(rect); }
+    bool OverUi(const glm::vec2& p) const;
+
     static bool ParseKey(std::string_view name, Key& out);
     static const char* KeyName(Key key);
+    // The desktop key that also drives a named button (Space for "Jump").
+    static std::optional<Key> ButtonKey(std::string_view button);
 
 private:
+    float KeyAxis(std::string_view name) const;
     struct State {
         bool held = false;
         bool down = false;
+    };
+    struct PendingClick {
+        std::string name;
+        bool claimed;
     };
     static void Press(State& s, bool held) {
         if (held && !s.held) s.down = true;
@@ -69,4 +121,6 @@ private:
     std::map<std::string, State, std::less<>> buttons_;
     std::array<State, size_t(Key::Count)> keys_{};
     std::array<State, 3> mouse_{};
+    std::vector<PendingClick> clicks_;
+    std::vector<glm::vec4> uiRects_, lastUiRects_;
 };

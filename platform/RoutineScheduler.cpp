@@ -11,7 +11,7 @@ struct RoutineScheduler::Task {
     const void* owner = nullptr;
     std::weak_ptr<LifeToken> ownerAlive;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
-    int64_t lastFrame = -1;
+    int64_t skipPass = -1;  // the resume pass that must not run it
     bool dead = false;
 };
 
@@ -28,7 +28,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner,
     task->stack.push_back(routine.Release());
     task->owner = owner;
     task->ownerAlive = std::move(alive);
-    task->lastFrame = time_.frameCount;
+    task->skipPass = inPass_ ? pass_ : (frameOpen_ ? pass_ + 1 : -1);
     Task& t = *task;
     tasks_.push_back(std::move(task));
     RoutineHandle handle(t.alive);
@@ -82,6 +82,9 @@ bool RoutineScheduler::Ready(Task& t) const {
 }
 
 void RoutineScheduler::ResumeAll() {
+    ++pass_;
+    inPass_ = true;
+    frameOpen_ = false;
     ++depth_;
     // Index loop: routines may start others, which run their first part at
     // once and wait for the next frame.
@@ -92,17 +95,17 @@ void RoutineScheduler::ResumeAll() {
             Destroy(t);
             continue;
         }
-        if (t.lastFrame == time_.frameCount) continue;
-        if (!Ready(t)) continue;
-        t.lastFrame = time_.frameCount;
+        if (t.skipPass == pass_ || !Ready(t)) continue;
         try {
             Advance(t);
         } catch (...) {
             --depth_;
+            inPass_ = false;
             Sweep();
             throw;
         }
     }
+    inPass_ = false;
     --depth_;
     Sweep();
 }

@@ -23,6 +23,9 @@ public:
     void Stop(const RoutineHandle& handle);
     void StopAll(const void* owner);
     void ResumeAll();
+    // Called when a frame begins: routines started before this frame's
+    // resume pass wait for the next frame's.
+    void OpenFrame() { frameOpen_ = true; }
     size_t count() const { return tasks_.size(); }
 
 private:
@@ -35,4 +38,7 @@ private:
     const Time& time_;
     std::vector<std::unique_ptr<Task>> tasks_;
     int depth_ = 0;  // >0 while resuming: removal is deferred to Sweep
+    int64_t pass_ = 0;
+    bool inPass_ = false;
+    bool frameOpen_ = false;
 };

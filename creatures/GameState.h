@@ -1,0 +1,151 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/Ref.h"
+
+class GameObject;
+
+// What the creature code, the world streamer, the menu and the rating prompt
+// share: class-wide values, the creature kinds and every saved key name.
+//
+// Each owner's class-wide values sit in a small base struct here; the owner
+// component derives from it (class PlayerAI : public Component, public
+// PlayerAIShared), so the values read as PlayerAI::battle_count everywhere.
+// They hold their process defaults until someone writes them and keep their
+// values across scene loads.
+
+struct PlayerAIShared {
+    static inline Ref<GameObject> vexling_player;  // the companion in the world, if any
+    static inline int battle_count = 0;            // energy, 0..5
+};
+
+struct VexlingPlayerShared {
+    static inline bool okolo_player = false;   // companion near the player
+    static inline bool fight_vexling = false;  // companion has a target
+    static inline bool okolo_enemy = false;    // companion in melee with its target
+    static inline int HP_vexling = 0;          // full at 100
+    static inline int level = 0;               // copy of the companion's level key
+    static inline float experience_vexling = 0;
+};
+
+struct KaptoBallGoShared {
+    static inline int balls_count = 0;  // mirrored in the "Balls" key
+};
+
+struct BagShared {
+    // Declared in this order; false once the kind's companion died in this scene.
+    static inline bool zibbit_alive = false;
+    static inline bool drizzop_alive = false;
+    static inline bool flarnet_alive = false;
+    static inline bool mirri_alive = false;
+    static inline bool leafro_alive = false;
+    static inline bool gobbun_alive = false;
+    static inline bool wobbet_alive = false;
+};
+
+struct WorldGeneratorShared {
+    // Set once when the first loading screen goes away; never cleared by the game.
+    static inline bool load_end = false;
+};
+
+// Puts every class-wide value back to its process default. The game never
+// calls it (a later load in the same process must find load_end still set);
+// tests that run several scenes in one process call it between them.
+void ResetSharedGameState();
+
+// Saved integer keys. Kind keys are formed from the kind's tag at the time
+// of the call: LevelKey(tag), ExperienceKey(tag).
+namespace SavedKey {
+inline constexpr std::string_view FirstTime = "FirstTime";  // games started from the menu
+inline constexpr std::string_view Rate = "Rate";            // 1 once the player chose to rate
+inline constexpr std::string_view First_Time =
+    "First_Time";  // 1 after the first ball-thrower start
+inline constexpr std::string_view Balls = "Balls";
+inline constexpr std::string_view LevelSuffix = "_lvl";
+inline constexpr std::string_view ExperienceSuffix = "_exp";
+inline constexpr std::string_view Flarn_unlock = "Flarn_unlock";
+inline constexpr std::string_view Leafro_unlock = "Leafro_unlock";
+inline constexpr std::string_view Drizzop_unlock = "Drizzop_unlock";
+inline constexpr std::string_view Mirri_unlock = "Mirri_unlock";
+inline constexpr std::string_view Gobbun_unlock = "Gobbun_unlock";
+inline constexpr std::string_view Wobbet_unlock = "Wobbet_unlock";
+}  // namespace SavedKey
+
+inline std::string LevelKey(std::string_view tag) {
+    return std::string(tag) + std::string(SavedKey::LevelSuffix);
+}
+inline std::string ExperienceKey(std::string_view tag) {
+    return std::string(tag) + std::string(SavedKey::ExperienceSuffix);
+}
+
+// Scene tags other than the kinds.
+namespace Tag {
+inline constexpr std::string_view Player = "Player";
+inline constexpr std::string_view Respawn = "Respawn";
+inline constexpr std::string_view MainCamera = "MainCamera";
+inline constexpr std::string_view Hand = "Hand";
+inline constexpr std::string_view KaptoBall = "KaptoBall";
+}  // namespace Tag
+
+// How a companion attacks.
+enum class AttackStyle {
+    Spell,          // shows its spell object
+    SpellAndHands,  // spell object and the "Ruki" hands animation
+    Hands,          // hands animation only
+    HandsThenSpell  // hands while it can still evolve, spell once it cannot
+};
+
+struct CompanionKind {
+    int index;
+    std::string_view tag;
+    std::string_view levelKey;   // tag + "_lvl"
+    std::string_view unlockKey;  // empty: always available
+    bool* alive;                 // the kind's flag in BagShared
+    AttackStyle attack;
+    bool spellFlies;  // its spell object flies to the target
+    std::string ExperienceKey() const { return ::ExperienceKey(tag); }
+};
+
+// The companion kinds in unlock-chain order: kind i's level above 2 unlocks
+// kind i + 1.
+inline const std::array<CompanionKind, 7> kCompanionKinds = {{
+    {0, "Zibbit", "Zibbit_lvl", "", &BagShared::zibbit_alive, AttackStyle::Spell, false},
+    {1, "Flarnet", "Flarnet_lvl", SavedKey::Flarn_unlock, &BagShared::flarnet_alive,
+     AttackStyle::SpellAndHands, true},
+    {2, "Leafro", "Leafro_lvl", SavedKey::Leafro_unlock, &BagShared::leafro_alive,
+     AttackStyle::Hands, false},
+    {3, "Drizzop", "Drizzop_lvl", SavedKey::Drizzop_unlock, &BagShared::drizzop_alive,
+     AttackStyle::SpellAndHands, true},
+    {4, "Mirri", "Mirri_lvl", SavedKey::Mirri_unlock, &BagShared::mirri_alive,
+     AttackStyle::HandsThenSpell, true},
+    {5, "Gobbun", "Gobbun_lvl", SavedKey::Gobbun_unlock, &BagShared::gobbun_alive,
+     AttackStyle::Hands, false},
+    {6, "Wobbet", "Wobbet_lvl", SavedKey::Wobbet_unlock, &BagShared::wobbet_alive,
+     AttackStyle::Spell, true},
+}};
+
+struct WildKind {
+    std::string_view tag;
+    int slot;          // spawner template slot on respawn
+    int otherSlot;     // a second slot chosen with equal chance, or -1
+    bool flyingSpell;  // attacks with a spell object that flies to the companion
+    bool spendsSpell;  // a companion's flying spell that touches it is spent
+};
+
+inline constexpr std::array<WildKind, 6> kWildKinds = {{
+    {"Aero", 0, -1, true, false},
+    {"Shadrel", 2, -1, false, false},
+    {"Brawlo", 4, 6, false, true},
+    {"Pukich", 8, -1, false, true},
+    {"Waterblue", 10, -1, true, false},
+    {"Nibbor", 12, -1, false, false},
+}};
+
+// nullptr when `tag` names no companion (or wild) kind.
+const CompanionKind* FindCompanionKind(std::string_view tag);
+const WildKind* FindWildKind(std::string_view tag);
+bool IsCompanionTag(std::string_view tag);
+bool IsWildTag(std::string_view tag);
+bool IsKindTag(std::string_view tag);  // any of the thirteen

@@ -1,0 +1,123 @@
+#include "generation/TerrainGenerator.h"
+
+#include "generation/CpuClock.h"
+#include "platform/Engine.h"
+#include "world/BlockSet.h"
+#include "world/Map.h"
+
+namespace {
+const Block* Find(Map& map, std::string_view name) {
+    BlockSet* set = map.GetBlockSet();
+    return set ? set->FindOrWarn(name, map.engine().log) : nullptr;
+}
+}  // namespace
+
+TerrainGenerator::TerrainGenerator(Map& map)
+    : terrainNoise(0.02f, map.engine().random),
+      terrainNoise3D(1.0f / 30.0f, map.engine().random),
+      islandNoise(1.0f / 180.0f, map.engine().random),
+      islandNoise3D(0.025f, map.engine().random),
+      caveNoise3D(0.025f, map.engine().random),
+      map(map),
+      water(Find(map, "Water")),
+      grass(Find(map, "Grass")),
+      dirt(Find(map, "Dirt")),
+      sand(Find(map, "Sand")),
+      stone(Find(map, "Stone")),
+      snow(Find(map, "Snow")),
+      ice(Find(map, "Ice")) {
+    terrainNoise.SetOctaves(1);
+    islandNoise.SetOctaves(5).SetPersistence(0.5f);
+}
+
+int TerrainGenerator::GetTerrainHeight(int x, int z) const {
+    return int(terrainNoise.GetNoise(x, z) * 10.0f) + 20;
+}
+
+int TerrainGenerator::GetIslandHeight(int x, int z) const {
+    return int(islandNoise.GetNoise(x, z) * 50.0f) + 20;
+}
+
+const Block* TerrainGenerator::Material(float n) const {
+    // Later tests win at the shared bounds: 0.2 is dirt, 0.6 stone.
+    const Block* block = nullptr;
+    bool any = false;
+    if (IsInRange(n, 0.0f, 0.2f)) block = sand, any = true;
+    if (IsInRange(n, 0.2f, 0.6f)) block = dirt, any = true;
+    if (IsInRange(n, 0.6f, 1.0f)) block = stone, any = true;
+    return any ? block : nullptr;
+}
+
+const Block* TerrainGenerator::IslandBlock(float cave, float material) const {
+    if (cave > 0.7f) return nullptr;
+    return Material(material);
+}
+
+bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
+    bool generated = false;
+    const int x0 = chunkPos.x * 16, y0 = chunkPos.y * 16, z0 = chunkPos.z * 16;
+    for (int z = z0 - 1; z <= z0 + 16; ++z) {
+        for (int x = x0 - 1; x <= x0 + 16; ++x) {
+            const int terrainHeight = GetTerrainHeight(x, z);
+            const int islandHeight = GetIslandHeight(x, z);
+            for (int y = y0; y <= y0 + 15; ++y) {
+                const bool water_ = y <= WATER_LEVEL;
+                const bool base = y <= terrainHeight;
+                const bool island = !base && y <= islandHeight;
+                if (!water_ && !base && !island) continue;
+                generated = true;
+                // Water goes into empty cells first; a material overwrites it.
+                bool write = false;
+                const Block* block = nullptr;
+                if (water_ && map.GetBlock(x, y, z).IsEmpty()) block = water, write = true;
+                const Block* material = nullptr;
+                if (base) {
+                    material = Material(terrainNoise3D.GetNoise(x, y, z));
+                } else if (island) {
+                    material = IslandBlock(caveNoise3D.GetNoise(x, y, z),
+                                           islandNoise3D.GetNoise(x, y, z));
+                }
+                if (material) block = material, write = true;
+                if (write) map.SetBlock(BlockData(block), x, y, z);
+            }
+        }
+    }
+    return generated;
+}
+
+Routine TerrainGenerator::Generate(int cx, int cz) {
+    {
+        CpuScope cpu(cpuSeconds);
+        terrainNoise.GenerateNoise(cx * 16, cz * 16);
+        islandNoise.GenerateNoise(cx * 16, cz * 16);
+    }
+    for (int cy = 0;; ++cy) {
+        bool generated;
+        {
+            CpuScope cpu(cpuSeconds);
+            const Vector3i worldPos(cx * 16, cy * 16, cz * 16);
+            terrainNoise3D.GenerateNoise(worldPos);
+            islandNoise3D.GenerateNoise(worldPos);
+            caveNoise3D.GenerateNoise(worldPos);
+            generated = GenerateChunk(Vector3i(cx, cy, cz));
+        }
+        if (!generated) co_return;
+        co_await NextFrame{};
+    }
+}
+
+void TerrainGenerator::GeneratePlants(int cx, int cz) {
+    // Without a dirt block nothing can match; comparing air with a missing
+    // block would turn the sky into grass.
+    if (!dirt) return;
+    CpuScope cpu(cpuSeconds);
+    const SunLightMap& sun = map.GetSunLightmap();
+    for (int z = cz * 16 - 1; z <= cz * 16 + 16; ++z) {
+        for (int x = cx * 16 - 1; x <= cx * 16 + 16; ++x) {
+            for (int y = map.GetMaxY(x, z); y >= WATER_LEVEL; --y) {
+                if (map.GetBlock(x, y, z).block == dirt && sun.GetLight(x, y + 1, z) >= 6)
+                    map.SetBlock(BlockData(grass), x, y, z);
+            }
+        }
+    }
+}

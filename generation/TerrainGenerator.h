@@ -1,0 +1,61 @@
+#pragma once
+#include "generation/NoiseArray2D.h"
+#include "generation/NoiseArray3D.h"
+#include "platform/Routine.h"
+#include "world/Vector3i.h"
+
+class Block;
+class Map;
+
+// Fills chunk columns: a sea floor at 20..30 under water up to WATER_LEVEL,
+// land masses rising out of it with caves, and later grass on sunlit dirt.
+// Blocks are found by name in the map's block set; a missing name writes air.
+class TerrainGenerator {
+public:
+    static constexpr int WATER_LEVEL = 50;
+
+    // The noise objects draw their offsets and gradients from the map's
+    // engine random generator, in the order the fields are declared.
+    explicit TerrainGenerator(Map& map);
+
+    // One chunk per frame, bottom up, until a chunk has nothing in it.
+    Routine Generate(int cx, int cz);
+    // Dirt at y >= 50 under a cell with sun light >= 6 becomes grass. Needs
+    // the column's sun light.
+    void GeneratePlants(int cx, int cz);
+
+    // Whether anything belongs in the chunk; the 3D noise must have been
+    // filled for it and the 2D noise for its column.
+    bool GenerateChunk(Vector3i chunkPos);
+    int GetTerrainHeight(int x, int z) const;
+    int GetIslandHeight(int x, int z) const;
+    static bool IsInRange(float val, float min, float max) { return min <= val && val <= max; }
+    // Sand, dirt or stone for a material noise value, or nullptr (keep the cell).
+    const Block* Material(float n) const;
+    // Material of the land, unless the cave noise carves the cell (nullptr).
+    const Block* IslandBlock(float cave, float material) const;
+
+    // CPU seconds spent generating so far.
+    double cpuSeconds = 0;
+
+    NoiseArray2D& GetTerrainNoise() { return terrainNoise; }
+    NoiseArray2D& GetIslandNoise() { return islandNoise; }
+    NoiseArray3D& GetTerrainNoise3D() { return terrainNoise3D; }
+    NoiseArray3D& GetIslandNoise3D() { return islandNoise3D; }
+    NoiseArray3D& GetCaveNoise3D() { return caveNoise3D; }
+
+private:
+    NoiseArray2D terrainNoise;
+    NoiseArray3D terrainNoise3D;
+    NoiseArray2D islandNoise;
+    NoiseArray3D islandNoise3D;
+    NoiseArray3D caveNoise3D;
+    Map& map;
+    const Block* water;
+    const Block* grass;
+    const Block* dirt;
+    const Block* sand;
+    const Block* stone;
+    const Block* snow;  // looked up, never placed
+    const Block* ice;   // looked up, never placed
+};

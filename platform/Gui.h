@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+struct Texture;
+
+// A screen rectangle in pixels, from the top left of the screen.
+struct GuiRect {
+    float x = 0, y = 0, width = 0, height = 0;
+
+    glm::vec2 min() const { return {x, y}; }
+    glm::vec2 max() const { return {x + width, y + height}; }
+    glm::vec2 center() const { return {x + width / 2, y + height / 2}; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
+    // Same centre, `dw` and `dh` smaller.
+    GuiRect Shrunk(float dw, float dh) const {
+        return {x + dw / 2, y + dh / 2, width - dw, height - dh};
+    }
+};
+
+// Texture coordinates of a picture inside a texture: v = 0 is the bottom row.
+struct GuiTexCoords {
+    float x = 0, y = 0, width = 1, height = 1;
+};
+
+// Backend side: gives ImGui a texture id for an engine texture. Headless
+// backends have none and draw nothing anyway.
+class GuiTextureSource {
+public:
+    virtual ~GuiTextureSource() = default;
+    virtual void* TextureId(const Texture& texture) = 0;
+};
+
+// The immediate-mode GUI the components call from OnGUI, a thin layer over
+// Dear ImGui. All rectangles are screen pixels, inside windows too; drawing
+// outside a window lands behind every window.
+namespace Gui {
+
+glm::vec2 ScreenSize();
+
+// Drawing at a given place.
+void Label(const GuiRect& rect, std::string_view text, glm::vec4 color = glm::vec4(1.0f));
+glm::vec2 CalcLabelSize(std::string_view text);
+void Box(const GuiRect& rect, std::string_view text = {});  // an empty frame, or a framed label
+void FillRect(const GuiRect& rect, glm::vec4 color);
+void DrawTexture(const GuiRect& rect, const Texture& texture, const GuiTexCoords& coords = {},
+                 glm::vec4 tint = glm::vec4(1.0f));
+bool Button(const GuiRect& rect, std::string_view text);
+// The primary mouse button went down this frame inside `rect`, not over
+// another window than the current one.
+bool MouseDownIn(const GuiRect& rect);
+
+// A fixed window: `contents(id)` draws inside it.
+void Window(int id, const GuiRect& rect, std::string_view title,
+            const std::function<void(int)>& contents);
+
+// Layout inside a window.
+void BeginScrollView(glm::vec2& scroll);  // scroll is read, then written back by EndScrollView
+void EndScrollView();
+// A row of cells; `cells` sizes them, 0 takes the count of the row's last frame.
+void BeginHorizontal(int cells = 0);
+void EndHorizontal();
+// The next cell of the row (or a full-width line outside rows), width / height = aspect.
+GuiRect GetAspectRect(float aspect);
+void LayoutLabel(std::string_view text);
+bool LayoutButton(std::string_view text);
+
+}  // namespace Gui

@@ -1,0 +1,192 @@
+#include "platform/InputScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+constexpr std::string_view kButtons[] = {"Jump", "AttackRay", "Kaptoball"};
+
+std::vector<std::string_view> Split(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::string Join(const std::vector<std::string_view>& parts, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) {
+        if (!out.empty()) out += ' ';
+        out += parts[i];
+    }
+    return out;
+}
+
+bool ParseFrame(std::string_view s, int64_t& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out >= 0;
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    // from_chars for float is missing from some standard libraries; strtof
+    // on a copy is enough for script-sized input.
+    std::string copy(s);
+    char* end = nullptr;
+    out = std::strtof(copy.c_str(), &end);
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool InputScript::ParseControl(std::string_view name, Control& out) {
+    for (auto b : kButtons) {
+        if (name == b) {
+            out.kind = Control::Kind::Button;
+            out.button = std::string(b);
+            return true;
+        }
+    }
+    if (name == "mouse0" || name == "mouse1") {
+        out.kind = Control::Kind::Mouse;
+        out.mouse = name[5] - '0';
+        return true;
+    }
+    Key key;
+    if (Input::ParseKey(name, key)) {
+        out.kind = Control::Kind::Key;
+        out.key = key;
+        return true;
+    }
+    return false;
+}
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputScriptError(file.string() + ": cannot open input script");
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+InputScript InputScript::Parse(std::string_view text, const std::string& fileName) {
+    InputScript script;
+    int lineNo = 0;
+    while (!text.empty()) {
+        size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        auto words = Split(line);
+        if (words.empty()) continue;
+
+        auto fail = [&](const std::string& why) {
+            throw InputScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why);
+        };
+        if (words[0] != "at")
+            fail("expected \"at FRAME ACTION ...\", got \"" + std::string(words[0]) + "\"");
+        if (words.size() < 3) fail("expected \"at FRAME ACTION ...\"");
+        Action a{};
+        a.line = lineNo;
+        if (!ParseFrame(words[1], a.frame))
+            fail("frame \"" + std::string(words[1]) + "\" is not a non-negative integer");
+        std::string_view verb = words[2];
+        size_t argc = words.size() - 3;
+
+        if (verb == "hold") {
+            a.kind = Action::Kind::Hold;
+            if (argc < 2) fail("hold needs an axis and a value");
+            a.name = Join(words, 3, words.size() - 1);
+            if (std::find(std::begin(kAxes), std::end(kAxes), a.name) == std::end(kAxes))
+                fail("unknown axis \"" + a.name + "\" (Horizontal, Vertical, Mouse X, Mouse Y)");
+            if (!ParseFloat(words.back(), a.value.x))
+                fail("value \"" + std::string(words.back()) + "\" is not a number");
+        } else if (verb == "press" || verb == "release" || verb == "tap") {
+            a.kind = verb == "press"     ? Action::Kind::Press
+                     : verb == "release" ? Action::Kind::Release
+                                         : Action::Kind::Tap;
+            if (argc != 1)
+                fail(std::string(verb) + " needs exactly one button, key or mouse0/mouse1");
+            if (!ParseControl(words[3], a.control))
+                fail("unknown button or key \"" + std::string(words[3]) + "\"");
+        } else if (verb == "look") {
+            a.kind = Action::Kind::Look;
+            if (argc != 2) fail("look needs DX and DY");
+            if (!ParseFloat(words[3], a.value.x) || !ParseFloat(words[4], a.value.y))
+                fail("look deltas must be numbers");
+        } else if (verb == "click") {
+            a.kind = Action::Kind::Click;
+            if (argc < 1) fail("click needs a UI object name");
+            a.name = Join(words, 3, words.size());
+        } else {
+            fail("unknown action \"" + std::string(verb) +
+                 "\" (hold, press, release, tap, look, click)");
+        }
+        script.actions_.push_back(std::move(a));
+    }
+    std::stable_sort(script.actions_.begin(), script.actions_.end(),
+                     [](const Action& x, const Action& y) { return x.frame < y.frame; });
+    return script;
+}
+
+void InputScript::Set(Input& input, const Control& c, bool held) {
+    switch (c.kind) {
+        case Control::Kind::Button:
+            input.SetButton(c.button, held);
+            break;
+        case Control::Kind::Key:
+            input.SetKey(c.key, held);
+            break;
+        case Control::Kind::Mouse:
+            input.SetMouseButton(c.mouse, held);
+            break;
+    }
+}
+
+void InputScript::Apply(Input& input, int64_t frame) {
+    for (auto& c : taps_) Set(input, c, false);
+    taps_.clear();
+    for (; next_ < actions_.size() && actions_[next_].frame <= frame; ++next_) {
+        const Action& a = actions_[next_];
+        switch (a.kind) {
+            case Action::Kind::Hold:
+                holds_[a.name] = a.value.x;
+                break;
+            case Action::Kind::Press:
+                Set(input, a.control, true);
+                break;
+            case Action::Kind::Release:
+                Set(input, a.control, false);
+                break;
+            case Action::Kind::Tap:
+                Set(input, a.control, true);
+                taps_.push_back(a.control);
+                break;
+            case Action::Kind::Look:
+                input.AddAxis("Mouse X", a.value.x);
+                input.AddAxis("Mouse Y", a.value.y);
+                break;
+            case Action::Kind::Click:
+                input.Click(a.name);
+                break;
+        }
+    }
+    // Holds override the device every frame; a hold of 0 hands the axis back.
+    for (auto it = holds_.begin(); it != holds_.end();) {
+        input.SetAxis(it->first, it->second);
+        it = it->second == 0 ? holds_.erase(it) : std::next(it);
+    }
+}

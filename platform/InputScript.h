@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Input.h"
+
+// A malformed script line: what() is "FILE:LINE: reason" on one line.
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Scripted input for unattended runs, one action per line:
+//   at FRAME hold AXIS VALUE      axis value from that frame on (0 hands it back)
+//   at FRAME press NAME           held until released
+//   at FRAME release NAME
+//   at FRAME tap NAME             down for one frame
+//   at FRAME look DX DY           look deltas for one frame
+//   at FRAME click OBJECT-NAME    presses that retained-UI button
+// NAME is a button ("Jump", "AttackRay", "Kaptoball"), a key or mouse0/mouse1.
+// Everything after '#' is a comment.
+class InputScript {
+public:
+    // A control a script can press: a named button, a key or a mouse button.
+    struct Control {
+        enum class Kind { Button, Key, Mouse } kind = Kind::Button;
+        std::string button;
+        Key key = Key::Escape;
+        int mouse = 0;
+    };
+    struct Action {
+        enum class Kind { Hold, Press, Release, Tap, Look, Click } kind;
+        int64_t frame = 0;
+        int line = 0;
+        Control control;     // press, release, tap
+        std::string name;    // hold: the axis; click: the object
+        glm::vec2 value{0};  // hold: x; look: (dx, dy)
+    };
+
+    static InputScript Load(const std::filesystem::path& file);
+    // `fileName` only names the source in error messages.
+    static InputScript Parse(std::string_view text, const std::string& fileName);
+    static bool ParseControl(std::string_view name, Control& out);
+
+    // Once per frame after the device's events: plays the actions up to
+    // `frame` (the engine's frame count) and ends last frame's taps.
+    void Apply(Input& input, int64_t frame);
+
+    const std::vector<Action>& actions() const { return actions_; }
+    bool finished() const { return next_ >= actions_.size() && taps_.empty(); }
+
+private:
+    static void Set(Input& input, const Control& c, bool held);
+
+    std::vector<Action> actions_;  // by frame, file order within a frame
+    size_t next_ = 0;
+    std::map<std::string, float> holds_;
+    std::vector<Control> taps_;  // released on the next frame
+};

@@ -1,0 +1,66 @@
+#include "platform/SceneCulling.h"
+
+#include <optional>
+#include <unordered_set>
+
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+
+namespace {
+
+// Callbacks may add or remove objects, so deliver them after the scan.
+void Deliver(const std::vector<Ref<MeshRenderer>>& renderers, bool visible) {
+    std::vector<Ref<Component>> receivers;
+    for (auto& r : renderers) {
+        if (!r) continue;
+        for (auto& c : r->gameObject().components()) receivers.push_back(c->ref<Component>());
+    }
+    for (auto& c : receivers) {
+        if (!c || !c->enabled()) continue;
+        if (visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
+    }
+}
+
+}  // namespace
+
+void SceneCulling::Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out) {
+    out.clear();
+    next_.clear();
+    std::optional<Frustum> frustum;
+    if (view) frustum = Frustum::FromMatrix(view->viewProjection);
+    for (auto& object : scene.objects()) {
+        if (object->destroyPending() || !object->activeInHierarchy()) continue;
+        auto* renderer = object->GetComponent<MeshRenderer>();
+        if (!renderer) continue;
+        renderer->isVisible = false;
+        if (!frustum || !renderer->enabled()) continue;
+        auto* filter = object->GetComponent<MeshFilter>();
+        if (!filter || !filter->mesh || filter->mesh->vertices().empty()) continue;
+        glm::mat4 model = object->transform().localToWorld();
+        glm::vec3 lo, hi;
+        WorldBounds(*filter->mesh, model, lo, hi);
+        if (!frustum->IntersectsBox(lo, hi)) continue;
+        renderer->isVisible = true;
+        out.push_back(
+            {renderer, filter->mesh.get(), model, glm::length((lo + hi) * 0.5f - view->position)});
+        next_.push_back(renderer->ref<MeshRenderer>());
+    }
+    // Only live references go into the sets, so a reused address never
+    // counts as seen before.
+    std::unordered_set<const MeshRenderer*> before, now;
+    for (auto& r : visible_)
+        if (r) before.insert(r.get());
+    for (auto& r : next_) now.insert(r.get());
+    std::vector<Ref<MeshRenderer>> entered, left;
+    for (auto& r : next_)
+        if (!before.count(r.get())) entered.push_back(r);
+    for (auto& r : visible_)
+        if (r && !now.count(r.get())) left.push_back(r);
+    visible_.swap(next_);
+    Deliver(left, false);
+    Deliver(entered, true);
+}

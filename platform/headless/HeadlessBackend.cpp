@@ -1,0 +1,47 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <imgui.h>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+HeadlessBackend::HeadlessBackend(glm::ivec2 size) : size_(size) { gui_.SetDisplaySize(size_); }
+
+bool HeadlessBackend::PollEvents(Input& input) {
+    input_ = &input;
+    if (input.touchLayer) input.touchLayer->ApplyTouches(input, glm::vec2(size_));
+    return true;
+}
+
+void HeadlessBackend::BeginGui(double dt) {
+    ImGui::SetCurrentContext(gui_.context());
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = dt > 0 ? float(dt) : 1.0f / 60.0f;
+    if (input_) {
+        io.MousePos = ImVec2(input_->mousePosition.x, input_->mousePosition.y);
+        io.MouseDown[0] = input_->GetMouseButton(0);
+        io.MouseDown[1] = input_->GetMouseButton(1);
+    }
+    ImGui::NewFrame();
+    inGui_ = true;
+}
+
+void HeadlessBackend::EndGui() {
+    if (!inGui_) return;
+    ImGui::Render();
+    inGui_ = false;
+}
+
+void HeadlessBackend::Render(Scene& scene) {
+    Engine& engine = scene.engine();
+    std::optional<CameraView> view;
+    if (Camera* camera = FindMainCamera(scene)) view = ComputeCameraView(*camera, glm::vec2(size_));
+    culling_.Update(scene, view ? &*view : nullptr, items_);
+    engine.frameStats.drawCalls = 0;
+    engine.frameStats.triangles = 0;
+    for (const auto& name : engine.input.UnclaimedClicks())
+        engine.log.Warning("input script: no active button named \"" + name + "\" to click");
+}
+
+std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/GuiContext.h"
+#include "platform/SceneCulling.h"
+
+// No window and no GL: runs ImGui frames on a fixed screen so that GUI logic
+// and visibility work as in a window, and draws nothing.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(glm::ivec2 size = {1280, 720});
+
+    bool PollEvents(Input& input) override;
+    void BeginGui(double dt) override;
+    void EndGui() override;
+    void Render(Scene& scene) override;
+    glm::ivec2 screenSize() const override { return size_; }
+    bool windowed() const override { return false; }
+
+private:
+    glm::ivec2 size_;
+    GuiContext gui_;
+    SceneCulling culling_;
+    std::vector<DrawItem> items_;
+    Input* input_ = nullptr;
+    bool inGui_ = false;
+};
+
+std::unique_ptr<Backend> CreateHeadlessBackend();

@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+
+class Engine;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool touch = false;             // show the on-screen controls from the start
+    std::string screenshotPath;     // written after the last frame by the caller
+    std::filesystem::path dataDir;  // F2 screenshots, ImGui settings
+};
+
+// An SDL2 window with an OpenGL 3.3 core context. Throws std::runtime_error
+// when no window or context can be had.
+std::unique_ptr<Backend> CreateSdlBackend(const WindowOptions& options, Engine& engine);

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "creatures/GameState.h"
+
+TEST(GameState, KindKeysFollowTheTags) {
+    std::set<std::string> tags;
+    for (size_t i = 0; i < kCompanionKinds.size(); ++i) {
+        const CompanionKind& kind = kCompanionKinds[i];
+        EXPECT_EQ(kind.index, int(i));
+        EXPECT_EQ(std::string(kind.levelKey), LevelKey(kind.tag));
+        EXPECT_EQ(kind.ExperienceKey(), std::string(kind.tag) + "_exp");
+        // Every unlock key is tag + "_unlock" except Flarnet's; Zibbit has none.
+        if (kind.tag == "Zibbit")
+            EXPECT_TRUE(kind.unlockKey.empty());
+        else if (kind.tag == "Flarnet")
+            EXPECT_EQ(kind.unlockKey, "Flarn_unlock");
+        else
+            EXPECT_EQ(std::string(kind.unlockKey), std::string(kind.tag) + "_unlock");
+        tags.insert(std::string(kind.tag));
+    }
+    for (const WildKind& kind : kWildKinds) tags.insert(std::string(kind.tag));
+    EXPECT_EQ(tags.size(), 13u);  // thirteen distinct kind tags
+}
+
+TEST(GameState, KindLookUps) {
+    EXPECT_EQ(FindCompanionKind("Mirri")->index, 4);
+    EXPECT_EQ(FindCompanionKind("mirri"), nullptr);  // tags are case-sensitive
+    EXPECT_EQ(FindWildKind("Brawlo")->otherSlot, 6);
+    EXPECT_TRUE(IsKindTag("Nibbor"));
+    EXPECT_TRUE(IsCompanionTag("Wobbet"));
+    EXPECT_FALSE(IsWildTag("Wobbet"));
+    EXPECT_FALSE(IsKindTag("Player"));
+    EXPECT_FALSE(IsKindTag(""));
+}
+
+TEST(GameState, AliveFlagsAndResetToProcessDefaults) {
+    // Each kind points at its own flag.
+    std::set<bool*> flags;
+    for (const CompanionKind& kind : kCompanionKinds) flags.insert(kind.alive);
+    EXPECT_EQ(flags.size(), 7u);
+    EXPECT_EQ(FindCompanionKind("Drizzop")->alive, &BagShared::drizzop_alive);
+
+    PlayerAIShared::battle_count = 5;
+    VexlingPlayerShared::HP_vexling = 100;
+    VexlingPlayerShared::experience_vexling = 42.5f;
+    KaptoBallGoShared::balls_count = 9;
+    BagShared::mirri_alive = true;
+    WorldGeneratorShared::load_end = true;
+    ResetSharedGameState();
+    EXPECT_EQ(PlayerAIShared::battle_count, 0);
+    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 0);
+    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 0.0f);
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 0);
+    EXPECT_FALSE(BagShared::mirri_alive);
+    EXPECT_FALSE(WorldGeneratorShared::load_end);
+    EXPECT_FALSE(PlayerAIShared::vexling_player);
+}

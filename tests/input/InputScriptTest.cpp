@@ -1,0 +1,184 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/InputScript.h"
+
+namespace {
+
+struct BadLine {
+    const char* text;
+    const char* reason;  // part of the message after "file:line: "
+};
+
+class InputScriptErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptErrors, NamesFileLineAndReason) {
+    // The bad line comes after a comment and a good line, so it is line 3.
+    std::string text = std::string("# warm-up\nat 0 press Jump\n") + GetParam().text + "\n";
+    try {
+        InputScript::Parse(text, "run.txt");
+        FAIL() << "accepted: " << GetParam().text;
+    } catch (const InputScriptError& e) {
+        std::string msg = e.what();
+        EXPECT_EQ(msg.rfind("run.txt:3: ", 0), 0u) << msg;
+        EXPECT_NE(msg.find(GetParam().reason), std::string::npos) << msg;
+        EXPECT_EQ(msg.find('\n'), std::string::npos) << "one line: " << msg;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputScriptErrors,
+    testing::Values(BadLine{"press Jump", "expected \"at FRAME"},
+                    BadLine{"at", "expected \"at FRAME"}, BadLine{"at 5", "expected \"at FRAME"},
+                    BadLine{"at -1 press Jump", "not a non-negative integer"},
+                    BadLine{"at 1x press Jump", "not a non-negative integer"},
+                    BadLine{"at 99999999999999999999 tap E", "not a non-negative integer"},
+                    BadLine{"at 3 jump", "unknown action \"jump\""},
+                    BadLine{"at 3 hold Horizontal", "needs an axis and a value"},
+                    BadLine{"at 3 hold Sideways 1", "unknown axis \"Sideways\""},
+                    BadLine{"at 3 hold Mouse 1", "unknown axis \"Mouse\""},
+                    BadLine{"at 3 hold Vertical fast", "not a number"},
+                    BadLine{"at 3 hold Vertical nan", "not a number"},
+                    BadLine{"at 3 press", "needs exactly one"},
+                    BadLine{"at 3 tap Jump Jump", "needs exactly one"},
+                    BadLine{"at 3 release Fire", "unknown button or key \"Fire\""},
+                    BadLine{"at 3 press mouse2", "unknown button or key"},
+                    BadLine{"at 3 look 1", "look needs DX and DY"},
+                    BadLine{"at 3 look 1 up", "must be numbers"},
+                    BadLine{"at 3 click", "needs a UI object name"}));
+
+TEST(InputScript, ParsesEveryActionAndKeepsFileOrderWithinAFrame) {
+    auto s = InputScript::Parse(
+        "at 10 hold Mouse X -0.5   # turn\n"
+        "\n"
+        "   # only a comment\n"
+        "at 2 click Bag Button\n"
+        "at 2 tap mouse1\n"
+        "at 0 look 3 -4\n"
+        "at 7 press LeftControl\n",
+        "t");
+    const auto& a = s.actions();
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[0].kind, InputScript::Action::Kind::Look);
+    EXPECT_EQ(a[0].value, glm::vec2(3, -4));
+    EXPECT_EQ(a[1].kind, InputScript::Action::Kind::Click);
+    EXPECT_EQ(a[1].name, "Bag Button");
+    EXPECT_EQ(a[1].line, 4);
+    EXPECT_EQ(a[2].control.kind, InputScript::Control::Kind::Mouse);
+    EXPECT_EQ(a[2].control.mouse, 1);
+    EXPECT_EQ(a[3].control.key, Key::LeftControl);
+    EXPECT_EQ(a[4].name, "Mouse X");
+    EXPECT_FLOAT_EQ(a[4].value.x, -0.5f);
+}
+
+// Runs frames the way the engine does: BeginFrame, then the script.
+struct Player {
+    explicit Player(InputScript s) : script(std::move(s)) {}
+    InputScript script;
+    Input input;
+    int64_t frame = 0;
+    void Step() {
+        input.BeginFrame();
+        script.Apply(input, frame++);
+    }
+};
+
+TEST(InputScript, TapIsDownForExactlyOneFrame) {
+    Player p(InputScript::Parse("at 1 tap Jump\nat 1 tap Escape\n", "t"));
+    p.Step();
+    EXPECT_FALSE(p.input.GetButton("Jump"));
+    p.Step();
+    EXPECT_TRUE(p.input.GetButtonDown("Jump"));
+    EXPECT_TRUE(p.input.GetButton("Jump"));
+    EXPECT_TRUE(p.input.GetKeyDown(Key::Escape));
+    p.Step();
+    EXPECT_FALSE(p.input.GetButton("Jump"));
+    EXPECT_FALSE(p.input.GetButtonDown("Jump"));
+    EXPECT_FALSE(p.input.GetKey(Key::Escape));
+    EXPECT_TRUE(p.script.finished());
+}
+
+TEST(InputScript, PressHoldsUntilReleaseAndIsDownOnlyOnce) {
+    Player p(InputScript::Parse("at 0 press mouse0\nat 3 release mouse0\n", "t"));
+    p.Step();
+    EXPECT_TRUE(p.input.GetMouseButtonDown(0));
+    for (int i = 1; i < 3; ++i) {
+        p.Step();
+        EXPECT_TRUE(p.input.GetMouseButton(0)) << i;
+        EXPECT_FALSE(p.input.GetMouseButtonDown(0)) << i;
+    }
+    p.Step();
+    EXPECT_FALSE(p.input.GetMouseButton(0));
+}
+
+TEST(InputScript, HoldOverridesTheDeviceUntilHeldAtZero) {
+    Player p(InputScript::Parse("at 1 hold Vertical 0.75\nat 3 hold Vertical 0\n", "t"));
+    p.Step();
+    EXPECT_EQ(p.input.GetAxis("Vertical"), 0);
+    p.input.SetAxis("Vertical", -1);  // a device value set before the script runs
+    p.Step();
+    EXPECT_FLOAT_EQ(p.input.GetAxis("Vertical"), 0.75f);
+    p.Step();
+    p.Step();
+    EXPECT_EQ(p.input.GetAxis("Vertical"), 0);
+    p.input.SetAxis("Vertical", 0.5f);  // the device has the axis back
+    p.Step();
+    EXPECT_FLOAT_EQ(p.input.GetAxis("Vertical"), 0.5f);
+}
+
+TEST(InputScript, LookAddsDeltasForOneFrame) {
+    Player p(InputScript::Parse("at 0 look 2 -1\nat 0 look 1 0\n", "t"));
+    p.Step();
+    EXPECT_FLOAT_EQ(p.input.GetAxis("Mouse X"), 3);
+    EXPECT_FLOAT_EQ(p.input.GetAxis("Mouse Y"), -1);
+    p.Step();
+    EXPECT_EQ(p.input.GetAxis("Mouse X"), 0);
+}
+
+TEST(InputScript, ClickIsClaimedOnceByTheNamedButton) {
+    Player p(InputScript::Parse("at 0 click Bag\nat 0 click Other\n", "t"));
+    p.Step();
+    EXPECT_FALSE(p.input.ClaimClick("Nothing"));
+    EXPECT_TRUE(p.input.ClaimClick("Bag"));
+    EXPECT_FALSE(p.input.ClaimClick("Bag"));
+    EXPECT_EQ(p.input.UnclaimedClicks(), std::vector<std::string>{"Other"});
+    p.Step();
+    EXPECT_TRUE(p.input.UnclaimedClicks().empty());
+}
+
+TEST(InputScript, DesktopKeysDriveAxesAndButtons) {
+    Player p(InputScript::Parse("at 0 press W\nat 0 press D\nat 0 press Right\nat 0 tap Q\n", "t"));
+    p.Step();
+    EXPECT_EQ(p.input.GetAxis("Vertical"), 1);
+    EXPECT_EQ(p.input.GetAxis("Horizontal"), 1);  // D and Right together still 1
+    EXPECT_TRUE(p.input.GetButtonDown("Kaptoball"));
+    EXPECT_FALSE(p.input.GetButtonDown("Jump"));
+}
+
+TEST(InputScript, LoadNamesAMissingFile) {
+    EXPECT_THROW(InputScript::Load("/nonexistent/script.txt"), InputScriptError);
+}
+
+TEST(InputScript, GameStopsWithExitTwoOnAMalformedScript) {
+    std::filesystem::path dir = VEXLINGS_TEST_TMP;
+    std::filesystem::create_directories(dir);
+    auto file = dir / "bad-input-script.txt";
+    std::ofstream(file) << "at 0 press Jump\nat 1 hop\n";
+    auto err = dir / "bad-input-script.err";
+    std::string cmd = std::string(VEXLINGS_BIN) + " --headless --frames 3 --data-dir " +
+                      (dir / "data").string() + " --input-script " + file.string() + " 2> " +
+                      err.string();
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 2);
+    std::ifstream in(err);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find(file.string() + ":2: unknown action \"hop\""), std::string::npos) << line;
+}
+
+}  // namespace

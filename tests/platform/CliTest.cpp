@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+struct Result {
+    int code;
+    std::string out;
+};
+
+// Runs the game binary with the shell only quoting our own fixed arguments.
+Result RunGame(const std::string& args) {
+    std::string dir = std::string(VEXLINGS_TEST_TMP) + "/cli-data";
+    std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " + dir + " " + args + " 2>&1";
+    Result r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(Cli, BadFlagsPrintOneLineAndUsageAndExit2) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    } cases[] = {
+        {"--bogus", "unknown flag \"--bogus\""},
+        {"--headless --frames", "--frames: missing value"},
+        {"--headless --frames 0", "--frames"},
+        {"--headless --frames ten", "--frames"},
+        {"--headless --dt -1", "--dt"},
+        {"--headless --dt 0", "--dt"},
+        {"--headless --dt abc", "--dt"},
+        {"--headless --seed -4", "--seed"},
+        {"--headless --width 10", "--width"},
+        {"--headless --headless=yes", "--headless: takes no value"},
+        {"--headless --scene NoSuchScene --frames 1", "unknown scene \"NoSuchScene\""},
+        {"--headless --screenshot x.png", "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_NE(first.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find("usage: vexlings"), std::string::npos) << c.args;
+    }
+}
+
+TEST(Cli, HeadlessRunWritesTheReport) {
+    Result r = RunGame("--headless --frames 30 --dt 0.05 --seed 3 --scene Empty --report -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(report["frames"], 30);
+    EXPECT_NEAR(report["game_time"].get<double>(), 1.5, 1e-9);
+    EXPECT_EQ(report["scene"], "Empty");
+    EXPECT_EQ(report["objects_by_tag"]["MainCamera"], 1);
+    for (const char* key : {"wall_s", "cpu_s", "max_frame_ms", "p99_frame_ms"})
+        EXPECT_TRUE(report["timing"].contains(key)) << key;
+    EXPECT_GT(report["memory"]["peak_rss_mib"].get<double>(), 0);
+    EXPECT_TRUE(report["saved_keys"].is_object());
+    EXPECT_TRUE(report["log_lines"].is_number());
+}
+
+TEST(Cli, ReportToAFileThatCannotBeWrittenFails) {
+    Result r = RunGame("--headless --frames 1 --scene Empty --report /nonexistent-dir/r.json");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("--report"), std::string::npos);
+}
+
+TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
+    std::string report = std::string(VEXLINGS_TEST_TMP) + "/sigterm-report.json";
+    std::filesystem::remove(report);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string data = std::string(VEXLINGS_TEST_TMP) + "/cli-data";
+        execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Empty", "--data-dir",
+              data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(300 * 1000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in);
+    EXPECT_GT(json["frames"].get<int64_t>(), 0);
+}
