@@ -112,7 +112,8 @@ TEST(TerrainGenerator, PlantsGrowOnSunlitDirtFromWaterLevel) {
     for (int y = 47; y <= 53; ++y) w.map->SetBlock(dirt, 2, y, 2);
     // Cells above each dirt block, below the top: spread light per case.
     sun.SetSunHeight(54, 2, 2);
-    const int lightAbove[] = {/*y 47*/ 15, /*48*/ 15, /*49*/ 15, /*50*/ 6, /*51*/ 5, /*52*/ 7};
+    const int lightAbove[] = {/*y 47*/ 15, /*48*/ 15, /*49*/ 15,
+                              /*50*/ 6,    /*51*/ 5,  /*52*/ 7};
     for (int y = 47; y <= 52; ++y) sun.SetLight(uint8_t(lightAbove[y - 47]), 2, y + 1, 2);
     // A sunlit dirt column below the water level stays dirt.
     w.map->SetBlock(dirt, 5, 49, 5);
@@ -169,7 +170,7 @@ TEST(TreeGenerator, CrownFillsOnlyEmptyCellsAndTheTrunkReplaces) {
     const Block* stone = w.B("Stone");
     const Block* wood = w.B("Wood");
     const Block* leaves = w.B("Leaves");
-    const int x = 8, y = 60, z = 8;  // crown centre (8, 66, 8)
+    const int x = 8, y = 60, z = 8;           // crown centre (8, 66, 8)
     w.map->SetBlock(stone, x + 3, y + 6, z);  // inside the crown
     w.map->SetBlock(stone, x, y + 3, z);      // in the trunk
     w.map->SetBlock(leaves, x, y + 7, z);     // in the trunk
@@ -178,11 +179,11 @@ TEST(TreeGenerator, CrownFillsOnlyEmptyCellsAndTheTrunkReplaces) {
     EXPECT_EQ(w.At(x + 3, y + 6, z), stone);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(w.At(x, y + i, z), wood) << i;
     EXPECT_EQ(w.At(x, y + 8, z), leaves);
-    EXPECT_EQ(w.At(x, y + 9, z), leaves);       // 3 up: (2*3)^2 = 36
-    EXPECT_EQ(w.At(x, y + 10, z), nullptr);     // 4 up
-    EXPECT_EQ(w.At(x + 6, y + 6, z), leaves);   // 6 across
+    EXPECT_EQ(w.At(x, y + 9, z), leaves);      // 3 up: (2*3)^2 = 36
+    EXPECT_EQ(w.At(x, y + 10, z), nullptr);    // 4 up
+    EXPECT_EQ(w.At(x + 6, y + 6, z), leaves);  // 6 across
     EXPECT_EQ(w.At(x + 6, y + 6, z + 1), nullptr);
-    EXPECT_EQ(w.At(x - 4, y + 7, z + 4), leaves);  // 16 + 4 + 16 = 36
+    EXPECT_EQ(w.At(x - 4, y + 7, z + 4), leaves);   // 16 + 4 + 16 = 36
     EXPECT_EQ(w.At(x + 5, y + 8, z + 1), nullptr);  // 25 + 16 + 1 > 36
     EXPECT_EQ(w.At(x + 1, y + 4, z), leaves);       // below the centre, beside the trunk
     EXPECT_EQ(w.At(x + 1, y + 3, z), nullptr);      // 1 + 36 > 36
@@ -192,7 +193,8 @@ TEST(TreeGenerator, CrownFillsOnlyEmptyCellsAndTheTrunkReplaces) {
     for (int xx = -2; xx < 20; ++xx)
         for (int yy = y; yy < y + 12; ++yy)
             for (int zz = -2; zz < 20; ++zz)
-                if (w.At(xx, yy, zz) == leaves) minX = std::min(minX, xx), maxX = std::max(maxX, xx);
+                if (w.At(xx, yy, zz) == leaves)
+                    minX = std::min(minX, xx), maxX = std::max(maxX, xx);
     EXPECT_EQ(minX, 2);
     EXPECT_EQ(maxX, 14);
 }

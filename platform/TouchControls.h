@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Input.h"
+
+// The on-screen controls for touch screens: a movement stick on the left,
+// a look area over the rest of the screen, and thumb-sized buttons for
+// jump, attack ray, ball, remove, place, inventory and pause. Active only
+// while its object is; drawn once a finger was seen (or with --touch).
+class TouchControls : public Component, public TouchLayer {
+public:
+    enum class Pad { Jump, AttackRay, Ball, Remove, Place, Inventory, Pause, Count };
+    struct Circle {
+        glm::vec2 center{0.0f};
+        float radius = 0;
+        bool Contains(glm::vec2 p) const { return glm::distance(p, center) <= radius; }
+    };
+    struct Layout {
+        Circle stick;
+        std::array<Circle, size_t(Pad::Count)> pads;
+    };
+
+    float lookSpeed = 0.15f;  // look axis units per pixel at 720 lines
+
+    static Layout LayoutFor(glm::vec2 screen);
+    static const char* PadLabel(Pad pad);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnGUI() override;
+    void ApplyTouches(Input& input, glm::vec2 screenSize) override;
+
+    glm::vec2 stickValue() const { return stick_; }
+    bool padHeld(Pad pad) const { return held_[size_t(pad)]; }
+
+private:
+    enum class Role { None, Stick, Look, Pad };
+    struct Finger {
+        Role role = Role::None;
+        Pad pad = Pad::Jump;
+    };
+    static void SetPad(Input& input, Pad pad, bool held);
+    void Release(Input& input);
+
+    std::map<int64_t, Finger> fingers_;
+    std::array<bool, size_t(Pad::Count)> held_{};
+    glm::vec2 stick_{0.0f};
+    glm::vec2 stickTouch_{0.0f};
+    bool stickActive_ = false;
+};

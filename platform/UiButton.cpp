@@ -1,0 +1,50 @@
+#include "platform/UiButton.h"
+
+#include <imgui.h>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
+
+void UiButton::Press() {
+    ++presses_;
+    if (onClick) onClick();
+    if (operation.empty()) return;
+    if (GameObject* t = target.get()) {
+        t->SendMessage(operation);
+        return;
+    }
+    for (Transform* at = &transform(); at; at = at->parent())
+        if (at->gameObject().SendMessage(operation) > 0) return;
+}
+
+void UiButton::Update() {
+    while (engine().input.ClaimClick(gameObject().name())) Press();
+}
+
+void UiButton::OnGUI() {
+    auto rect = UiScreenRect(*this);
+    if (!rect) return;
+    Input& input = engine().input;
+    input.AddUiHitRect({rect->x, rect->y, rect->width, rect->height});
+
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const ImGuiIO& io = ImGui::GetIO();
+    bool hovered = rect->Contains({io.MousePos.x, io.MousePos.y}) && !io.WantCaptureMouse;
+    if (!gameObject().GetComponent<UiImage>()) {
+        glm::vec4 c =
+            hovered ? glm::min(color + glm::vec4(0.1f, 0.1f, 0.1f, 0), glm::vec4(1)) : color;
+        list->AddRectFilled(ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
+                            ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)), 6.0f);
+    }
+    if (!label.empty()) {
+        ImVec2 size = ImGui::CalcTextSize(label.c_str());
+        list->AddText(ImVec2(rect->center().x - size.x / 2, rect->center().y - size.y / 2),
+                      IM_COL32_WHITE, label.c_str());
+    }
+    // A locked pointer belongs to the game, except on touch screens where
+    // taps arrive as pointer presses.
+    bool pointerFree = !input.cursorLocked || input.touchControlsShown;
+    if (pointerFree && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) Press();
+}

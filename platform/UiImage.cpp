@@ -1,0 +1,26 @@
+#include "platform/UiImage.h"
+
+#include <imgui.h>
+
+#include "platform/Texture.h"
+#include "platform/UiRect.h"
+
+void UiImage::OnGUI() {
+    auto rect = UiScreenRect(*this);
+    if (!rect) return;
+    if (texture) {
+        // Retained UI lies behind the immediate-mode windows.
+        auto* source = static_cast<GuiTextureSource*>(ImGui::GetIO().UserData);
+        void* id = source ? source->TextureId(*texture) : nullptr;
+        if (id)
+            ImGui::GetBackgroundDrawList()->AddImage(
+                id, ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
+                ImVec2(coords.x, 1 - (coords.y + coords.height)),
+                ImVec2(coords.x + coords.width, 1 - coords.y),
+                ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)));
+        return;
+    }
+    ImGui::GetBackgroundDrawList()->AddRectFilled(
+        ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
+        ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)), 6.0f);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Gui.h"
+
+struct Texture;
+
+// A picture (or, without a texture, a filled rectangle) tinted by `color`,
+// drawn in its object's UiRect while the object is active. A panel is an
+// image without a texture.
+class UiImage : public Component {
+public:
+    std::shared_ptr<Texture> texture;
+    GuiTexCoords coords;
+    glm::vec4 color{1.0f};
+
+    void OnGUI() override;
+};

@@ -1,0 +1,22 @@
+#include "platform/UiText.h"
+
+#include <imgui.h>
+
+#include "platform/UiRect.h"
+
+void UiText::OnGUI() {
+    auto rect = UiScreenRect(*this);
+    if (!rect || text.empty()) return;
+    float size = ImGui::GetFontSize() * scale;
+    ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, text.c_str());
+    float x = rect->x;
+    if (align == Align::Center) x = rect->center().x - extent.x / 2;
+    if (align == Align::Right) x = rect->max().x - extent.x;
+    float y = rect->center().y - extent.y / 2;
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    ImU32 shadow = ImGui::ColorConvertFloat4ToU32(ImVec4(0, 0, 0, 0.6f * color.w));
+    list->AddText(ImGui::GetFont(), size, ImVec2(x + 1, y + 1), shadow, text.c_str());
+    list->AddText(ImGui::GetFont(), size, ImVec2(x, y),
+                  ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)),
+                  text.c_str());
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+// A text of the retained UI, drawn in its object's UiRect while the object is active.
+class UiText : public Component {
+public:
+    enum class Align { Left, Center, Right };
+    std::string text;
+    glm::vec4 color{1.0f};
+    float scale = 1.0f;  // of the GUI font
+    Align align = Align::Center;
+
+    void OnGUI() override;
+};
