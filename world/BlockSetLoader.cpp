@@ -249,6 +249,9 @@ void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& f
 
     set.SetAtlases(std::move(atlases));
     for (auto& block : blocks) set.Add(std::move(block));
+    // Enabling numbers the set again; doing it here too lets a set that was
+    // enabled before loading store blocks at once.
+    set.Renumber();
 }
 
 void LoadBlockSet(BlockSet& set, const std::filesystem::path& file) {

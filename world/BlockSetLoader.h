@@ -15,7 +15,8 @@ public:
 };
 
 // Fills an empty block set with the atlases and blocks of a JSON file, painting
-// each atlas's texture. Throws BlockSetError; on error the set is left unchanged.
+// each atlas's texture, and numbers it. Throws BlockSetError; on error the set
+// is left unchanged.
 void LoadBlockSet(BlockSet& set, const std::filesystem::path& file);
 // The same from text; `fileName` names it in errors, PNG atlases resolve against `baseDir`.
 void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& fileName,

@@ -53,13 +53,14 @@ void PaintLeaves(Canvas& c) {
             float v = c.Noise(float(x), float(y), 4, 4, 1) * 0.5f + c.Rand(x, y, 2) * 0.5f;
             c.Put(x, y, Pick(leaf, v));
         }
-    // Holes of one or two pixels, and a lit edge above each.
-    for (int i = 0; i < 20; ++i) {
-        int x = c.RandInt(i, N, 3), y = c.RandInt(i, N, 4);
-        c.Put(x, y, kClear);
-        if (i % 2 == 0) c.Put(x + 1, y, kClear);
-        if (c.Get(x, y - 1).a) c.Put(x, y - 1, leaf[4]);
-    }
+    // Holes scattered over the whole tile, a little clumped, with a lit edge above each.
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            float chance = 0.06f + 0.22f * c.Noise(float(x), float(y), 4, 4, 3);
+            if (c.Rand(x, y, 4) >= chance) continue;
+            c.Put(x, y, kClear);
+            if (c.Get(x, y - 1).a) c.Put(x, y - 1, leaf[4]);
+        }
 }
 
 // Clear glass in a pale frame, with two streaks of shine.

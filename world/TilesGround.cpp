@@ -89,8 +89,8 @@ void PaintStone(Canvas& c) {
                       c.Noise(float(x), float(y), 8, 8, 5) * 0.25f + c.Rand(x, y, 1) * 0.25f;
             c.Put(x, y, Pick(stone, v));
         }
-    Crack(c, 3, 1, 9, 1, Rgb(76, 76, 78), Rgb(160, 160, 162));
-    Crack(c, 11, 7, 8, 2, Rgb(80, 80, 82), Rgb(160, 160, 162));
+    Crack(c, 3, 1, 7, 1, Rgb(86, 86, 88), Rgb(150, 150, 152));
+    Crack(c, 11, 8, 6, 2, Rgb(90, 90, 92), Rgb(150, 150, 152));
 }
 
 void PaintGravel(Canvas& c) {
