@@ -1,11 +1,24 @@
-// Where the world meets the chunk renderers; filled in by the meshing code.
+// Where the world meets the chunk renderers.
+#include "mesh/ChunkRenderer.h"
+#include "platform/GameObject.h"
 #include "world/Chunk.h"
 #include "world/Map.h"
 
-ChunkRenderer* Chunk::GetChunkRenderer() const { return chunkRenderer_.get(); }
+ChunkRenderer* Chunk::GetChunkRenderer() const {
+    ChunkRenderer* renderer = chunkRenderer_.get();
+    // An object whose removal is pending goes at the end of the frame: a mark
+    // set on it now would be lost with it, so it already counts as absent.
+    if (renderer && renderer->gameObject().destroyPending()) return nullptr;
+    return renderer;
+}
 
-ChunkRenderer* Chunk::GetChunkRendererInstance() { return chunkRenderer_.get(); }
+ChunkRenderer* Chunk::GetChunkRendererInstance() {
+    if (ChunkRenderer* renderer = GetChunkRenderer()) return renderer;
+    ChunkRenderer& renderer = ChunkRenderer::CreateChunkRenderer(position_, map_, *this);
+    chunkRenderer_ = renderer.ref<ChunkRenderer>();
+    return &renderer;
+}
 
 void Map::SetDirty(Vector3i chunkPos) {
-    if (Chunk* chunk = GetChunk(chunkPos)) chunk->GetChunkRendererInstance();
+    if (Chunk* chunk = GetChunk(chunkPos)) chunk->GetChunkRendererInstance()->SetDirty();
 }

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mesh/CactusBuilder.h"
+#include "mesh/CrossBuilder.h"
+#include "mesh/CubeBuilder.h"
+#include "mesh/TestWorld.h"
+
+namespace {
+
+struct Cell {
+    const char* block;  // block name in the test set
+    Vector3i pos;
+    int faces;  // expected visible faces of this cell; -1 when only a neighbour
+};
+
+struct FaceCase {
+    const char* name;
+    std::vector<Cell> cells;
+};
+
+// Builds one cell the way the chunk build does and returns what it appended.
+MeshBuilder BuildCell(Map& map, Vector3i world, bool onlyLight = false) {
+    MeshBuilder mesh;
+    map.GetBlock(world).block->Build(Chunk::ToLocalPosition(world), world, map, mesh, onlyLight);
+    return mesh;
+}
+
+void ExpectParallel(const MeshBuilder& m) {
+    EXPECT_EQ(m.uv.size(), m.vertices.size());
+    EXPECT_EQ(m.normals.size(), m.vertices.size());
+    EXPECT_EQ(m.colors.size(), m.vertices.size());
+}
+
+}  // namespace
+
+TEST(BlockBuilders, VisibleFacesPerCell) {
+    const FaceCase cases[] = {
+        {"lone stone", {{"Stone", {5, 5, 5}, 6}}},
+        {"two stones hide the face between them",
+         {{"Stone", {5, 5, 5}, 5}, {"Stone", {6, 5, 5}, 5}}},
+        {"two see-through cubes keep both inner faces",
+         {{"Glass", {5, 5, 5}, 6}, {"Glass", {5, 6, 5}, 6}}},
+        {"stone beside glass keeps its face, glass hides its own",
+         {{"Stone", {5, 5, 5}, 6}, {"Glass", {5, 5, 6}, 5}}},
+        {"stone keeps its face toward water, water hides its face toward stone",
+         {{"Stone", {5, 5, 5}, 6}, {"Water", {6, 5, 5}, 5}}},
+        {"water hides its faces toward water", {{"Water", {5, 5, 5}, 5}, {"Water", {5, 5, 6}, 5}}},
+        {"water hides its face toward a plant",
+         {{"Water", {5, 5, 5}, 5}, {"Plant", {5, 6, 5}, -1}}},
+        {"water in a basin shows only its top",
+         {{"Water", {5, 5, 5}, 1},
+          {"Stone", {4, 5, 5}, -1},
+          {"Stone", {6, 5, 5}, -1},
+          {"Stone", {5, 5, 4}, -1},
+          {"Water", {5, 5, 6}, -1},
+          {"Stone", {5, 4, 5}, -1}}},
+        {"stacked cacti drop the faces between them, keep every side",
+         {{"Cactus", {5, 5, 5}, 5}, {"Cactus", {5, 6, 5}, 5}}},
+        {"cactus sides show even against stone",
+         {{"Cactus", {5, 5, 5}, 5}, {"Stone", {6, 5, 5}, -1}, {"Stone", {5, 4, 5}, -1}}},
+        {"cactus top shows under glass", {{"Cactus", {5, 5, 5}, 6}, {"Glass", {5, 6, 5}, 6}}},
+        {"stone beside a cactus keeps its face",
+         {{"Stone", {5, 5, 5}, 6}, {"Cactus", {5, 5, 6}, 6}}},
+    };
+    for (const FaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        for (const Cell& cell : c.cells)
+            w.map->SetBlock(w.blockSet->GetBlock(cell.block), cell.pos);
+        for (const Cell& cell : c.cells) {
+            if (cell.faces < 0) continue;
+            MeshBuilder m = BuildCell(*w.map, cell.pos);
+            ExpectParallel(m);
+            EXPECT_EQ(m.vertices.size(), size_t(4 * cell.faces)) << "cell " << cell.pos.ToString();
+            int atlas = w.blockSet->GetBlock(cell.block)->GetAtlasID();
+            EXPECT_EQ(m.GetIndices(atlas).size(), size_t(6 * cell.faces));
+        }
+    }
+}
+
+TEST(BlockBuilders, CrossAlwaysEmitsBothQuadsFromBothSides) {
+    TestWorld w;
+    w.map->SetBlock(w.plant, 5, 5, 5);
+    for (bool boxedIn : {false, true}) {
+        if (boxedIn)
+            for (Vector3i d : Vector3i::directions) w.map->SetBlock(w.stone, Vector3i(5, 5, 5) + d);
+        MeshBuilder m = BuildCell(*w.map, {5, 5, 5});
+        ExpectParallel(m);
+        EXPECT_EQ(m.vertices.size(), 8u);
+        ASSERT_EQ(m.indices.size(), 3u);  // the plant's atlas is 2
+        EXPECT_EQ(m.indices[2].size(), 24u);
+        EXPECT_EQ(m.indices[2][0], 2);
+        EXPECT_EQ(m.indices[2][12], 6);
+        EXPECT_EQ(m.vertices[2], glm::vec3(5.5f, 5.5f, 5.5f));
+        // Flat light: eight equal colours.
+        for (const glm::vec4& c : m.colors) EXPECT_EQ(c, m.colors[0]);
+    }
+}
+
+TEST(BlockBuilders, CubeFacesComeInTableOrderAtTheCellsLocalPosition) {
+    TestWorld w;
+    Vector3i world(-3, 20, 17);  // local (13, 4, 1)
+    w.map->SetBlock(w.stone, world);
+    MeshBuilder m = BuildCell(*w.map, world);
+    ASSERT_EQ(m.vertices.size(), 24u);
+    glm::vec3 local(13, 4, 1);
+    for (int f = 0; f < 6; ++f)
+        for (int v = 0; v < 4; ++v) {
+            size_t k = size_t(4 * f + v);
+            CubeFace face = CubeBuilder::faces[size_t(f)];
+            EXPECT_EQ(m.vertices[k], local + CubeBuilder::vertices[size_t(face)][size_t(v)]);
+            EXPECT_EQ(m.normals[k], glm::vec3(Vector3i(CubeBuilder::directions[size_t(f)])));
+        }
+    // First face (Front): rectangle `forward` from (xMax, yMin) round to (xMin, yMin).
+    EXPECT_EQ(m.uv[0], glm::vec2(0.25f, 0.0f));
+    EXPECT_EQ(m.uv[3], glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(m.indices[0], (std::vector<int>{2,  1,  0,  3,  2,  0,  6,  5,  4,  7,  6,  4,
+                                              10, 9,  8,  11, 10, 8,  14, 13, 12, 15, 14, 12,
+                                              18, 17, 16, 19, 18, 16, 22, 21, 20, 23, 22, 20}));
+}
+
+TEST(BlockBuilders, CubeDirectionTurnsItsSideTextures) {
+    TestWorld w;
+    w.map->SetBlock(BlockData(w.stone, BlockDirection::X_PLUS), {5, 5, 5});
+    MeshBuilder m = BuildCell(*w.map, {5, 5, 5});
+    // World Front shows the `left` rectangle, world Right the `forward` one; Top stays `up`.
+    EXPECT_EQ(m.uv[0], glm::vec2(1.0f, 0.0f));
+    EXPECT_EQ(m.uv[8], glm::vec2(0.25f, 0.0f));
+    EXPECT_EQ(m.uv[16], glm::vec2(0.25f, 0.25f));
+}
+
+TEST(BlockBuilders, CactusSidesSitOneSixteenthInside) {
+    TestWorld w;
+    w.map->SetBlock(w.cactus, 0, 5, 0);
+    MeshBuilder m = BuildCell(*w.map, {0, 5, 0});
+    ASSERT_EQ(m.vertices.size(), 24u);
+    EXPECT_FLOAT_EQ(m.vertices[0].z, 0.4375f);   // Front
+    EXPECT_FLOAT_EQ(m.vertices[4].z, -0.4375f);  // Back
+    EXPECT_FLOAT_EQ(m.vertices[8].x, 0.4375f);   // Right
+    EXPECT_FLOAT_EQ(m.vertices[16].y, 5.5f);     // Top spans the whole cell
+    EXPECT_FLOAT_EQ(m.vertices[16].x, 0.5f);
+    EXPECT_EQ(m.uv[0], glm::vec2(0.25f, 0.5f));  // side
+    EXPECT_EQ(m.uv[16], glm::vec2(0.5f, 0.5f));  // slice
+}
+
+TEST(BlockBuilders, LightOnlyBuildAppendsTheSameColoursAndNothingElse) {
+    TestWorld w;
+    Map& map = *w.map;
+    std::vector<Vector3i> cells;
+    const Block* kinds[] = {w.stone, w.glass, w.water, w.cactus, w.plant, w.lamp};
+    int i = 0;
+    for (int x = 0; x < 4; ++x)
+        for (int z = 0; z < 3; ++z, ++i) {
+            Vector3i p(x, 3 + (i % 2), z);
+            map.SetBlock(kinds[i % 6], p);
+            cells.push_back(p);
+        }
+    for (int x = -1; x < 6; ++x)
+        for (int y = 0; y < 8; ++y)
+            for (int z = -1; z < 5; ++z)
+                map.GetLightmap().SetLight(uint8_t((x * 7 + y * 3 + z) % 16), x, y, z);
+    map.GetSunLightmap().SetSunHeight(5, 1, 1);
+    for (Vector3i p : cells) {
+        SCOPED_TRACE(p.ToString());
+        MeshBuilder full = BuildCell(map, p, false);
+        MeshBuilder light = BuildCell(map, p, true);
+        EXPECT_EQ(light.colors, full.colors);
+        EXPECT_TRUE(light.vertices.empty());
+        EXPECT_TRUE(light.uv.empty());
+        EXPECT_TRUE(light.normals.empty());
+        EXPECT_TRUE(light.indices.empty());
+    }
+}
+
+TEST(BlockBuilders, SmoothLightSamplesThreeOrFourCellsInFrontOfTheCorner) {
+    struct Case {
+        const char* name;
+        const char* a;  // block names; nullptr: air
+        const char* b;
+        float expected;  // in light levels
+    };
+    const Case cases[] = {
+        {"open corner: four cells", nullptr, nullptr, (3 + 6 + 9 + 12) / 4.0f},
+        {"both sides opaque: diagonal hidden", "Stone", "Stone", (3 + 6 + 9) / 3.0f},
+        {"one side opaque: four cells", "Stone", nullptr, (3 + 6 + 9 + 12) / 4.0f},
+        {"see-through side: four cells", "Stone", "Glass", (3 + 6 + 9 + 12) / 4.0f},
+    };
+    // Top vertex (0.5, 0.5, -0.5) of the cube at (0, 10, 0).
+    const Vector3i base(0, 11, 0), a(1, 11, 0), b(0, 11, -1), corner(1, 11, -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        Map& map = *w.map;
+        map.SetBlock(w.stone, 0, 10, 0);
+        if (c.a) map.SetBlock(w.blockSet->GetBlock(c.a), a);
+        if (c.b) map.SetBlock(w.blockSet->GetBlock(c.b), b);
+        LightMap& light = map.GetLightmap();
+        light.SetLight(3, base);
+        light.SetLight(6, a);
+        light.SetLight(9, b);
+        light.SetLight(12, corner);
+        glm::vec4 color =
+            CubeBuilder::GetVertexColor(map, {0, 10, 0}, {0.5f, 0.5f, -0.5f}, CubeFace::Top);
+        EXPECT_FLOAT_EQ(color.x, c.expected / 15);
+        EXPECT_FLOAT_EQ(color.z, c.expected / 15);
+        EXPECT_FLOAT_EQ(color.w, 1.0f / 15);  // no sun ray anywhere
+        // The face build uses the same sample: Top is the fifth face, its vertex 0.
+        MeshBuilder m = BuildCell(map, {0, 10, 0});
+        ASSERT_EQ(m.colors.size(), 24u);
+        EXPECT_EQ(m.colors[16], color);
+    }
+}
