@@ -5,6 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
+#include "platform/LoadingScreen.h"
 #include "platform/MeshFilter.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace rendertest;
+namespace fs = std::filesystem;
 
 // The game drawn into an offscreen window, read back as a picture.
 struct Picture {
@@ -92,6 +94,57 @@ TEST_F(BackendPicture, FrameStatsCountDrawsAndTriangles) {
     // Ground 1, three cubes 1 each, the six-material cube 6.
     EXPECT_EQ(engine_->frameStats.drawCalls, 10);
     EXPECT_EQ(engine_->frameStats.triangles, 2 + 3 * 12 + 12);
+}
+
+TEST_F(BackendPicture, LoadingScreenHidesTheWorld) {
+    GameObject& loading = engine_->scene().CreateObject("Loading");
+    loading.AddComponent<LoadingScreen>();
+    engine_->Frame(1.0 / 60);
+    EXPECT_EQ(engine_->frameStats.drawCalls, 0);
+    loading.SetActive(false);
+    engine_->Frame(1.0 / 60);
+    EXPECT_EQ(engine_->frameStats.drawCalls, 10);
+    engine_->scene().Destroy(loading);
+}
+
+TEST_F(BackendPicture, F2SavesAPictureIntoTheDataDirectory) {
+    fs::path dir = fs::path(VEXLINGS_TEST_TMP) / "render-data" / "screenshots";
+    fs::remove_all(dir);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F2;
+    SDL_PushEvent(&e);
+    engine_->Frame(1.0 / 60);
+    ASSERT_TRUE(fs::exists(dir));
+    int pictures = 0;
+    for (auto& f : fs::directory_iterator(dir)) {
+        auto t = Texture::LoadPng(f.path());
+        EXPECT_EQ(t->width, 320);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
+TEST_F(BackendPicture, FingersBecomeTouchesAndShowTheControls) {
+    engine_->input.touchControlsShown = false;
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.5f;
+    SDL_PushEvent(&e);
+    engine_->Frame(1.0 / 60);
+    ASSERT_EQ(engine_->input.touches.size(), 1u);
+    EXPECT_EQ(engine_->input.touches[0].phase, Touch::Phase::Began);
+    EXPECT_EQ(engine_->input.touches[0].position, glm::vec2(80, 120));
+    EXPECT_TRUE(engine_->input.touchControlsShown);
+    e.type = SDL_FINGERUP;
+    SDL_PushEvent(&e);
+    engine_->Frame(1.0 / 60);
+    EXPECT_EQ(engine_->input.touches[0].phase, Touch::Phase::Ended);
+    engine_->Frame(1.0 / 60);
+    EXPECT_TRUE(engine_->input.touches.empty());
+    engine_->input.touchControlsShown = false;
 }
 
 // A bare GL context for the renderer alone.
