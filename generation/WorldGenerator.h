@@ -22,9 +22,9 @@ class Map;
 class WorldGenerator : public Component, public WorldGeneratorShared {
 public:
     static constexpr int START_RADIUS = 6;
-    static constexpr int START_RUNS = 400;      // runs of the start-up phase
-    static constexpr int LOADED_COLUMNS = 54;   // loading ends above this many lit columns
-    static constexpr int MEMORY_FRAMES = 400;   // free memory every this many frames
+    static constexpr int START_RUNS = 400;     // runs of the start-up phase
+    static constexpr int LOADED_COLUMNS = 54;  // loading ends above this many lit columns
+    static constexpr int MEMORY_FRAMES = 400;  // free memory every this many frames
 
     // Scene data.
     Ref<GameObject> controlsRig;
@@ -57,9 +57,9 @@ public:
 
     // Figures for the report.
     struct Stats {
-        int columnsBuilt = 0;                  // columns through all stages
-        std::optional<int64_t> loadEndFrame;   // frame of Show_ADS
-        double lightingCpu = 0;                // sun rays, first scatter
+        int columnsBuilt = 0;                 // columns through all stages
+        std::optional<int64_t> loadEndFrame;  // frame of Show_ADS
+        double lightingCpu = 0;               // sun rays, first scatter
         double treeCpu = 0;
     };
     const Stats& GetStats() const { return stats; }

@@ -10,9 +10,8 @@ namespace {
 
 TEST(ColumnMap, ClosestEmptyColumnOrder) {
     ColumnMap columns;
-    const Vector3i expected[] = {{0, 0, 0},  {0, 0, -1}, {-1, 0, 0}, {1, 0, 0},
-                                 {0, 0, 1},  {-1, 0, -1}, {1, 0, -1}, {-1, 0, 1},
-                                 {1, 0, 1},  {0, 0, -2}};
+    const Vector3i expected[] = {{0, 0, 0},   {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, 0, 1},
+                                 {-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {0, 0, -2}};
     for (const Vector3i& e : expected) {
         const std::optional<Vector3i> c = columns.GetClosestEmptyColumn(0, 0, 6);
         ASSERT_TRUE(c.has_value());
@@ -84,8 +83,8 @@ TEST(WorldGenerator, BuildColumnSkipsMissingChunksWithoutWaiting) {
     auto* streamer = w.object->GetComponent<WorldGenerator>();
     streamer->SetEnabled(false);  // no streaming, only the routine under test
     const Block* stone = w.B("Stone");
-    w.map->SetBlock(stone, 3, 5, 3);   // chunk layer 0
-    w.map->SetBlock(stone, 3, 40, 3);  // layer 2; layer 1 stays absent
+    w.map->SetBlock(stone, 3, 5, 3);    // chunk layer 0
+    w.map->SetBlock(stone, 3, 40, 3);   // layer 2; layer 1 stays absent
     w.map->SetBlock(stone, 20, 70, 3);  // another column reaches layer 4
     auto token = std::make_shared<LifeToken>();
     RoutineHandle h = w.engine.routines.Start(streamer->BuildColumn(0, 0), streamer, token);
@@ -195,8 +194,8 @@ TEST_F(StreamerStartUp, RatingPromptOnlyFromTheSecondGameUntilRated) {
         int firstTime, rate;
         bool shown;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{2, 0, true},
-                          Case{7, 0, true}, Case{2, 1, false}, Case{3, 5, false}}) {
+    for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{2, 0, true}, Case{7, 0, true},
+                          Case{2, 1, false}, Case{3, 5, false}}) {
         EmptyWorld e(c.firstTime, c.rate);
         e.streamer->Show_ADS(false, e.loading, e.controls);
         EXPECT_EQ(e.rateObject->activeSelf(), c.shown) << c.firstTime << "," << c.rate;

@@ -12,9 +12,9 @@
 // a fluid in a see-through atlas) and a map. Extra components go on the same
 // object through `more`.
 struct TestWorld {
-    explicit TestWorld(std::initializer_list<const char*> names =
-                           {"Water", "Grass", "Dirt", "Sand", "Stone", "Snow", "Ice", "Wood",
-                            "Leaves"},
+    explicit TestWorld(std::initializer_list<const char*> names = {"Water", "Grass", "Dirt", "Sand",
+                                                                   "Stone", "Snow", "Ice", "Wood",
+                                                                   "Leaves"},
                        uint64_t seed = 1, std::function<void(TestWorld&)> more = {})
         : engine(Config(seed)) {
         engine.scene().Build([&] {

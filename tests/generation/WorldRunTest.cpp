@@ -20,8 +20,9 @@ struct GameRun {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         report = (dir / "report.json").string();
-        const std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " + (dir / "data").string() +
-                                " --report " + report + " " + args + " 2>&1";
+        const std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " +
+                                (dir / "data").string() + " --report " + report + " " + args +
+                                " 2>&1";
         pipe = popen(cmd.c_str(), "r");
     }
     // Waits for the run; its exit code (-1 if it did not exit normally).
