@@ -23,6 +23,8 @@ void WorldGenerator::Awake() {
     if (BlockSet* set = map->GetBlockSet()) {
         w = set->GetBlocks("Wood");
         l = set->GetBlocks("Leaves");
+        if (w.empty()) set->FindOrWarn("Wood", engine().log);
+        if (l.empty()) set->FindOrWarn("Leaves", engine().log);
     }
     // A set without either name gets no tree generators (no trees) rather
     // than a division by zero.

@@ -56,16 +56,17 @@ GameObject& BuildRatingPrompt(Scene& scene) {
     Place(text, {0.5f, 0.0f}, {0, 60}, {420, 60});
     text.AddComponent<UiText>().text = "Enjoying Vexlings?\nPlease rate the game!";
 
-    struct ButtonSpec {
+    struct PromptButton {
         const char* name;
         const char* label;
         const char* operation;
         float x;
         glm::vec4 color;
     };
-    for (const ButtonSpec& b :
-         {ButtonSpec{"RateButton", "Rate", "OnRate_button", -100, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{"CloseButton", "Close", "OnCLose_Button", 100, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
+    for (const PromptButton& b :
+         {PromptButton{"RateButton", "Rate", "OnRate_button", -100, {0.2f, 0.55f, 0.25f, 0.95f}},
+          PromptButton{
+              "CloseButton", "Close", "OnCLose_Button", 100, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
         GameObject& o = scene.CreateObject(b.name, &prompt);
         Place(o, {0.5f, 1.0f}, {b.x, -50}, {160, 56});
         UiButton& button = o.AddComponent<UiButton>();

@@ -66,11 +66,19 @@ TEST(WorldGenerator, TreeGeneratorsPairWoodAndLeaves) {
 }
 
 TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
-    for (auto names : {std::initializer_list<const char*>{"Water", "Dirt", "Leaves"},
-                       std::initializer_list<const char*>{"Water", "Dirt", "Wood"}}) {
-        TestWorld w(names, 1, [](TestWorld& t) { t.object->AddComponent<WorldGenerator>(); });
+    struct Case {
+        std::initializer_list<const char*> names;
+        const char* missing;
+    };
+    for (const Case& c : {Case{{"Water", "Dirt", "Leaves"}, "\"Wood\""},
+                          Case{{"Water", "Dirt", "Wood"}, "\"Leaves\""}}) {
+        TestWorld w(c.names, 1, [](TestWorld& t) { t.object->AddComponent<WorldGenerator>(); });
         auto* streamer = w.object->GetComponent<WorldGenerator>();
         EXPECT_TRUE(streamer->GetTreeGenerators().empty());
+        int warnings = 0;
+        for (const std::string& line : w.engine.log.ring())
+            if (line.find(c.missing) != std::string::npos) ++warnings;
+        EXPECT_EQ(warnings, 1) << c.missing;
         // A column still goes through every stage.
         for (int i = 0; i < 40 && streamer->GetStats().columnsBuilt == 0; ++i)
             w.engine.Frame(1.0 / 60.0);
