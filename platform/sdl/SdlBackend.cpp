@@ -49,6 +49,7 @@ private:
     bool WritePixels(const std::string& file);
     std::string NextScreenshotPath() const;
     void SetSwapInterval(int interval);
+    void ReadDebugKeys(const Input& input);
 
     Engine& engine_;
     WindowOptions options_;
@@ -143,10 +144,6 @@ bool SdlBackend::PollEvents(Input& input) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SDL_GL_GetDrawableSize(window_, &size_.x, &size_.y);
-        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-            if (e.key.keysym.scancode == SDL_SCANCODE_F2) shotRequested_ = true;
-            if (e.key.keysym.scancode == SDL_SCANCODE_F3) overlay_ = !overlay_;
-        }
         input_.Handle(e, input, size_, ImGui::GetIO().WantCaptureMouse);
     }
     input_.EndEvents(input, lastDt_);
@@ -154,7 +151,14 @@ bool SdlBackend::PollEvents(Input& input) {
     return open;
 }
 
+void SdlBackend::ReadDebugKeys(const Input& input) {
+    // Read from the game's input, so that input scripts can press them too.
+    if (input.GetKeyDown(Key::F2)) shotRequested_ = true;
+    if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
+}
+
 void SdlBackend::BeginGui(double dt) {
+    ReadDebugKeys(engine_.input);
     ImGui::SetCurrentContext(gui_->context());
     gui_->SetDisplaySize(size_);
     ImGui_ImplOpenGL3_NewFrame();
