@@ -5,6 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
+#include "platform/Gui.h"
 #include "platform/LoadingScreen.h"
 #include "platform/MeshFilter.h"
 #include "platform/sdl/GlRenderer.h"
@@ -145,6 +146,34 @@ TEST_F(BackendPicture, FingersBecomeTouchesAndShowTheControls) {
     engine_->Frame(1.0 / 60);
     EXPECT_TRUE(engine_->input.touches.empty());
     engine_->input.touchControlsShown = false;
+}
+
+struct TextureProbe : Component {
+    std::shared_ptr<Texture> picture;
+    void OnGUI() override {
+        Gui::DrawTexture({0, 0, 40, 40}, *picture);
+        Gui::DrawTexture({50, 0, 40, 40}, *picture, {0, 0.5f, 1, 0.5f});  // the upper half
+    }
+};
+
+TEST_F(BackendPicture, GuiPicturesStandUpright) {
+    // Top row red, bottom row blue.
+    auto picture = std::make_shared<Texture>();
+    picture->width = 1;
+    picture->height = 2;
+    picture->rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    GameObject& o = engine_->scene().CreateObject("probe");
+    o.AddComponent<TextureProbe>().picture = picture;
+    engine_->Frame(1.0 / 60);
+    auto file = fs::path(VEXLINGS_TEST_TMP) / "render-gui.png";
+    ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
+    Picture shot{Texture::LoadPng(file)};
+    EXPECT_GT(shot.At({20, 5}).x, 200);
+    EXPECT_GT(shot.At({20, 35}).z, 200);
+    EXPECT_GT(shot.At({70, 5}).x, 200);
+    EXPECT_GT(shot.At({70, 35}).x, 200);
+    engine_->scene().Destroy(o);
+    engine_->Frame(1.0 / 60);
 }
 
 // A bare GL context for the renderer alone.
