@@ -8,6 +8,8 @@
 #include "platform/Gui.h"
 #include "platform/LoadingScreen.h"
 #include "platform/MeshFilter.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "sdl/RenderFixture.h"
@@ -176,21 +178,44 @@ TEST_F(BackendPicture, GuiPicturesStandUpright) {
     engine_->Frame(1.0 / 60);
 }
 
-// A bare GL context for the renderer alone.
-class RendererTest : public testing::Test {
+TEST_F(BackendPicture, RetainedPanelSitsAtItsAnchor) {
+    GameObject& panel = engine_->scene().CreateObject("panel");
+    UiRect& rect = panel.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};  // bottom right corner
+    rect.offset = {-10, -10};
+    rect.size = {60, 30};
+    panel.AddComponent<UiImage>().color = {1, 0, 1, 1};
+    engine_->Frame(1.0 / 60);
+    auto file = fs::path(VEXLINGS_TEST_TMP) / "render-panel.png";
+    ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
+    Picture shot{Texture::LoadPng(file)};
+    glm::u8vec3 inside = shot.At({320 - 40, 240 - 25}), outside = shot.At({320 - 40, 240 - 5});
+    EXPECT_GT(inside.x, 240);
+    EXPECT_LT(inside.y, 15);
+    EXPECT_GT(inside.z, 240);
+    EXPECT_GT(outside.y, 60) << "below the panel the ground shows";
+    engine_->scene().Destroy(panel);
+    engine_->Frame(1.0 / 60);
+}
+
+// A bare GL context for the renderer alone: desktop GL 3.3 core, or
+// OpenGL ES 3.0 to show that the shaders need only another version line.
+class RendererTest : public testing::TestWithParam<bool> {
 protected:
+    bool gles() const { return GetParam(); }
     void SetUp() override {
         UseOffscreenVideo();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            gles() ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles() ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ = SDL_CreateWindow("t", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         gl_ = SDL_GL_CreateContext(window_);
         ASSERT_NE(gl_, nullptr) << SDL_GetError();
-        renderer_ = std::make_unique<GlRenderer>(false);
+        renderer_ = std::make_unique<GlRenderer>(gles());
         engine_.log.SetEcho(false);
         engine_.RegisterScene("S", [this](Scene& s) {
             GameObject& cam = s.CreateObject("cam");
@@ -221,14 +246,16 @@ protected:
     GameObject* cube_ = nullptr;
 };
 
-TEST_F(RendererTest, OneDrawPerNonEmptySubMesh) {
+TEST_P(RendererTest, OneDrawPerNonEmptySubMesh) {
+    std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.find("OpenGL ES") != std::string::npos, gles()) << version;
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().drawCalls, 2);
     EXPECT_EQ(renderer_->stats().triangles, 2 + 2);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(RendererTest, LightOnlyChangeUploadsColoursAlone) {
+TEST_P(RendererTest, LightOnlyChangeUploadsColoursAlone) {
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().geometryUploads, 1);
     renderer_->Draw(engine_.scene(), {64, 64}, true);
@@ -247,7 +274,7 @@ TEST_F(RendererTest, LightOnlyChangeUploadsColoursAlone) {
     EXPECT_EQ(renderer_->stats().drawCalls, 3);
 }
 
-TEST_F(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
+TEST_P(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
     cube_->transform().localPosition = {0, 0, -4};  // behind the camera
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().drawCalls, 0);
@@ -255,5 +282,10 @@ TEST_F(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().drawCalls, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, RendererTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Gles3" : "Core33";
+                         });
 
 }  // namespace
