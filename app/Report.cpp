@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "generation/WorldReport.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -50,6 +51,7 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
         {"triangles_median", Percentile(stats.triangles, 0.5)},
     };
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
+    AddWorldReport(engine.scene(), r);  // world, world_hash, generation timings
     return r;
 }
 

@@ -12,6 +12,9 @@
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/headless/HeadlessBackend.h"
+#ifdef VEXLINGS_HAS_WINDOW
+#include "platform/sdl/SdlBackend.h"
+#endif
 #include "scenes/SceneData.h"
 
 namespace {
@@ -75,7 +78,22 @@ int main(int argc, char** argv) {
     if (opts.headless) {
         backend = CreateHeadlessBackend();
     } else {
+#ifdef VEXLINGS_HAS_WINDOW
+        WindowOptions window;
+        window.width = opts.width;
+        window.height = opts.height;
+        window.fullscreen = opts.fullscreen;
+        window.touch = opts.touch;
+        window.screenshotPath = opts.screenshot;
+        window.dataDir = config.dataDir;
+        try {
+            backend = CreateSdlBackend(window, engine);
+        } catch (const std::exception& e) {
+            return Fail(e.what(), 1);
+        }
+#else
         return Fail("this build has no window backend; run with --headless", 2);
+#endif
     }
     engine.SetBackend(backend.get());
     if (opts.touch) engine.input.touchControlsShown = true;
@@ -83,12 +101,19 @@ int main(int argc, char** argv) {
     RunStats stats;
     auto wall0 = std::chrono::steady_clock::now();
     double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    auto lastFrame = wall0;
     try {
         engine.LoadScene(sceneName);
         while (!gStop && !engine.quitRequested() && (!opts.frames || stats.frames < *opts.frames)) {
             double f0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             engine.frameStats = {};
-            engine.Frame(opts.dt);
+            // A window runs in real time; headless frames all last --dt.
+            auto now = std::chrono::steady_clock::now();
+            double dt = opts.headless || stats.frames == 0
+                            ? opts.dt
+                            : std::chrono::duration<double>(now - lastFrame).count();
+            lastFrame = now;
+            engine.Frame(dt);
             stats.frameMs.push_back((CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - f0) * 1000.0);
             stats.drawCalls.push_back(engine.frameStats.drawCalls);
             stats.triangles.push_back(engine.frameStats.triangles);
@@ -99,6 +124,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Fail(std::string("internal error: ") + e.what(), 1);
     }
+    if (!opts.screenshot.empty() && !backend->SaveScreenshot(opts.screenshot))
+        return Fail("--screenshot: cannot write " + opts.screenshot, 1);
     stats.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     stats.cpuSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;

@@ -74,8 +74,8 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
                 if (base) {
                     material = Material(terrainNoise3D.GetNoise(x, y, z));
                 } else if (island) {
-                    material = IslandBlock(caveNoise3D.GetNoise(x, y, z),
-                                           islandNoise3D.GetNoise(x, y, z));
+                    material =
+                        IslandBlock(caveNoise3D.GetNoise(x, y, z), islandNoise3D.GetNoise(x, y, z));
                 }
                 if (material) block = material, write = true;
                 if (write) map.SetBlock(BlockData(block), x, y, z);

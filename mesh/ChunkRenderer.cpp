@@ -1,5 +1,6 @@
 #include "mesh/ChunkRenderer.h"
 
+#include "generation/CpuClock.h"
 #include "mesh/ChunkBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
@@ -27,6 +28,8 @@ ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk&
 void ChunkRenderer::Awake() { filter = gameObject().GetComponent<MeshFilter>(); }
 
 void ChunkRenderer::Update() {
+    if (!dirty && !lightDirty) return;
+    CpuScope cpu(cpuSeconds);
     if (dirty) {
         Build();
         dirty = false;

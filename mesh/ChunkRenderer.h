@@ -33,4 +33,7 @@ public:
     bool dirty = false;
     bool lightDirty = false;
     MeshFilter* filter = nullptr;
+
+    // CPU seconds spent in rebuilds since the process started, for the report.
+    static inline double cpuSeconds = 0;
 };

@@ -71,9 +71,10 @@ void DrawTexture(const GuiRect& rect, const Texture& texture, const GuiTexCoords
     if (!source) return;
     void* id = source->TextureId(texture);
     if (!id) return;
-    // ImGui's v runs down the image; ours runs up from the bottom row.
-    ImVec2 uv0(c.x, 1.0f - (c.y + c.height));
-    ImVec2 uv1(c.x + c.width, 1.0f - c.y);
+    // Textures are uploaded bottom row first, so v runs up as in the atlas
+    // rectangles: the rectangle's top edge samples the picture's top.
+    ImVec2 uv0(c.x, c.y + c.height);
+    ImVec2 uv1(c.x + c.width, c.y);
     DrawList()->AddImage(id, V(rect.min()), V(rect.max()), uv0, uv1, Color(tint));
 }
 

@@ -22,7 +22,8 @@ struct GuiRect {
     }
 };
 
-// Texture coordinates of a picture inside a texture: v = 0 is the bottom row.
+// Texture coordinates of a picture inside a texture, as atlas rectangles:
+// v = 0 is the bottom row of the image.
 struct GuiTexCoords {
     float x = 0, y = 0, width = 1, height = 1;
 };

@@ -1,6 +1,5 @@
 #include "platform/SceneCulling.h"
 
-#include <optional>
 #include <unordered_set>
 
 #include "platform/MeshFilter.h"
@@ -27,27 +26,33 @@ void Deliver(const std::vector<Ref<MeshRenderer>>& renderers, bool visible) {
 
 }  // namespace
 
-void SceneCulling::Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out) {
+void SceneCulling::Collect(const Scene& scene, const CameraView& view, std::vector<DrawItem>& out) {
     out.clear();
-    next_.clear();
-    std::optional<Frustum> frustum;
-    if (view) frustum = Frustum::FromMatrix(view->viewProjection);
+    Frustum frustum = Frustum::FromMatrix(view.viewProjection);
     for (auto& object : scene.objects()) {
         if (object->destroyPending() || !object->activeInHierarchy()) continue;
         auto* renderer = object->GetComponent<MeshRenderer>();
-        if (!renderer) continue;
-        renderer->isVisible = false;
-        if (!frustum || !renderer->enabled()) continue;
+        if (!renderer || !renderer->enabled()) continue;
         auto* filter = object->GetComponent<MeshFilter>();
         if (!filter || !filter->mesh || filter->mesh->vertices().empty()) continue;
         glm::mat4 model = object->transform().localToWorld();
         glm::vec3 lo, hi;
         WorldBounds(*filter->mesh, model, lo, hi);
-        if (!frustum->IntersectsBox(lo, hi)) continue;
-        renderer->isVisible = true;
+        if (!frustum.IntersectsBox(lo, hi)) continue;
         out.push_back(
-            {renderer, filter->mesh.get(), model, glm::length((lo + hi) * 0.5f - view->position)});
-        next_.push_back(renderer->ref<MeshRenderer>());
+            {renderer, filter->mesh.get(), model, glm::length((lo + hi) * 0.5f - view.position)});
+    }
+}
+
+void SceneCulling::Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out) {
+    for (auto& r : visible_)
+        if (r) r->isVisible = false;
+    out.clear();
+    if (view) Collect(scene, *view, out);
+    next_.clear();
+    for (auto& item : out) {
+        item.renderer->isVisible = true;
+        next_.push_back(item.renderer->ref<MeshRenderer>());
     }
     // Only live references go into the sets, so a reused address never
     // counts as seen before.

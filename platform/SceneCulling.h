@@ -25,6 +25,8 @@ class SceneCulling {
 public:
     // Without a view (no camera) nothing is visible.
     void Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out);
+    // The same list without touching any state or sending anything.
+    static void Collect(const Scene& scene, const CameraView& view, std::vector<DrawItem>& out);
     size_t visibleCount() const { return visible_.size(); }
 
 private:

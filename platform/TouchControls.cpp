@@ -105,9 +105,12 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
     float lookScale = lookSpeed * 720.0f / std::max(screen.y, 1.0f);
     std::array<bool, size_t(Pad::Count)> held{};
     bool stickNow = false;
+    std::array<bool, size_t(Pad::Count)> tapped{};
     for (const Touch& t : input.touches) {
-        Finger& f = fingers_[t.id];
-        if (t.phase == Touch::Phase::Began) {
+        auto [at, isNew] = fingers_.try_emplace(t.id);
+        Finger& f = at->second;
+        // A finger first seen already ended was a tap inside one frame.
+        if (isNew || t.phase == Touch::Phase::Began) {
             f = {};
             for (size_t i = 0; i < layout.pads.size() && f.role == Role::None; ++i)
                 if (layout.pads[i].Contains(t.position)) f = {Role::Pad, Pad(i)};
@@ -140,8 +143,13 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
         }
         if (!down) fingers_.erase(t.id);
     }
-    for (size_t i = 0; i < held.size(); ++i)
+    for (size_t i = 0; i < held.size(); ++i) {
         if (held[i] != held_[i]) SetPad(input, Pad(i), held[i]);
+        if (tapped[i] && !held[i] && !held_[i]) {
+            SetPad(input, Pad(i), true);  // down this frame, up again at once
+            SetPad(input, Pad(i), false);
+        }
+    }
     held_ = held;
     if (stickNow) {
         glm::vec2 d = (stickTouch_ - layout.stick.center) / layout.stick.radius;

@@ -15,8 +15,8 @@ void UiImage::OnGUI() {
         if (id)
             ImGui::GetBackgroundDrawList()->AddImage(
                 id, ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
-                ImVec2(coords.x, 1 - (coords.y + coords.height)),
-                ImVec2(coords.x + coords.width, 1 - coords.y),
+                ImVec2(coords.x, coords.y + coords.height),
+                ImVec2(coords.x + coords.width, coords.y),
                 ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)));
         return;
     }

@@ -2,8 +2,10 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "scenes/GameScene.h"
 
 void RegisterScenes(Engine& engine) {
+    engine.RegisterScene("Game", BuildGameScene);
     // An empty scene: only a camera, for runs of the bare engine.
     engine.RegisterScene("Empty", [](Scene& scene) {
         GameObject& camera = scene.CreateObject("Main Camera");

@@ -4,6 +4,14 @@
 
 #include "platform/Material.h"
 
+// A rectangle of an atlas texture in normalized coordinates, corners
+// (x, y) and (x + width, y + height). y grows up from the image's bottom edge,
+// as mesh texture coordinates do.
+struct TextureRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const TextureRect&) const = default;
+};
+
 // A texture atlas of width x height tiles and the material that draws every
 // block using it. See-through atlases (`alpha`) make their blocks pass light.
 class Atlas {
@@ -22,6 +30,11 @@ public:
 
     float GetTileSizeX() const { return 1.0f / float(width_); }
     float GetTileSizeY() const { return 1.0f / float(height_); }
+    // Tile (col, row) of the grid, row 0 being the image's top row.
+    TextureRect TileRect(int col, int row) const {
+        return {float(col) * GetTileSizeX(), float(height_ - 1 - row) * GetTileSizeY(),
+                GetTileSizeX(), GetTileSizeY()};
+    }
 
 private:
     std::string name_;

@@ -12,13 +12,6 @@ class BlockSet;
 class Map;
 class MeshBuilder;
 
-// A rectangle of an atlas texture in normalized coordinates, corners
-// (x, y) and (x + width, y + height).
-struct TextureRect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const TextureRect&) const = default;
-};
-
 // What a cell looks like and how it behaves. Block types are shared read-only
 // assets owned by the block set; cells refer to them.
 class Block {

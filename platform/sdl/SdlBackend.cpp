@@ -1,1 +1,253 @@
 #include "platform/sdl/SdlBackend.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include "platform/DebugOverlay.h"
+#include "platform/Engine.h"
+#include "platform/FrameTimes.h"
+#include "platform/Gui.h"
+#include "platform/GuiContext.h"
+#include "platform/LoadingScreen.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace {
+
+#ifdef VEXLINGS_GLES
+constexpr bool kGles = true;
+#else
+constexpr bool kGles = false;
+#endif
+
+class SdlBackend : public Backend, public GuiTextureSource {
+public:
+    SdlBackend(const WindowOptions& options, Engine& engine);
+    ~SdlBackend() override;
+
+    bool PollEvents(Input& input) override;
+    void BeginGui(double dt) override;
+    void EndGui() override;
+    void Render(Scene& scene) override;
+    glm::ivec2 screenSize() const override { return size_; }
+    bool windowed() const override { return true; }
+    bool SaveScreenshot(const std::string& file) override;
+    void* TextureId(const Texture& texture) override {
+        return reinterpret_cast<void*>(uintptr_t(renderer_->TextureId(texture)));
+    }
+
+private:
+    void DrawFrame(Scene& scene, bool notify);
+    bool WritePixels(const std::string& file);
+    std::string NextScreenshotPath() const;
+    void SetSwapInterval(int interval);
+    void ReadDebugKeys(const Input& input);
+
+    Engine& engine_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<GuiContext> gui_;
+    std::unique_ptr<GlRenderer> renderer_;
+    bool imguiSdl_ = false, imguiGl_ = false;
+    SdlInput input_;
+    glm::ivec2 size_{0};
+    bool overlay_ = false;
+    bool shotRequested_ = false;
+    bool loading_ = false;
+    bool finishFrames_ = false;  // offscreen: wait for the frame so timings are real
+    int swapInterval_ = -2;
+    FrameTimes times_;
+    std::chrono::steady_clock::time_point lastPoll_;
+    double lastDt_ = 1.0 / 60;
+    std::vector<std::string> overlayLines_;
+};
+
+SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
+    : engine_(engine), options_(options) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // GUI windows take taps as clicks
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Vexlings", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error("cannot open a window: " + why);
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw std::runtime_error("cannot create an OpenGL 3.3 context: " + why);
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_GetDrawableSize(window_, &size_.x, &size_.y);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    finishFrames_ = driver && std::strcmp(driver, "offscreen") == 0;
+
+    gui_ = std::make_unique<GuiContext>(options.dataDir);
+    ImGui::GetIO().UserData = static_cast<GuiTextureSource*>(this);
+    imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+    imguiGl_ = ImGui_ImplOpenGL3_Init(kGles ? "#version 300 es" : "#version 330 core");
+    renderer_ = std::make_unique<GlRenderer>(kGles);
+    SetSwapInterval(1);
+    if (options.touch) engine.input.touchControlsShown = true;
+    lastPoll_ = std::chrono::steady_clock::now();
+}
+
+SdlBackend::~SdlBackend() {
+    if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+    gui_.reset();
+    renderer_.reset();  // GPU copies still held by meshes now free nothing
+    SDL_GL_DeleteContext(gl_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlBackend::SetSwapInterval(int interval) {
+    if (interval == swapInterval_) return;
+    SDL_GL_SetSwapInterval(interval);  // may be refused; frames then run unsynced
+    swapInterval_ = interval;
+}
+
+bool SdlBackend::PollEvents(Input& input) {
+    auto now = std::chrono::steady_clock::now();
+    lastDt_ = std::chrono::duration<double>(now - lastPoll_).count();
+    lastPoll_ = now;
+    times_.Add(lastDt_ * 1000.0);
+
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SDL_GL_GetDrawableSize(window_, &size_.x, &size_.y);
+        input_.Handle(e, input, size_, ImGui::GetIO().WantCaptureMouse);
+    }
+    input_.EndEvents(input, lastDt_);
+    if (input.touchLayer) input.touchLayer->ApplyTouches(input, glm::vec2(size_));
+    return open;
+}
+
+void SdlBackend::ReadDebugKeys(const Input& input) {
+    // Read from the game's input, so that input scripts can press them too.
+    if (input.GetKeyDown(Key::F2)) shotRequested_ = true;
+    if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
+}
+
+void SdlBackend::BeginGui(double dt) {
+    ReadDebugKeys(engine_.input);
+    ImGui::SetCurrentContext(gui_->context());
+    gui_->SetDisplaySize(size_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::GetIO().DeltaTime = dt > 0 ? float(dt) : 1.0f / 60.0f;
+    ImGui::NewFrame();
+}
+
+void SdlBackend::EndGui() {
+    if (overlay_) DrawDebugOverlay(overlayLines_);
+    ImGui::Render();
+}
+
+void SdlBackend::DrawFrame(Scene& scene, bool notify) {
+    if (loading_) {
+        // The world behind the loading screen is not worth drawing.
+        renderer_->Clear({0.03f, 0.05f, 0.08f, 1}, size_);
+    } else {
+        renderer_->Draw(scene, size_, notify);
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void SdlBackend::Render(Scene& scene) {
+    loading_ = scene.FindObjectOfType<LoadingScreen>() != nullptr;
+    // Loading does one step per frame: unsynced frames make it go faster.
+    SetSwapInterval(loading_ ? 0 : 1);
+    DrawFrame(scene, true);
+    const auto& s = renderer_->stats();
+    engine_.frameStats.drawCalls = s.drawCalls;
+    engine_.frameStats.triangles = s.triangles;
+    if (overlay_)
+        overlayLines_ =
+            DebugOverlayLines(scene, times_, {s.drawCalls, s.triangles, s.visibleRenderers});
+    if (shotRequested_) {
+        shotRequested_ = false;
+        std::string path = NextScreenshotPath();
+        if (WritePixels(path))
+            engine_.log.Debug("screenshot " + path);
+        else
+            engine_.log.Warning("screenshot: cannot write " + path);
+    }
+    SDL_GL_SwapWindow(window_);
+    if (finishFrames_) glFinish();
+    input_.ApplyPointer(engine_.input);
+    for (const auto& name : engine_.input.UnclaimedClicks())
+        engine_.log.Warning("input script: no active button named \"" + name + "\" to click");
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& file) {
+    // Draw the last frame again (its GUI is still built) into the back buffer.
+    DrawFrame(engine_.scene(), false);
+    return WritePixels(file);
+}
+
+bool SdlBackend::WritePixels(const std::string& file) {
+    glFinish();
+    Texture shot;
+    shot.width = size_.x;
+    shot.height = size_.y;
+    std::vector<uint8_t> raw(size_t(size_.x) * size_t(size_.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL reads bottom up; images go top down. The picture is opaque.
+    shot.rgba.resize(raw.size());
+    size_t row = size_t(size_.x) * 4;
+    for (int y = 0; y < size_.y; ++y)
+        std::memcpy(&shot.rgba[size_t(y) * row], &raw[size_t(size_.y - 1 - y) * row], row);
+    for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    return shot.SavePng(file);
+}
+
+std::string SdlBackend::NextScreenshotPath() const {
+    std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    std::filesystem::path dir =
+        options_.dataDir.empty() ? std::filesystem::path(".") : options_.dataDir / "screenshots";
+    std::filesystem::path path = dir / (std::string("vexlings-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = dir / (std::string("vexlings-") + stamp + "-" + std::to_string(n) + ".png");
+    return path.string();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const WindowOptions& options, Engine& engine) {
+    return std::make_unique<SdlBackend>(options, engine);
+}

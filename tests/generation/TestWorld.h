@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -11,10 +12,10 @@
 // a fluid in a see-through atlas) and a map. Extra components go on the same
 // object through `more`.
 struct TestWorld {
-    explicit TestWorld(std::initializer_list<const char*> names =
-                           {"Water", "Grass", "Dirt", "Sand", "Stone", "Snow", "Ice", "Wood",
-                            "Leaves"},
-                       uint64_t seed = 1)
+    explicit TestWorld(std::initializer_list<const char*> names = {"Water", "Grass", "Dirt", "Sand",
+                                                                   "Stone", "Snow", "Ice", "Wood",
+                                                                   "Leaves"},
+                       uint64_t seed = 1, std::function<void(TestWorld&)> more = {})
         : engine(Config(seed)) {
         engine.scene().Build([&] {
             object = &engine.scene().CreateObject("Map");
@@ -36,6 +37,7 @@ struct TestWorld {
                 set->Add(std::move(block));
             }
             map = &object->AddComponent<Map>();
+            if (more) more(*this);
         });
     }
 

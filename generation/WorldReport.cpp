@@ -1,0 +1,123 @@
+#include "generation/WorldReport.h"
+
+#include <cstdio>
+
+#include "generation/WorldGenerator.h"
+#include "mesh/ChunkRenderer.h"
+#include "platform/Scene.h"
+#include "world/Map.h"
+
+namespace {
+
+// FNV-1a, 64 bits: simple and stable across runs and builds.
+class Hasher {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) h_ = (h_ ^ p[i]) * 1099511628211ull;
+    }
+    void Add(int v) { Add(&v, sizeof v); }
+    void Add(Vector3i v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 1469598103934665603ull;
+};
+
+template <class T, class F>
+void ForEachCell(const List3D<T>& list, F&& f) {
+    const Vector3i lo = list.GetMin(), hi = list.GetMax();
+    for (int z = lo.z; z < hi.z; ++z)
+        for (int y = lo.y; y < hi.y; ++y)
+            for (int x = lo.x; x < hi.x; ++x)
+                if (const T* cell = list.SafeGet(x, y, z)) f(Vector3i(x, y, z), *cell);
+}
+
+void AddLights(Hasher& h, const Map3D<uint8_t>& lights) {
+    ForEachCell(lights.GetChunks(), [&](Vector3i pos, const Chunk3D<uint8_t>& cell) {
+        h.Add(pos);
+        for (int z = 0; z < 16; ++z)
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const uint8_t v = cell.At(x, y, z);
+                    h.Add(&v, 1);
+                }
+    });
+}
+
+std::string Hex(uint64_t v) {
+    char text[19];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+}  // namespace
+
+uint64_t WorldHash(const Map& map) {
+    Hasher h;
+    const List3D<Chunk>& chunks = map.GetChunks();
+    ForEachCell(chunks, [&](Vector3i pos, const Chunk& chunk) {
+        h.Add(pos);
+        for (int z = 0; z < 16; ++z)
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const uint16_t v = chunk.GetPacked(x, y, z);
+                    h.Add(&v, sizeof v);
+                }
+    });
+
+    // Ray cells exist only for columns next to chunk columns (rays reach one
+    // column past a generated column), so the chunk box widened by one covers
+    // them all; a second column of margin costs nothing.
+    const Map2D<int16_t>& rays = map.GetSunLightmap().GetRays();
+    const Vector3i lo = chunks.GetMin(), hi = chunks.GetMax();
+    for (int cz = lo.z - 2; cz < hi.z + 2; ++cz)
+        for (int cx = lo.x - 2; cx < hi.x + 2; ++cx)
+            if (const Chunk2D<int16_t>* cell = rays.GetChunk(cx, cz)) {
+                h.Add(Vector3i(cx, 0, cz));
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x) {
+                        const int16_t v = cell->At(x, z);
+                        h.Add(&v, sizeof v);
+                    }
+            }
+    AddLights(h, map.GetSunLightmap().GetLights());
+    AddLights(h, map.GetLightmap().GetLights());
+    return h.value();
+}
+
+void AddWorldReport(Scene& scene, nlohmann::json& report) {
+    const WorldGenerator* streamer = scene.FindObjectOfType<WorldGenerator>();
+    const Map* map = streamer ? streamer->GetMap() : nullptr;
+    if (!map) {
+        report["world"] = nullptr;
+        return;
+    }
+    int chunks = 0;
+    ForEachCell(map->GetChunks(), [&](Vector3i, const Chunk&) { ++chunks; });
+    int renderers = 0, meshes = 0;
+    for (const ChunkRenderer* r : scene.FindObjectsOfType<ChunkRenderer>()) {
+        if (r->gameObject().destroyPending()) continue;
+        ++renderers;
+        if (r->filter && r->filter->mesh) ++meshes;
+    }
+    const WorldGenerator::Stats& stats = streamer->GetStats();
+    report["world"] = {
+        {"columns_built", stats.columnsBuilt},
+        {"chunks", chunks},
+        {"chunk_renderers", renderers},
+        {"meshes", meshes},
+        {"time_loading", streamer->GetTimeLoading()},
+        {"load_end", WorldGenerator::load_end},
+        {"load_end_frame", stats.loadEndFrame ? nlohmann::json(*stats.loadEndFrame) : nullptr},
+    };
+    report["world_hash"] = Hex(WorldHash(*map));
+    nlohmann::json& timing = report["timing"];
+    timing["generation_cpu_s"] = streamer->GenerationCpuSeconds();
+    timing["lighting_cpu_s"] = stats.lightingCpu;
+    timing["meshing_cpu_s"] = ChunkRenderer::cpuSeconds;
+}

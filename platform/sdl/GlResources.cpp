@@ -1,0 +1,127 @@
+#include "platform/sdl/GlResources.h"
+
+#include <cstring>
+
+GlMeshData::~GlMeshData() {
+    if (context.expired()) return;
+    GLuint buffers[] = {positions, uvs, normals, colors, indices};
+    glDeleteBuffers(5, buffers);
+    glDeleteVertexArrays(1, &vao);
+}
+
+GlTextureData::~GlTextureData() {
+    if (!context.expired()) glDeleteTextures(1, &id);
+}
+
+namespace {
+
+template <class T>
+void Upload(GLuint buffer, GLuint location, GLint components, const std::vector<T>& data,
+            size_t vertexCount, const float* fallback) {
+    if (data.size() == vertexCount && vertexCount > 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(T)), data.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    } else {
+        // Missing attributes read a constant.
+        glDisableVertexAttribArray(location);
+        glVertexAttrib4fv(location, fallback);
+    }
+}
+
+constexpr float kWhite[4] = {1, 1, 1, 1};
+constexpr float kUp[4] = {0, 1, 0, 0};
+constexpr float kZero[4] = {0, 0, 0, 0};
+
+}  // namespace
+
+GlMeshData* SyncMesh(const Mesh& mesh, const std::shared_ptr<GlContextToken>& context,
+                     int& colorUploads, int& geometryUploads) {
+    if (mesh.vertices().empty()) return nullptr;
+    auto* gpu = dynamic_cast<GlMeshData*>(mesh.gpu.get());
+    if (!gpu || gpu->context.lock() != context) {
+        auto fresh = std::make_unique<GlMeshData>();
+        fresh->context = context;
+        glGenVertexArrays(1, &fresh->vao);
+        GLuint b[5];
+        glGenBuffers(5, b);
+        fresh->positions = b[0], fresh->uvs = b[1], fresh->normals = b[2], fresh->colors = b[3],
+        fresh->indices = b[4];
+        gpu = fresh.get();
+        mesh.gpu = std::move(fresh);
+    }
+    size_t n = mesh.vertices().size();
+    glBindVertexArray(gpu->vao);
+    bool geometryChanged = gpu->geometryVersion != mesh.geometryVersion();
+    if (geometryChanged) {
+        Upload(gpu->positions, 0, 3, mesh.vertices(), n, kZero);
+        Upload(gpu->uvs, 1, 2, mesh.uv(), n, kZero);
+        Upload(gpu->normals, 2, 3, mesh.normals(), n, kUp);
+        std::vector<GLuint> all;
+        gpu->subMeshes.clear();
+        for (int i = 0; i < mesh.subMeshCount(); ++i) {
+            const auto& tris = mesh.GetTriangles(i);
+            gpu->subMeshes.push_back({GLsizei(all.size()), GLsizei(tris.size())});
+            all.insert(all.end(), tris.begin(), tris.end());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(GLuint)), all.data(),
+                     GL_STATIC_DRAW);
+        gpu->geometryVersion = mesh.geometryVersion();
+        gpu->colorVersion = ~0ull;
+        ++geometryUploads;
+    }
+    if (gpu->colorVersion != mesh.colorVersion()) {
+        const auto& c = mesh.colors();
+        if (c.size() == n) {
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->colors);
+            size_t bytes = c.size() * sizeof(glm::vec4);
+            // Same size: replace in place, the buffer keeps its storage.
+            if (bytes == gpu->colorBytes)
+                glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), c.data());
+            else
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), c.data(), GL_DYNAMIC_DRAW);
+            gpu->colorBytes = bytes;
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        } else {
+            glDisableVertexAttribArray(3);
+            glVertexAttrib4fv(3, kWhite);
+            gpu->colorBytes = 0;
+        }
+        gpu->colorVersion = mesh.colorVersion();
+        if (!geometryChanged) ++colorUploads;
+    }
+    return gpu;
+}
+
+GLuint SyncTexture(const Texture& texture, const std::shared_ptr<GlContextToken>& context) {
+    if (auto* gpu = dynamic_cast<GlTextureData*>(texture.gpu.get());
+        gpu && gpu->context.lock() == context)
+        return gpu->id;
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.rgba.size() < size_t(texture.width) * size_t(texture.height) * 4)
+        return 0;
+    auto gpu = std::make_unique<GlTextureData>();
+    gpu->context = context;
+    glGenTextures(1, &gpu->id);
+    glBindTexture(GL_TEXTURE_2D, gpu->id);
+    std::vector<uint8_t> flipped(texture.rgba.size());
+    size_t row = size_t(texture.width) * 4;
+    for (int y = 0; y < texture.height; ++y)
+        std::memcpy(&flipped[size_t(y) * row], &texture.rgba[size_t(texture.height - 1 - y) * row],
+                    row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
+    GLint filter = texture.pointFilter ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GLuint id = gpu->id;
+    texture.gpu = std::move(gpu);
+    return id;
+}

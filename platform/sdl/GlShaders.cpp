@@ -1,0 +1,125 @@
+#include "platform/sdl/GlShaders.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
+    vUv = aUv;
+    vColor = aColor;
+    vNormal = mat3(uModel) * aNormal;
+    vWorld = world.xyz;
+}
+)";
+
+// Block mode: the vertex colour is light, not tint. Red/green/blue carry
+// block light and alpha sun light, each level / 15. Each level step dims by
+// a fifth, so light falls off over a few blocks and caves go dark; block
+// light is warm, sun light white; the brighter of the two wins.
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uCamera;
+uniform vec4 uTint;
+uniform int uMode;
+uniform float uAlphaCut;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uDaylight;
+out vec4 fragColor;
+
+float Brightness(float level) {
+    return pow(0.8, 15.0 - clamp(level, 0.0, 1.0) * 15.0);
+}
+
+float FaceShade(vec3 n) {
+    n = normalize(n);
+    float top = n.y > 0.0 ? 1.0 : 0.5;
+    return n.x * n.x * 0.8 + n.z * n.z * 0.65 + n.y * n.y * top;
+}
+
+void main() {
+    vec4 base = texture(uTexture, vUv) * uTint;
+    if (base.a < uAlphaCut) discard;
+    vec3 light;
+    if (uMode == 0) {
+        vec3 blockLight = vec3(1.0, 0.82, 0.58) * Brightness(vColor.r);
+        vec3 sunLight = vec3(Brightness(vColor.a) * uDaylight);
+        light = max(max(blockLight, sunLight), vec3(0.02)) * FaceShade(vNormal);
+    } else if (uMode == 1) {
+        light = vColor.rgb;
+    } else {
+        light = vColor.rgb * (0.35 + 0.65 * FaceShade(vNormal));
+    }
+    vec3 color = base.rgb * light;
+    // Per fragment: large triangles would smear an interpolated distance.
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCamera));
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& source) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(size_t(len) + 1);
+        glGetShaderInfoLog(shader, len, nullptr, log.data());
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader compile failed: ") + log.data());
+    }
+    return shader;
+}
+
+}  // namespace
+
+void SceneProgram::Build(bool gles) {
+    std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment);
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader link failed: ") + log);
+    }
+    model = glGetUniformLocation(program, "uModel");
+    viewProj = glGetUniformLocation(program, "uViewProj");
+    camera = glGetUniformLocation(program, "uCamera");
+    tint = glGetUniformLocation(program, "uTint");
+    texture = glGetUniformLocation(program, "uTexture");
+    mode = glGetUniformLocation(program, "uMode");
+    alphaCut = glGetUniformLocation(program, "uAlphaCut");
+    fogColor = glGetUniformLocation(program, "uFogColor");
+    fogRange = glGetUniformLocation(program, "uFogRange");
+    daylight = glGetUniformLocation(program, "uDaylight");
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include <epoxy/gl.h>
+
+// The scene shader. Sources carry no version line: desktop GL 3.3 core gets
+// "#version 330 core", OpenGL ES 3.0 "#version 300 es" with a precision.
+struct SceneProgram {
+    GLuint program = 0;
+    GLint model = -1, viewProj = -1, camera = -1, tint = -1, texture = -1, mode = -1, alphaCut = -1,
+          fogColor = -1, fogRange = -1, daylight = -1;
+
+    // Material shader modes.
+    enum Mode { Block = 0, Unlit = 1, Lit = 2 };
+
+    // Throws std::runtime_error with the compiler's log.
+    void Build(bool gles);
+};

@@ -1,0 +1,115 @@
+#include "scenes/GameScene.h"
+
+#include <algorithm>
+
+#include "creatures/GameState.h"
+#include "generation/WorldGenerator.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/LoadingScreen.h"
+#include "platform/Scene.h"
+#include "platform/TouchControls.h"
+#include "platform/UiButton.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
+#include "platform/UiText.h"
+#include "world/BlockSet.h"
+#include "world/BlockSetLoader.h"
+#include "world/Map.h"
+
+namespace {
+
+// The player starts above the origin column and falls onto the ground.
+constexpr glm::vec3 kPlayerStart{0.0f, 90.0f, 0.0f};
+constexpr float kEyeHeight = 0.7f;
+
+// Fills the loading screen's bar from the streamer's count of lit columns.
+class LoadingProgress : public Component {
+public:
+    Ref<WorldGenerator> streamer;
+
+    void Update() override {
+        auto* screen = gameObject().GetComponent<LoadingScreen>();
+        const WorldGenerator* s = streamer.get();
+        if (!screen || !s) return;
+        const float needed = float(WorldGenerator::LOADED_COLUMNS + 1);
+        screen->progress = std::min(1.0f, float(s->GetTimeLoading()) / needed);
+    }
+};
+
+UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    UiRect& r = o.AddComponent<UiRect>();
+    r.anchorMin = r.anchorMax = anchor;
+    r.offset = offset;
+    r.size = size;
+    return r;
+}
+
+// The rating prompt: a panel with a question and two buttons whose
+// operations the prompt's own component answers.
+GameObject& BuildRatingPrompt(Scene& scene) {
+    GameObject& prompt = scene.CreateObject("CanvasRate");
+    Place(prompt, {0.5f, 0.5f}, {0, 0}, {460, 210});
+    prompt.AddComponent<UiImage>().color = {0.08f, 0.11f, 0.16f, 0.94f};
+
+    GameObject& text = scene.CreateObject("Text", &prompt);
+    Place(text, {0.5f, 0.0f}, {0, 60}, {420, 60});
+    text.AddComponent<UiText>().text = "Enjoying Vexlings?\nPlease rate the game!";
+
+    struct PromptButton {
+        const char* name;
+        const char* label;
+        const char* operation;
+        float x;
+        glm::vec4 color;
+    };
+    for (const PromptButton& b :
+         {PromptButton{"RateButton", "Rate", "OnRate_button", -100, {0.2f, 0.55f, 0.25f, 0.95f}},
+          PromptButton{
+              "CloseButton", "Close", "OnCLose_Button", 100, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
+        GameObject& o = scene.CreateObject(b.name, &prompt);
+        Place(o, {0.5f, 1.0f}, {b.x, -50}, {160, 56});
+        UiButton& button = o.AddComponent<UiButton>();
+        button.label = b.label;
+        button.operation = b.operation;
+        button.target = prompt.ref();
+        button.color = b.color;
+    }
+    prompt.SetActive(false);  // the streamer shows it after loading
+    return prompt;
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene) {
+    // The player first: the streamer looks it up when it wakes.
+    GameObject& player = scene.CreateObject("Player");
+    player.SetTag(std::string(Tag::Player));
+    player.transform().SetPosition(kPlayerStart);
+
+    GameObject& camera = scene.CreateObject("Main Camera", &player);
+    camera.SetTag(std::string(Tag::MainCamera));
+    camera.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);
+    camera.AddComponent<Camera>();
+
+    GameObject& loading = scene.CreateObject("Loading");
+    loading.AddComponent<LoadingScreen>().progress = 0;
+    LoadingProgress& progress = loading.AddComponent<LoadingProgress>();
+
+    // Hidden while the world loads; the streamer shows them afterwards.
+    GameObject& controls = scene.CreateObject("TouchControls");
+    controls.AddComponent<TouchControls>();
+    controls.SetActive(false);
+
+    GameObject& rate = BuildRatingPrompt(scene);
+
+    GameObject& world = scene.CreateObject("Map");
+    BlockSet& blockSet = world.AddComponent<BlockSet>();
+    LoadBlockSet(blockSet, BlockSetPath(scene.engine()));
+    world.AddComponent<Map>();
+    WorldGenerator& streamer = world.AddComponent<WorldGenerator>();
+    streamer.loading = loading.ref();
+    streamer.controlsRig = controls.ref();
+    streamer.canvas_Rate = rate.ref();
+    progress.streamer = streamer.ref<WorldGenerator>();
+}

@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "platform/Texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+// Runs the game in a real window: under Xvfb when asked and installed (as CI
+// has it), otherwise on SDL's offscreen driver. Mesa draws in software.
+RunResult RunWindowed(const std::string& args, const std::string& tag, bool xvfb = false) {
+    fs::path tmp = VEXLINGS_TEST_TMP;
+    fs::create_directories(tmp / "mesa-cache");
+    fs::path err = tmp / (tag + ".err");
+    std::string env = "MESA_SHADER_CACHE_DIR=" + (tmp / "mesa-cache").string() + " ";
+    std::string wrap = xvfb && fs::exists("/usr/bin/xvfb-run")
+                           ? "xvfb-run -a -s '-screen 0 1280x720x24' env " + env
+                           : "env SDL_VIDEODRIVER=offscreen " + env;
+    std::string cmd = wrap + VEXLINGS_BIN + " --data-dir " + (tmp / (tag + "-data")).string() +
+                      " " + args + " 2> " + err.string();
+    int rc = std::system(cmd.c_str());
+    RunResult r;
+    r.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.stderrText = text.str();
+    return r;
+}
+
+struct Region {
+    double meanLuma = 0, lumaStdDev = 0, skyFraction = 0;
+};
+
+// Figures over rows [y0, y1) of the picture; "sky" is within 12 of `sky` per channel.
+Region Measure(const Texture& t, int y0, int y1, glm::ivec3 sky) {
+    double sum = 0, sum2 = 0, skyCount = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            const uint8_t* p = &t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+            double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            sum += l;
+            sum2 += l * l;
+            if (std::abs(p[0] - sky.x) <= 12 && std::abs(p[1] - sky.y) <= 12 &&
+                std::abs(p[2] - sky.z) <= 12)
+                ++skyCount;
+            ++n;
+        }
+    Region r;
+    r.meanLuma = sum / n;
+    r.lumaStdDev = std::sqrt(std::max(0.0, sum2 / n - r.meanLuma * r.meanLuma));
+    r.skyFraction = skyCount / n;
+    return r;
+}
+
+const glm::ivec3 kSky(135, 189, 237);  // the camera's default background
+
+TEST(GameWindow, EmptySceneScreenshotIsAllSky) {
+    fs::path shot = fs::path(VEXLINGS_TEST_TMP) / "empty-window.png";
+    fs::remove(shot);
+    RunResult r = RunWindowed(
+        "--scene Empty --frames 3 --width 320 --height 240 --screenshot " + shot.string(),
+        "empty-window");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto t = Texture::LoadPng(shot);
+    ASSERT_EQ(t->width, 320);
+    ASSERT_EQ(t->height, 240);
+    EXPECT_GT(Measure(*t, 0, 240, kSky).skyFraction, 0.99);
+}
+
+TEST(GameWindow, ScreenshotWithoutWindowIsAFlagError) {
+    RunResult r =
+        RunWindowed("--headless --scene Empty --frames 1 --screenshot x.png", "headless-shot");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.stderrText.find("--screenshot"), std::string::npos) << r.stderrText;
+}
+
+TEST(GameWindow, GameShowsSkyAboveLitTexturedTerrain) {
+    fs::path shot = fs::path(VEXLINGS_TEST_TMP) / "game-window.png";
+    fs::remove(shot);
+    RunResult r =
+        RunWindowed("--scene Game --seed 7 --frames 2500 --width 480 --height 270 --screenshot " +
+                        shot.string(),
+                    "game-window", true);
+    if (r.exitCode == 2 && r.stderrText.find("unknown scene \"Game\"") != std::string::npos)
+        GTEST_SKIP() << "this build has no Game scene yet";
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    auto t = Texture::LoadPng(shot);
+    Region top = Measure(*t, 0, t->height / 8, kSky);
+    Region lower = Measure(*t, t->height / 2, t->height, kSky);
+    EXPECT_GT(top.skyFraction, 0.6) << "sky at the top";
+    EXPECT_LT(lower.skyFraction, 0.3) << "terrain in the lower half";
+    EXPECT_GT(lower.meanLuma, 50) << "the terrain is lit";
+    EXPECT_GT(lower.lumaStdDev, 8) << "the terrain is textured, not flat colour";
+}
+
+}  // namespace

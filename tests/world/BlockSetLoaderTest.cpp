@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Texture.h"
+#include "world/BlockSet.h"
+#include "world/BlockSetLoader.h"
+#include "world/TilePainter.h"
+
+namespace {
+
+const char* kAtlas =
+    R"({"name": "terrain", "width": 4, "height": 2, "alpha": false, "tiles": ["stone", "dirt"]})";
+
+std::string Doc(const std::string& atlases, const std::string& blocks) {
+    return R"({"atlases": [)" + atlases + R"(], "blocks": [)" + blocks + "]}";
+}
+
+// Loads `text` and returns the error message, or "" when it loaded.
+std::string LoadError(const std::string& text, BlockSet& set) {
+    try {
+        LoadBlockSetText(set, text, "mods/blocks.json");
+    } catch (const BlockSetError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(BlockSetLoader, MalformedFilesNameTheFileTheEntryAndTheFault) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"bad JSON",
+         "{\"atlases\": [\n  {\"name\": \"a\",,}\n]}",
+         {"mods/blocks.json:2:", "bad JSON"}},
+        {"not an object", "[1, 2]", {"top level", "must be an object"}},
+        {"no blocks list", R"({"atlases": []})", {"top level", "missing field \"blocks\""}},
+        {"unknown type",
+         Doc(kAtlas,
+             R"({"name": "Stone", "type": "Cubee", "atlas": "terrain", "faces": {"all": [0, 0]}})"),
+         {"blocks[0] \"Stone\"", "unknown block type \"Cubee\""}},
+        {"tile outside its atlas",
+         Doc(kAtlas,
+             R"({"name": "Dirt", "type": "Cube", "atlas": "terrain", "faces": {"all": [4, 0]}})"),
+         {"blocks[0] \"Dirt\"", "[4, 0] outside the 4x2 grid", "\"terrain\""}},
+        {"negative tile row",
+         Doc(kAtlas,
+             R"({"name": "Dirt", "type": "Cross", "atlas": "terrain", "faces": {"face": [0, -1]}})"),
+         {"blocks[0] \"Dirt\"", "outside the 4x2 grid"}},
+        {"missing block name",
+         Doc(kAtlas, R"({"type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}})"),
+         {"blocks[0]", "missing field \"name\""}},
+        {"missing face",
+         Doc(kAtlas,
+             R"({"name": "Grass", "type": "Cube", "atlas": "terrain", "faces": {"sides": [0, 0], "up": [1, 0]}})"),
+         {"blocks[0] \"Grass\"", "missing face \"down\""}},
+        {"missing cactus slice",
+         Doc(kAtlas,
+             R"({"name": "Cactus", "type": "Cactus", "atlas": "terrain", "faces": {"side": [0, 0]}})"),
+         {"\"Cactus\"", "missing face \"slice\""}},
+        {"missing atlas field",
+         Doc(R"({"name": "terrain", "width": 4, "alpha": false, "tiles": []})", ""),
+         {"atlases[0] \"terrain\"", "missing field \"height\""}},
+        {"duplicate atlas",
+         Doc(std::string(kAtlas) + ", " + kAtlas, ""),
+         {"atlases[1] \"terrain\"", "duplicate atlas name \"terrain\""}},
+        {"light above 15",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}, "light": 16})"),
+         {"blocks[0] \"Lamp\"", "light 16 outside 0..15"}},
+        {"light below 0",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}, "light": -1})"),
+         {"\"Lamp\"", "light -1 outside 0..15"}},
+        {"unknown atlas",
+         Doc(kAtlas,
+             R"({"name": "Sand", "type": "Cube", "atlas": "sandy", "faces": {"all": [0, 0]}})"),
+         {"blocks[0] \"Sand\"", "unknown atlas \"sandy\""}},
+        {"unknown tile name",
+         Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": false, "tiles": ["marble"]})", ""),
+         {"atlases[0] \"t\"", "unknown tile \"marble\""}},
+        {"too many tiles",
+         Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": false, "tiles": ["dirt", "sand"]})",
+             ""),
+         {"atlases[0] \"t\"", "2 tiles do not fit the 1x1 grid"}},
+        {"width of the wrong kind",
+         Doc(R"({"name": "t", "width": "8", "height": 1, "alpha": false, "tiles": []})", ""),
+         {"atlases[0] \"t\"", "\"width\" must be an integer"}},
+        {"unknown blend",
+         Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": true, "blend": "Glow", "tiles": []})",
+             ""),
+         {"atlases[0] \"t\"", "unknown blend \"Glow\""}},
+        {"missing texture file",
+         Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": false, "texture": "nowhere.png"})",
+             ""),
+         {"atlases[0] \"t\"", "nowhere.png"}},
+    };
+    for (auto& c : cases) {
+        BlockSet set;
+        std::string error = LoadError(c.text, set);
+        ASSERT_FALSE(error.empty()) << c.label;
+        EXPECT_EQ(error.rfind("mods/blocks.json:", 0), 0u) << c.label << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.label << ": " << error;
+        for (auto& m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << c.label << ": " << error;
+        EXPECT_EQ(set.GetCount(), 0) << c.label;  // nothing half-loaded
+        EXPECT_TRUE(set.GetAtlases().empty()) << c.label;
+    }
+}
+
+TEST(BlockSetLoader, MissingFileIsAnError) {
+    BlockSet set;
+    try {
+        LoadBlockSet(set, "/nonexistent/blocks.json");
+        FAIL() << "loaded a missing file";
+    } catch (const BlockSetError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/blocks.json"), std::string::npos);
+    }
+}
+
+TEST(BlockSetLoader, ReadsTypesTilesLightAndAtlasesInOrder) {
+    BlockSet set;
+    LoadBlockSetText(set,
+                     Doc(std::string(kAtlas) + R"(, {"name": "clear", "width": 2, "height": 1,
+        "alpha": true, "blend": "Transparent", "tiles": ["water", "glass"]})",
+                         R"({"name": "Grass", "type": "Cube", "atlas": "terrain",
+                                  "faces": {"sides": [1, 0], "up": [0, 0], "down": [2, 1]}},
+                                 {"name": "Water", "type": "Fluid", "atlas": "clear", "faces": {"face": [0, 0]}},
+                                 {"name": "Torch", "type": "Cross", "atlas": "clear", "faces": {"face": [1, 0]}, "light": 14})"),
+                     "test.json");
+    set.Renumber();
+    ASSERT_EQ(set.GetAtlases().size(), 2u);
+    const Atlas& clear = *set.GetAtlases()[1];
+    EXPECT_TRUE(clear.IsAlpha());
+    EXPECT_EQ(clear.GetMaterial()->blend, Material::Blend::Transparent);
+    ASSERT_NE(clear.GetMaterial()->mainTexture, nullptr);
+    EXPECT_EQ(clear.GetMaterial()->mainTexture->width, 2 * TILE_SIZE);
+    EXPECT_EQ(clear.GetMaterial()->mainTexture->height, TILE_SIZE);
+
+    ASSERT_EQ(set.GetCount(), 3);
+    auto* grass = dynamic_cast<const Cube*>(set.GetBlock("Grass"));
+    ASSERT_NE(grass, nullptr);
+    // Row 0 is the top of the image; rects count y up from the bottom.
+    EXPECT_EQ(grass->up, (TextureRect{0.0f, 0.5f, 0.25f, 0.5f}));
+    EXPECT_EQ(grass->right, (TextureRect{0.25f, 0.5f, 0.25f, 0.5f}));
+    EXPECT_EQ(grass->down, (TextureRect{0.5f, 0.0f, 0.25f, 0.5f}));
+    EXPECT_EQ(grass->GetAtlasID(), 0);
+    EXPECT_FALSE(grass->IsAlpha());
+
+    const Block* water = set.GetBlock("Water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->GetKind(), Block::Kind::Fluid);
+    EXPECT_TRUE(water->IsAlpha());
+    EXPECT_EQ(water->GetAtlasID(), 1);
+    const Block* torch = set.GetBlock(2);
+    EXPECT_EQ(torch->GetName(), "Torch");
+    EXPECT_EQ(torch->GetKind(), Block::Kind::Cross);
+    EXPECT_EQ(torch->GetLight(), 14);
+}
+
+TEST(BlockSetLoader, ShippedContentHoldsWhatTheWorldAndPlayersNeed) {
+    BlockSet set;
+    LoadBlockSet(set, BlockSetPath("", ""));
+    set.Renumber();
+    struct Need {
+        const char* name;
+        Block::Kind kind;
+        bool alpha;
+    } needs[] = {
+        {"Water", Block::Kind::Fluid, true},    {"Grass", Block::Kind::Cube, false},
+        {"Dirt", Block::Kind::Cube, false},     {"Sand", Block::Kind::Cube, false},
+        {"Stone", Block::Kind::Cube, false},    {"Snow", Block::Kind::Cube, false},
+        {"Ice", Block::Kind::Cube, false},      {"Wood", Block::Kind::Cube, false},
+        {"Leaves", Block::Kind::Cube, true},    {"Glass", Block::Kind::Cube, true},
+        {"Lamp", Block::Kind::Cube, false},     {"Torch", Block::Kind::Cross, true},
+        {"Cactus", Block::Kind::Cactus, false}, {"Tall Grass", Block::Kind::Cross, true},
+        {"Rose", Block::Kind::Cross, true},     {"Dandelion", Block::Kind::Cross, true},
+        {"Planks", Block::Kind::Cube, false},   {"Cobblestone", Block::Kind::Cube, false},
+        {"Brick", Block::Kind::Cube, false},
+    };
+    for (auto& n : needs) {
+        const Block* b = set.GetBlock(n.name);
+        ASSERT_NE(b, nullptr) << n.name;
+        EXPECT_EQ(b->GetKind(), n.kind) << n.name;
+        EXPECT_EQ(b->IsAlpha(), n.alpha) << n.name;
+    }
+    EXPECT_EQ(set.GetBlock("Lamp")->GetLight(), 15);
+    EXPECT_GT(set.GetBlock("Torch")->GetLight(), 0);
+    // Grass: grass on top, dirt below, grass edge on the sides.
+    auto* grass = static_cast<const Cube*>(set.GetBlock("Grass"));
+    auto* dirt = static_cast<const Cube*>(set.GetBlock("Dirt"));
+    EXPECT_EQ(grass->down, dirt->up);
+    EXPECT_NE(grass->up, dirt->up);
+    EXPECT_NE(grass->forward, grass->up);
+    EXPECT_NE(grass->forward, grass->down);
+    // Opaque and see-through atlases both in use, so chunks get several sub-meshes.
+    bool opaque = false, clear = false;
+    for (auto& a : set.GetAtlases()) (a->IsAlpha() ? clear : opaque) = true;
+    EXPECT_TRUE(opaque && clear);
+}
+
+TEST(TilePainter, TilesAreDeterministicAndNotFlat) {
+    for (std::string_view name : TileNames()) {
+        auto a = PaintAtlas({std::string(name)}, 1, 1);
+        auto b = PaintAtlas({std::string(name)}, 1, 1);
+        EXPECT_EQ(a->rgba, b->rgba) << name;
+        std::vector<uint32_t> colours;
+        for (size_t i = 0; i < a->rgba.size(); i += 4) {
+            uint32_t c = uint32_t(a->rgba[i]) | uint32_t(a->rgba[i + 1]) << 8 |
+                         uint32_t(a->rgba[i + 2]) << 16 | uint32_t(a->rgba[i + 3]) << 24;
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+        }
+        EXPECT_GE(colours.size(), 4u) << name << " looks flat";
+    }
+}

@@ -1,0 +1,276 @@
+#include "world/BlockSetLoader.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Texture.h"
+#include "world/BlockSet.h"
+#include "world/TilePainter.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Names the entry an error is about: `atlases[0] "terrain"` or `blocks[3]`.
+struct Entry {
+    std::string file;
+    std::string where;
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw BlockSetError(file + ": " + where + ": " + what);
+    }
+
+    const json& Field(const json& obj, const char* key) const {
+        auto it = obj.find(key);
+        if (it == obj.end()) Fail(std::string("missing field \"") + key + "\"");
+        return *it;
+    }
+    std::string String(const json& obj, const char* key) const {
+        const json& v = Field(obj, key);
+        if (!v.is_string()) Fail(std::string("field \"") + key + "\" must be a string");
+        return v.get<std::string>();
+    }
+    int Int(const json& v, const char* key) const {
+        if (!v.is_number_integer()) Fail(std::string("field \"") + key + "\" must be an integer");
+        return v.get<int>();
+    }
+    bool Bool(const json& obj, const char* key) const {
+        const json& v = Field(obj, key);
+        if (!v.is_boolean()) Fail(std::string("field \"") + key + "\" must be true or false");
+        return v.get<bool>();
+    }
+};
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// "line L, column C" of a byte offset, for JSON syntax errors.
+std::string LineColumn(std::string_view text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+std::shared_ptr<Atlas> ReadAtlas(const json& a, const Entry& entry,
+                                 const std::filesystem::path& baseDir) {
+    if (!a.is_object()) entry.Fail("an atlas must be an object");
+    auto atlas = std::make_shared<Atlas>();
+    atlas->SetName(entry.String(a, "name"));
+    int width = entry.Int(entry.Field(a, "width"), "width");
+    int height = entry.Int(entry.Field(a, "height"), "height");
+    if (width < 1 || height < 1 || width > 256 || height > 256)
+        entry.Fail("tile grid " + std::to_string(width) + "x" + std::to_string(height) +
+                   " must be 1 to 256 tiles each way");
+    atlas->SetWidth(width);
+    atlas->SetHeight(height);
+    atlas->SetAlpha(entry.Bool(a, "alpha"));
+
+    auto material = std::make_shared<Material>();
+    material->name = atlas->GetName();
+    material->blend = atlas->IsAlpha() ? Material::Blend::AlphaTest : Material::Blend::Opaque;
+    if (a.contains("blend")) {
+        std::string blend = entry.String(a, "blend");
+        if (blend == "Opaque")
+            material->blend = Material::Blend::Opaque;
+        else if (blend == "AlphaTest")
+            material->blend = Material::Blend::AlphaTest;
+        else if (blend == "Transparent")
+            material->blend = Material::Blend::Transparent;
+        else
+            entry.Fail("unknown blend " + Quoted(blend) + " (Opaque, AlphaTest, Transparent)");
+    }
+
+    bool hasTiles = a.contains("tiles"), hasTexture = a.contains("texture");
+    if (hasTiles == hasTexture) entry.Fail("needs exactly one of \"tiles\" and \"texture\"");
+    if (hasTiles) {
+        const json& tiles = a["tiles"];
+        if (!tiles.is_array()) entry.Fail("field \"tiles\" must be a list of tile names");
+        if (tiles.size() > size_t(width) * size_t(height))
+            entry.Fail(std::to_string(tiles.size()) + " tiles do not fit the " +
+                       std::to_string(width) + "x" + std::to_string(height) + " grid");
+        std::vector<std::string> names;
+        for (const json& t : tiles) {
+            if (!t.is_string()) entry.Fail("field \"tiles\" must be a list of tile names");
+            std::string name = t.get<std::string>();
+            if (!name.empty() && !HasTile(name)) entry.Fail("unknown tile " + Quoted(name));
+            names.push_back(std::move(name));
+        }
+        material->mainTexture = PaintAtlas(names, width, height);
+    } else {
+        std::filesystem::path png = baseDir / entry.String(a, "texture");
+        try {
+            material->mainTexture = Texture::LoadPng(png);
+        } catch (const std::exception& e) {
+            entry.Fail(std::string("texture: ") + e.what());
+        }
+    }
+    atlas->SetMaterial(std::move(material));
+    return atlas;
+}
+
+// A face's tile: [column, row] inside the atlas grid.
+TextureRect ReadTile(const json& v, const char* key, const Atlas& atlas, const Entry& entry) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+        entry.Fail(std::string("field \"") + key + "\" must be a tile [column, row]");
+    int col = v[0].get<int>(), row = v[1].get<int>();
+    if (col < 0 || row < 0 || col >= atlas.GetWidth() || row >= atlas.GetHeight())
+        entry.Fail(std::string("tile \"") + key + "\" [" + std::to_string(col) + ", " +
+                   std::to_string(row) + "] outside the " + std::to_string(atlas.GetWidth()) + "x" +
+                   std::to_string(atlas.GetHeight()) + " grid of atlas " + Quoted(atlas.GetName()));
+    return atlas.TileRect(col, row);
+}
+
+// A face named `key` in "faces"; side faces of a cube may fall back on "sides",
+// and every face on "all".
+TextureRect ReadFace(const json& faces, const char* key, bool isSide, const Atlas& atlas,
+                     const Entry& entry) {
+    for (const char* k : {key, isSide ? "sides" : nullptr, "all"}) {
+        if (!k) continue;
+        auto it = faces.find(k);
+        if (it != faces.end()) return ReadTile(*it, k, atlas, entry);
+    }
+    entry.Fail(std::string("missing face \"") + key + "\"");
+}
+
+std::unique_ptr<Block> ReadBlock(const json& b, const Entry& entry,
+                                 const std::map<std::string, std::shared_ptr<Atlas>>& atlases) {
+    if (!b.is_object()) entry.Fail("a block must be an object");
+    std::string type = entry.String(b, "type");
+    std::string atlasName = entry.String(b, "atlas");
+    auto found = atlases.find(atlasName);
+    if (found == atlases.end()) entry.Fail("unknown atlas " + Quoted(atlasName));
+    const Atlas& atlas = *found->second;
+    const json& faces = entry.Field(b, "faces");
+    if (!faces.is_object()) entry.Fail("field \"faces\" must be an object");
+
+    std::unique_ptr<Block> block;
+    if (type == "Cube") {
+        auto cube = std::make_unique<Cube>();
+        cube->forward = ReadFace(faces, "forward", true, atlas, entry);
+        cube->back = ReadFace(faces, "back", true, atlas, entry);
+        cube->right = ReadFace(faces, "right", true, atlas, entry);
+        cube->left = ReadFace(faces, "left", true, atlas, entry);
+        cube->up = ReadFace(faces, "up", false, atlas, entry);
+        cube->down = ReadFace(faces, "down", false, atlas, entry);
+        block = std::move(cube);
+    } else if (type == "Cross") {
+        auto cross = std::make_unique<Cross>();
+        cross->face = ReadFace(faces, "face", false, atlas, entry);
+        block = std::move(cross);
+    } else if (type == "Cactus") {
+        auto cactus = std::make_unique<Cactus>();
+        cactus->side = ReadFace(faces, "side", false, atlas, entry);
+        cactus->slice = ReadFace(faces, "slice", false, atlas, entry);
+        block = std::move(cactus);
+    } else if (type == "Fluid") {
+        auto fluid = std::make_unique<Fluid>();
+        fluid->face = ReadFace(faces, "face", false, atlas, entry);
+        block = std::move(fluid);
+    } else {
+        entry.Fail("unknown block type " + Quoted(type) + " (Cube, Cross, Cactus, Fluid)");
+    }
+
+    block->SetAtlas(found->second);
+    if (b.contains("light")) {
+        int light = entry.Int(b["light"], "light");
+        if (light < 0 || light > 15)
+            entry.Fail("light " + std::to_string(light) + " outside 0..15");
+        block->SetLight(light);
+    }
+    return block;
+}
+
+// The entry's label: its index and, when it has a readable name, the name.
+Entry MakeEntry(const std::string& file, const char* list, size_t index, const json& obj) {
+    std::string where = std::string(list) + "[" + std::to_string(index) + "]";
+    if (obj.is_object()) {
+        auto it = obj.find("name");
+        if (it != obj.end() && it->is_string()) where += " " + Quoted(it->get<std::string>());
+    }
+    Entry entry{file, where};
+    if (obj.is_object()) entry.String(obj, "name");  // a missing name is an error too
+    return entry;
+}
+
+}  // namespace
+
+void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& fileName,
+                      const std::filesystem::path& baseDir) {
+    json doc;
+    try {
+        doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        // Keep the library's reason, not its "[json.exception...] parse error at ..." prefix.
+        std::string what = e.what();
+        size_t colon = what.find(": ", what.find("parse error"));
+        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+        throw BlockSetError(fileName + ":" + LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) +
+                            ": bad JSON: " + reason);
+    }
+    Entry top{fileName, "top level"};
+    if (!doc.is_object()) top.Fail("must be an object with \"atlases\" and \"blocks\"");
+    const json& atlasList = top.Field(doc, "atlases");
+    const json& blockList = top.Field(doc, "blocks");
+    if (!atlasList.is_array()) top.Fail("field \"atlases\" must be a list");
+    if (!blockList.is_array()) top.Fail("field \"blocks\" must be a list");
+    if (blockList.size() > size_t(BlockSet::MAX_BLOCKS))
+        top.Fail(std::to_string(blockList.size()) + " blocks, at most " +
+                 std::to_string(BlockSet::MAX_BLOCKS));
+
+    std::vector<std::shared_ptr<Atlas>> atlases;
+    std::map<std::string, std::shared_ptr<Atlas>> byName;
+    for (size_t i = 0; i < atlasList.size(); ++i) {
+        Entry entry = MakeEntry(fileName, "atlases", i, atlasList[i]);
+        auto atlas = ReadAtlas(atlasList[i], entry, baseDir);
+        if (!byName.emplace(atlas->GetName(), atlas).second)
+            entry.Fail("duplicate atlas name " + Quoted(atlas->GetName()));
+        atlases.push_back(std::move(atlas));
+    }
+    std::vector<std::unique_ptr<Block>> blocks;
+    for (size_t i = 0; i < blockList.size(); ++i) {
+        Entry entry = MakeEntry(fileName, "blocks", i, blockList[i]);
+        auto block = ReadBlock(blockList[i], entry, byName);
+        block->SetName(blockList[i]["name"].get<std::string>());
+        blocks.push_back(std::move(block));
+    }
+
+    set.SetAtlases(std::move(atlases));
+    for (auto& block : blocks) set.Add(std::move(block));
+    // Enabling numbers the set again; doing it here too lets a set that was
+    // enabled before loading store blocks at once.
+    set.Renumber();
+}
+
+void LoadBlockSet(BlockSet& set, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw BlockSetError(file.string() + ": cannot open the block set file");
+    std::stringstream text;
+    text << in.rdbuf();
+    LoadBlockSetText(set, text.str(), file.string(), file.parent_path());
+}
+
+std::filesystem::path BlockSetPath(const std::string& blocksSetting,
+                                   const std::string& contentDirSetting) {
+    if (!blocksSetting.empty()) return blocksSetting;
+    if (!contentDirSetting.empty()) return std::filesystem::path(contentDirSetting) / "blocks.json";
+    if (const char* env = std::getenv("VEXLINGS_CONTENT_DIR"); env && *env)
+        return std::filesystem::path(env) / "blocks.json";
+    return std::filesystem::path(VEXLINGS_SOURCE_DIR) / "content" / "blocks.json";
+}
+
+std::filesystem::path BlockSetPath(const Engine& engine) {
+    return BlockSetPath(engine.Setting("blocks"), engine.Setting("content"));
+}
