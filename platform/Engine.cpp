@@ -47,7 +47,8 @@ void Engine::SwitchScene() {
 //     each runs FixedUpdate, moves the bodies and sends trigger callbacks.
 //  5. Update on every enabled component of every active object.
 //  6. Routines whose wait is over are resumed.
-//  7. GUI: OnGUI on every enabled component, inside the backend's GUI frame.
+//  7. GUI: OnGUI on every enabled component, inside the backend's GUI frame
+//     (no backend, no GUI calls).
 //  8. Drawing (the backend; visibility callbacks come from here).
 //  9. Removal of the objects destroyed during the frame.
 // 10. The scene switch asked for during the frame.
@@ -79,9 +80,10 @@ void Engine::Frame(double realDt) {
     scene_.ForEachActive([](Component& c) { c.Update(); });
     routines.ResumeAll();
 
-    if (backend_) backend_->BeginGui(realDt);
-    scene_.ForEachActive([](Component& c) { c.OnGUI(); });
+    // Without a backend there is no GUI frame to draw into.
     if (backend_) {
+        backend_->BeginGui(realDt);
+        scene_.ForEachActive([](Component& c) { c.OnGUI(); });
         backend_->EndGui();
         backend_->Render(scene_);
     }

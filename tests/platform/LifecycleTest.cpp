@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "platform/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 // Records every callback it receives into a shared journal.
@@ -25,10 +26,14 @@ struct Probe : Component {
 
 struct EngineFixture : ::testing::Test {
     std::vector<std::string> journal;  // outlives the engine: OnDestroy writes to it
+    std::unique_ptr<Backend> backend = CreateHeadlessBackend();  // for the GUI frame
     Engine engine{QuietConfig()};
     Scene& scene() { return engine.scene(); }
-    // A long fixed step keeps physics calls out of the journal.
-    void SetUp() override { engine.time.fixedDeltaTime = 1000; }
+    void SetUp() override {
+        engine.SetBackend(backend.get());
+        // A long fixed step keeps physics calls out of the journal.
+        engine.time.fixedDeltaTime = 1000;
+    }
 };
 }  // namespace
 
@@ -204,4 +209,13 @@ TEST_F(EngineFixture, SceneSwitchAtEndOfFrameKeepsSurvivors) {
     EXPECT_EQ(scene().Find("first-only"), nullptr);
     EXPECT_EQ(scene().Find("switcher"), nullptr);
     EXPECT_THROW(engine.LoadScene("Nope"), std::invalid_argument);
+}
+
+TEST(EngineWithoutBackend, RunsEverythingButTheGui) {
+    std::vector<std::string> journal;
+    Engine engine{QuietConfig()};
+    engine.time.fixedDeltaTime = 1000;
+    engine.scene().CreateObject("a").AddComponent<Probe>(&journal, "a");
+    engine.Frame(0.01);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update"}));
 }
