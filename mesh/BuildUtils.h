@@ -42,11 +42,14 @@ public:
 
     // Light of one cell as a colour: block light in rgb, sun light in alpha, each / 15.
     static glm::vec4 GetBlockColor(const Map& map, int x, int y, int z) {
-        float light = float(map.GetLightmap().GetLight(x, y, z)) / 15.0f;
-        float sun = float(map.GetSunLightmap().GetLight(x, y, z)) / 15.0f;
-        return {light, light, light, sun};
+        return GetBlockColor(map.GetLightmap().GetLight(x, y, z),
+                             map.GetSunLightmap().GetLight(x, y, z));
     }
     static glm::vec4 GetBlockColor(const Map& map, Vector3i pos) {
         return GetBlockColor(map, pos.x, pos.y, pos.z);
+    }
+    static glm::vec4 GetBlockColor(uint8_t light, uint8_t sun) {
+        float l = float(light) / 15.0f;
+        return {l, l, l, float(sun) / 15.0f};
     }
 };

@@ -1,13 +1,20 @@
 #include "mesh/CactusBuilder.h"
 
+#include "mesh/BuildUtils.h"
+
 void CactusBuilder::Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
                           bool onlyLight) {
-    const auto& cactus = static_cast<const Cactus&>(*map.GetBlock(worldPos).block);
+    CellScope scope(mesh.cells, map, worldPos);
+    int cell = mesh.cells.IndexOf(worldPos);
+    const auto& cactus = static_cast<const Cactus&>(*map.Decode(mesh.cells.Packed(cell)).block);
     for (size_t i = 0; i < CubeBuilder::faces.size(); ++i) {
         CubeFace face = CubeBuilder::faces[i];
-        if (!IsFaceVisible(map, face, worldPos + CubeBuilder::directions[i])) continue;
+        // Sides always show; top and bottom hide against opaque cubes and cacti.
+        bool capped = face == CubeFace::Top || face == CubeFace::Bottom;
+        uint8_t near = mesh.cells.GetFlags(cell + CubeBuilder::steps[i]);
+        if (capped && (near & (CellCache::OPAQUE_CUBE | CellCache::CACTUS))) continue;
         if (!onlyLight) BuildFace(face, cactus, localPos, mesh);
-        BuildFaceLight(face, map, worldPos, mesh);
+        AddFaceLight(mesh, cell, corners[size_t(face)]);
     }
 }
 
@@ -22,5 +29,6 @@ void CactusBuilder::BuildFace(CubeFace face, const Cactus& cactus, glm::vec3 loc
 }
 
 void CactusBuilder::BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh) {
-    AddFaceLight(mesh, map, pos, corners[size_t(face)]);
+    CellScope scope(mesh.cells, map, pos);
+    AddFaceLight(mesh, mesh.cells.IndexOf(pos), corners[size_t(face)]);
 }

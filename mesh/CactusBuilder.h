@@ -21,16 +21,14 @@ public:
     // opaque cubes and other cacti.
     static bool IsFaceVisible(const Map& map, CubeFace face, Vector3i nearPos) {
         if (face != CubeFace::Top && face != CubeFace::Bottom) return true;
-        const Block* b = map.GetBlock(nearPos).block;
-        if (!b) return true;
-        if (b->GetKind() == Block::Kind::Cactus) return false;
-        return b->GetKind() != Block::Kind::Cube || b->IsAlpha();
+        uint8_t near = CellCache::FlagsOf(map.GetBlock(nearPos).block);
+        return !(near & (CellCache::OPAQUE_CUBE | CellCache::CACTUS));
     }
     static void BuildFace(CubeFace face, const Cactus& cactus, glm::vec3 localPos,
                           MeshBuilder& mesh);
     static void BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh);
     static glm::vec4 GetVertexColor(const Map& map, Vector3i pos, glm::vec3 vertex, CubeFace face) {
-        return GetCornerColor(map, pos, GetCornerCells(vertex, face));
+        return SmoothVertexColor(map, pos, vertex, face);
     }
 
 private:

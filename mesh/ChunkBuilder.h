@@ -21,4 +21,9 @@ public:
     static bool BuildChunkLighting(Mesh& mesh, Chunk& chunk);
 
     static void Build(Chunk& chunk, bool onlyLight);
+
+private:
+    // A cube boxed in by opaque cubes, or a fluid boxed in by blocks, shows
+    // nothing; skipping it early changes no output.
+    static bool IsBoxedIn(int cell);
 };

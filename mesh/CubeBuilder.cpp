@@ -4,12 +4,15 @@
 
 void CubeBuilder::Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
                         bool onlyLight) {
-    BlockData data = map.GetBlock(worldPos);
+    CellScope scope(mesh.cells, map, worldPos);
+    int cell = mesh.cells.IndexOf(worldPos);
+    BlockData data = map.Decode(mesh.cells.Packed(cell));
     const auto& cube = static_cast<const Cube&>(*data.block);
     for (size_t i = 0; i < faces.size(); ++i) {
-        if (!IsFaceVisible(map, worldPos + directions[i])) continue;
+        // Hidden behind an opaque cube.
+        if (mesh.cells.GetFlags(cell + steps[i]) & CellCache::OPAQUE_CUBE) continue;
         if (!onlyLight) BuildFace(faces[i], cube, data.direction, localPos, mesh);
-        BuildFaceLight(faces[i], map, worldPos, mesh);
+        AddFaceLight(mesh, cell, corners[size_t(faces[i])]);
     }
 }
 
@@ -25,5 +28,6 @@ void CubeBuilder::BuildFace(CubeFace face, const Cube& cube, BlockDirection dire
 }
 
 void CubeBuilder::BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh) {
-    AddFaceLight(mesh, map, pos, corners[size_t(face)]);
+    CellScope scope(mesh.cells, map, pos);
+    AddFaceLight(mesh, mesh.cells.IndexOf(pos), corners[size_t(face)]);
 }

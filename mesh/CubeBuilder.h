@@ -22,6 +22,11 @@ public:
     static constexpr std::array<Vector3i, 6> directions{Vector3i{0, 0, 1}, Vector3i{0, 0, -1},
                                                         Vector3i{1, 0, 0}, Vector3i{-1, 0, 0},
                                                         Vector3i{0, 1, 0}, Vector3i{0, -1, 0}};
+    // The same steps as CellCache index offsets.
+    static constexpr std::array<int, 6> steps{
+        CellCache::Offset(directions[0]), CellCache::Offset(directions[1]),
+        CellCache::Offset(directions[2]), CellCache::Offset(directions[3]),
+        CellCache::Offset(directions[4]), CellCache::Offset(directions[5])};
     // Indexed by CubeFace value.
     static constexpr FaceVertices vertices{{
         {{{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}}},
@@ -37,17 +42,13 @@ public:
                       bool onlyLight);
     // Drawn unless the neighbour is an opaque cube.
     static bool IsFaceVisible(const Map& map, Vector3i nearPos) {
-        return IsFaceVisible(map.GetBlock(nearPos));
-    }
-    static bool IsFaceVisible(BlockData near) {
-        const Block* b = near.block;
-        return !b || b->GetKind() != Block::Kind::Cube || b->IsAlpha();
+        return !(CellCache::FlagsOf(map.GetBlock(nearPos).block) & CellCache::OPAQUE_CUBE);
     }
     static void BuildFace(CubeFace face, const Cube& cube, BlockDirection direction,
                           glm::vec3 localPos, MeshBuilder& mesh);
     static void BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh);
     static glm::vec4 GetVertexColor(const Map& map, Vector3i pos, glm::vec3 vertex, CubeFace face) {
-        return GetCornerColor(map, pos, GetCornerCells(vertex, face));
+        return SmoothVertexColor(map, pos, vertex, face);
     }
 
 private:

@@ -1,13 +1,18 @@
 #include "mesh/FluidBuilder.h"
 
+#include "mesh/BuildUtils.h"
+
 void FluidBuilder::Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
                          bool onlyLight) {
-    const auto& fluid = static_cast<const Fluid&>(*map.GetBlock(worldPos).block);
+    CellScope scope(mesh.cells, map, worldPos);
+    int cell = mesh.cells.IndexOf(worldPos);
+    const auto& fluid = static_cast<const Fluid&>(*map.Decode(mesh.cells.Packed(cell)).block);
     for (size_t i = 0; i < CubeBuilder::faces.size(); ++i) {
-        if (!IsFaceVisible(map, worldPos + CubeBuilder::directions[i])) continue;
+        // Only toward air.
+        if (!(mesh.cells.GetFlags(cell + CubeBuilder::steps[i]) & CellCache::EMPTY)) continue;
         CubeFace face = CubeBuilder::faces[i];
         if (!onlyLight) BuildFace(face, fluid, localPos, mesh);
-        BuildFaceLight(face, map, worldPos, mesh);
+        AddFaceLight(mesh, cell, corners[size_t(face)]);
     }
 }
 
@@ -22,5 +27,6 @@ void FluidBuilder::BuildFace(CubeFace face, const Fluid& fluid, glm::vec3 localP
 }
 
 void FluidBuilder::BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh) {
-    AddFaceLight(mesh, map, pos, corners[size_t(face)]);
+    CellScope scope(mesh.cells, map, pos);
+    AddFaceLight(mesh, mesh.cells.IndexOf(pos), corners[size_t(face)]);
 }

@@ -16,7 +16,7 @@ public:
     static void BuildFace(CubeFace face, const Fluid& fluid, glm::vec3 localPos, MeshBuilder& mesh);
     static void BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh);
     static glm::vec4 GetVertexColor(const Map& map, Vector3i pos, glm::vec3 vertex, CubeFace face) {
-        return GetCornerColor(map, pos, GetCornerCells(vertex, face));
+        return SmoothVertexColor(map, pos, vertex, face);
     }
 
 private:

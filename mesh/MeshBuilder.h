@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "mesh/CellCache.h"
 #include "platform/Mesh.h"
 
 // Collects the faces of one chunk build: four parallel vertex lists and one
@@ -16,6 +17,8 @@ public:
     std::vector<glm::vec3> normals;
     std::vector<glm::vec4> colors;  // rgb: block light, a: sun light
     std::vector<std::vector<int>> indices;
+    // Blocks and light around the chunk being built; empty outside chunk builds.
+    CellCache cells;
 
     // The triangle list of sub-mesh `index`, growing the array to index + 1.
     std::vector<int>& GetIndices(int index) {

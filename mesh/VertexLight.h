@@ -3,7 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "mesh/BuildUtils.h"
+#include "mesh/CellCache.h"
+#include "mesh/MeshBuilder.h"
 #include "world/BlockData.h"
 #include "world/CubeFace.h"
 #include "world/Map.h"
@@ -15,6 +16,8 @@ struct CornerCells {
     Vector3i base;    // the cell the face looks into
     Vector3i a, b;    // its neighbours toward the corner along the two tangent axes
     Vector3i corner;  // the diagonal cell
+    // The same as index steps in a CellCache.
+    int baseStep = 0, aStep = 0, bStep = 0, cornerStep = 0;
 };
 
 using FaceVertices = std::array<std::array<glm::vec3, 4>, 6>;
@@ -45,6 +48,10 @@ constexpr CornerCells GetCornerCells(glm::vec3 vertex, CubeFace face) {
     c.a = c.base + axis(a, s[a]);
     c.b = c.base + axis(b, s[b]);
     c.corner = c.base + axis(a, s[a]) + axis(b, s[b]);
+    c.baseStep = CellCache::Offset(c.base);
+    c.aStep = CellCache::Offset(c.a);
+    c.bStep = CellCache::Offset(c.b);
+    c.cornerStep = CellCache::Offset(c.corner);
     return c;
 }
 
@@ -58,17 +65,24 @@ constexpr FaceCorners GetFaceCorners(const FaceVertices& vertices) {
     return corners;
 }
 
-// Three cells when both side cells are opaque (the diagonal is hidden), else four.
-inline glm::vec4 GetCornerColor(const Map& map, Vector3i pos, const CornerCells& c) {
-    Vector3i a = pos + c.a, b = pos + c.b;
-    glm::vec4 sum = BuildUtils::GetBlockColor(map, pos + c.base) +
-                    BuildUtils::GetBlockColor(map, a) + BuildUtils::GetBlockColor(map, b);
-    if (!map.GetBlock(a).IsAlpha() && !map.GetBlock(b).IsAlpha()) return sum / 3.0f;
-    return (sum + BuildUtils::GetBlockColor(map, pos + c.corner)) / 4.0f;
+// Three cells when both side cells are opaque (the diagonal is hidden), else
+// four. Block light goes to rgb, sun light to alpha, each summed in the order
+// base, A, B, corner, as the cells' colours (BuildUtils::GetBlockColor) would
+// be. `i` is the cell's index in `cells`.
+inline glm::vec4 GetCornerColor(const CellCache& cells, int i, const CornerCells& c) {
+    int a = i + c.aStep, b = i + c.bStep;
+    glm::vec2 sum = cells.GetChannels(i + c.baseStep) + cells.GetChannels(a) + cells.GetChannels(b);
+    if (!(cells.GetFlags(a) & CellCache::ALPHA) && !(cells.GetFlags(b) & CellCache::ALPHA))
+        sum /= 3.0f;
+    else
+        sum = (sum + cells.GetChannels(i + c.cornerStep)) / 4.0f;
+    return {sum.x, sum.x, sum.x, sum.y};
 }
 
-// Appends the four corner colours of one face.
-inline void AddFaceLight(MeshBuilder& mesh, const Map& map, Vector3i pos,
-                         const std::array<CornerCells, 4>& corners) {
-    for (const CornerCells& c : corners) mesh.colors.push_back(GetCornerColor(map, pos, c));
+// Appends the four corner colours of one face of the cell at index `i`.
+inline void AddFaceLight(MeshBuilder& mesh, int i, const std::array<CornerCells, 4>& corners) {
+    for (const CornerCells& c : corners) mesh.colors.push_back(GetCornerColor(mesh.cells, i, c));
 }
+
+// The smooth light of one vertex, read from the map (for callers outside a chunk build).
+glm::vec4 SmoothVertexColor(const Map& map, Vector3i pos, glm::vec3 vertex, CubeFace face);

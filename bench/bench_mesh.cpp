@@ -1,0 +1,113 @@
+// Chunk meshing and the road of an edit on a small hilly world: 3x3 chunk
+// columns of stone hills, a sea at y 38 and plants, lit as the streamer does.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "../tests/mesh/TestWorld.h"
+#include "generation/ColumnMap.h"
+#include "light/ChunkSunLightComputer.h"
+#include "mesh/ChunkBuilder.h"
+
+namespace {
+
+constexpr int SEA = 38;
+
+int Height(int x, int z) {
+    return 36 + int(std::lround(6 * std::sin(x * 0.35) + 5 * std::sin(z * 0.27 + 1) +
+                                3 * std::sin((x + z) * 0.6)));
+}
+
+unsigned Hash(int x, int z) { return unsigned(x * 73856093) ^ unsigned(z * 19349663); }
+
+struct HillWorld : TestWorld {
+    ColumnMap columns;
+    Chunk* surface = nullptr;  // a chunk the hills cut through
+
+    HillWorld() {
+        for (int z = -16; z < 32; ++z)
+            for (int x = -16; x < 32; ++x) {
+                int h = Height(x, z);
+                for (int y = 0; y <= h; ++y) map->SetBlock(stone, x, y, z);
+                for (int y = h + 1; y <= SEA; ++y) map->SetBlock(water, x, y, z);
+                if (h < SEA) continue;
+                unsigned r = Hash(x, z) % 29;
+                if (r < 4) map->SetBlock(plant, x, h + 1, z);
+                if (r == 5) map->SetBlock(cactus, x, h + 1, z), map->SetBlock(cactus, x, h + 2, z);
+            }
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                columns.SetBuilt(cx, cz);
+                ChunkSunLightComputer::ComputeRays(*map, cx, cz);
+                ChunkSunLightComputer::Scatter(*map, columns, cx, cz);
+            }
+        Vector3i min = map->GetChunks().GetMin(), max = map->GetChunks().GetMax();
+        for (int cz = min.z; cz < max.z; ++cz)
+            for (int cy = min.y; cy < max.y; ++cy)
+                for (int cx = min.x; cx < max.x; ++cx) map->SetDirty({cx, cy, cz});
+        Frame();
+        surface = map->GetChunk({0, 2, 0});
+    }
+};
+
+HillWorld& World() {
+    static HillWorld world;
+    return world;
+}
+
+void CountFaces(benchmark::State& state, const Mesh& mesh) {
+    double faces = double(mesh.vertices().size() / 4);
+    state.counters["faces"] = faces;
+    state.counters["us_per_face"] = benchmark::Counter(
+        faces * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ChunkBuild(benchmark::State& state) {
+    Chunk& chunk = *World().surface;
+    auto mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
+    for (auto _ : state) {
+        mesh = ChunkBuilder::BuildChunk(std::move(mesh), chunk);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    CountFaces(state, *mesh);
+}
+BENCHMARK(BM_ChunkBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_ChunkBuildLighting(benchmark::State& state) {
+    Chunk& chunk = *World().surface;
+    auto mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
+    for (auto _ : state) {
+        bool ok = ChunkBuilder::BuildChunkLighting(*mesh, chunk);
+        benchmark::DoNotOptimize(ok);
+    }
+    CountFaces(state, *mesh);
+}
+BENCHMARK(BM_ChunkBuildLighting)->Unit(benchmark::kMicrosecond);
+
+// One edit plus the next frame, in which every marked renderer rebuilds; the
+// undo runs untimed.
+void TimeEdit(benchmark::State& state, const Block* placed, Vector3i pos) {
+    HillWorld& w = World();
+    BlockData before = w.map->GetBlock(pos);
+    for (auto _ : state) {
+        w.map->SetBlockAndRecompute(BlockData(placed), pos);
+        w.Frame();
+        state.PauseTiming();
+        w.map->SetBlockAndRecompute(before, pos);
+        w.Frame();
+        state.ResumeTiming();
+    }
+}
+
+void BM_EditRemoveTopBlock(benchmark::State& state) {
+    TimeEdit(state, nullptr, {8, Height(8, 8), 8});
+}
+BENCHMARK(BM_EditRemoveTopBlock)->Unit(benchmark::kMicrosecond);
+
+void BM_EditPlaceLamp(benchmark::State& state) {
+    TimeEdit(state, World().lamp, {8, Height(8, 8) + 1, 8});
+}
+BENCHMARK(BM_EditPlaceLamp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
