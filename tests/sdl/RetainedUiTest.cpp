@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
@@ -41,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{{0, 0}, {0, 0}, {0, 0}, {5, 5}, {50, 20}, {105, 55, 50, 20}},
         // Stretched across the width with a 20 px margin, 30 px tall at the top.
         PlaceCase{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 30}, {120, 50, 760, 30}}));
+
+struct GuiProbe : Component {
+    std::function<void()> draw;
+    void OnGUI() override {
+        if (draw) draw();
+    }
+};
 
 struct Handler : Component {
     int bag = 0;
@@ -114,6 +125,24 @@ TEST_F(UiFixture, PointerClickPressesOnlyWhileThePointerIsFree) {
     EXPECT_EQ(button->pressCount(), 1);
     EXPECT_EQ(handler->bag, 1);
     EXPECT_TRUE(engine.input.OverUi({50, 30})) << "its rectangle is kept for the touch layer";
+}
+
+TEST_F(UiFixture, AnimationParameterPulsesTheRectangle) {
+    UiRect& rect = *button->gameObject().GetComponent<UiRect>();
+    rect.pulseParameter = "Button";
+    Animator& animator = button->gameObject().AddComponent<Animator>();
+    std::vector<float> widths;
+    GuiProbe& probe = button->gameObject().AddComponent<GuiProbe>();
+    probe.draw = [&] { widths.push_back(rect.ScreenRect()->width); };
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(*std::min_element(widths.begin(), widths.end()), 100);
+    EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), 100)
+        << "still without the parameter";
+    widths.clear();
+    animator.SetInteger("Button", 1);
+    for (int i = 0; i < 60; ++i) Frame();  // a whole beat and more
+    EXPECT_LT(*std::min_element(widths.begin(), widths.end()), 97);
+    EXPECT_GT(*std::max_element(widths.begin(), widths.end()), 103);
 }
 
 }  // namespace

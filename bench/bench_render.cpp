@@ -1,0 +1,53 @@
+// The renderer's CPU side: finding the chunk renderers inside the view.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SceneCulling.h"
+
+namespace {
+
+// A loaded world's worth of chunk objects: 21x21 columns of 6 chunks, each
+// with a chunk-sized mesh, and a camera in the middle looking along +z.
+void BuildChunks(Scene& scene) {
+    GameObject& cam = scene.CreateObject("cam");
+    cam.SetTag("MainCamera");
+    cam.transform().localPosition = {8, 60, 8};
+    cam.AddComponent<Camera>();
+    GameObject& map = scene.CreateObject("Map");
+    std::vector<glm::vec3> corners = {
+        {-0.5f, -0.5f, -0.5f}, {15.5f, 15.5f, 15.5f}, {15.5f, -0.5f, 0}};
+    for (int x = -10; x <= 10; ++x)
+        for (int z = -10; z <= 10; ++z)
+            for (int y = 0; y < 6; ++y) {
+                GameObject& o = scene.CreateObject("chunk", &map);
+                o.transform().localPosition = glm::vec3(16 * x, 16 * y, 16 * z);
+                auto& mesh = o.AddComponent<MeshFilter>().mesh;
+                mesh = std::make_unique<Mesh>();
+                mesh->SetVertices(corners);
+                o.AddComponent<MeshRenderer>();
+            }
+}
+
+void BM_CullChunkRenderers(benchmark::State& state) {
+    Engine engine;
+    engine.log.SetEcho(false);
+    engine.RegisterScene("B", BuildChunks);
+    engine.LoadScene("B");
+    CameraView view = ComputeCameraView(*FindMainCamera(engine.scene()), {1280, 720});
+    std::vector<DrawItem> items;
+    for (auto _ : state) {
+        SceneCulling::Collect(engine.scene(), view, items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["renderers"] = double(21 * 21 * 6);
+    state.counters["in_view"] = double(items.size());
+}
+BENCHMARK(BM_CullChunkRenderers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
