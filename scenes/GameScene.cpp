@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "creatures/GameState.h"
+#include "creatures/SpigSpawn.h"
 #include "generation/WorldGenerator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -13,6 +14,8 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
+#include "scenes/CreatureScreens.h"
+#include "scenes/CreatureTemplates.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
 #include "world/Map.h"
@@ -91,6 +94,7 @@ void BuildGameScene(Scene& scene) {
     camera.SetTag(std::string(Tag::MainCamera));
     camera.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);
     camera.AddComponent<Camera>();
+    AddCreatureGameToPlayer(scene, player, camera);
 
     GameObject& loading = scene.CreateObject("Loading");
     loading.AddComponent<LoadingScreen>().progress = 0;
@@ -112,4 +116,12 @@ void BuildGameScene(Scene& scene) {
     streamer.controlsRig = controls.ref();
     streamer.canvas_Rate = rate.ref();
     progress.streamer = streamer.ref<WorldGenerator>();
+
+    // The creature game: the spawner fills the world once it has loaded.
+    GameObject& spawner = scene.CreateObject("SpigSpawn");
+    spawner.SetTag(std::string(Tag::Respawn));
+    SpigSpawn& spawn = spawner.AddComponent<SpigSpawn>();
+    spawn.vexlings = WildSlotTemplates();
+    spawn.balls = BallPickupTemplate();
+    BuildBagScreen(scene, camera);
 }
