@@ -167,17 +167,22 @@ bool Ads::Close() {
 
 // The ad needs a free pointer for its button. A change the game makes
 // meanwhile (pausing, resuming) is what it gets back afterwards.
-void Ads::HoldPointer() {
-    Input& input = engine().input;
+void Ads::NoteGamePointer() {
+    const Input& input = engine().input;
     if (input.cursorVisible != true || input.cursorLocked != false) {
         wantVisible_ = input.cursorVisible;
         wantLocked_ = input.cursorLocked;
     }
-    input.cursorVisible = true;
-    input.cursorLocked = false;
+}
+
+void Ads::HoldPointer() {
+    NoteGamePointer();
+    engine().input.cursorVisible = true;
+    engine().input.cursorLocked = false;
 }
 
 void Ads::Finish(bool finished, bool log) {
+    NoteGamePointer();
     Shown shown = std::move(*current_);
     current_.reset();
     AdResult result{shown.type, finished, shown.elapsed};

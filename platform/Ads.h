@@ -106,6 +106,7 @@ private:
     const Slot* SlotFor(int type) const;
     void StartCaching(Slot& slot);
     void Record(const std::string& call);
+    void NoteGamePointer();
     void HoldPointer();
     void Finish(bool finished, bool log = true);
 
