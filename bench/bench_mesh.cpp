@@ -90,6 +90,16 @@ BENCHMARK(BM_ChunkBuildLighting)->Unit(benchmark::kMicrosecond);
 void TimeEdit(benchmark::State& state, const Block* placed, Vector3i pos) {
     HillWorld& w = World();
     BlockData before = w.map->GetBlock(pos);
+    // How many chunks the edit marks, as counters.
+    w.map->SetBlockAndRecompute(BlockData(placed), pos);
+    int full = 0, light = 0;
+    for (auto* r : w.engine.scene().FindObjectsOfType<ChunkRenderer>())
+        full += r->dirty, light += !r->dirty && r->lightDirty;
+    state.counters["full_rebuilds"] = full;
+    state.counters["light_rebuilds"] = light;
+    w.Frame();
+    w.map->SetBlockAndRecompute(before, pos);
+    w.Frame();
     for (auto _ : state) {
         w.map->SetBlockAndRecompute(BlockData(placed), pos);
         w.Frame();
@@ -100,14 +110,20 @@ void TimeEdit(benchmark::State& state, const Block* placed, Vector3i pos) {
     }
 }
 
+// Argument 0: the middle of a chunk column; 1: a chunk corner, where an edit
+// touches the most chunks.
+int EditColumn(const benchmark::State& state) { return state.range(0) == 0 ? 8 : 0; }
+
 void BM_EditRemoveTopBlock(benchmark::State& state) {
-    TimeEdit(state, nullptr, {8, Height(8, 8), 8});
+    int c = EditColumn(state);
+    TimeEdit(state, nullptr, {c, Height(c, c), c});
 }
-BENCHMARK(BM_EditRemoveTopBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditRemoveTopBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_EditPlaceLamp(benchmark::State& state) {
-    TimeEdit(state, World().lamp, {8, Height(8, 8) + 1, 8});
+    int c = EditColumn(state);
+    TimeEdit(state, World().lamp, {c, Height(c, c) + 1, c});
 }
-BENCHMARK(BM_EditPlaceLamp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditPlaceLamp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

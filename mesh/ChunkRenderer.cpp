@@ -8,8 +8,12 @@
 #include "world/Map.h"
 
 std::string ChunkRenderer::ObjectName(Vector3i pos) {
-    return "(" + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " + std::to_string(pos.z) +
-           ")";
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on the chain of +.
+    std::string name = "(";
+    name.append(std::to_string(pos.x)).append(" ");
+    name.append(std::to_string(pos.y)).append(" ");
+    name.append(std::to_string(pos.z)).append(")");
+    return name;
 }
 
 ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk& chunk) {

@@ -28,6 +28,7 @@ RunResult RunWindowed(const std::string& args, const std::string& tag, bool xvfb
     fs::path tmp = VEXLINGS_TEST_TMP;
     fs::create_directories(tmp / "mesa-cache");
     fs::path err = tmp / (tag + ".err");
+    fs::remove_all(tmp / (tag + "-data"));  // every run starts as a first start
     std::string env = "MESA_SHADER_CACHE_DIR=" + (tmp / "mesa-cache").string() + " ";
     std::string wrap = xvfb && fs::exists("/usr/bin/xvfb-run")
                            ? "xvfb-run -a -s '-screen 0 1280x720x24' env " + env
