@@ -1,0 +1,64 @@
+#include "character/CharacterMotor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/CharacterCollider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+void CharacterMotorMoving::ApplyMoving(const CharacterMotor& motor, glm::vec3& velocity,
+                                       float dt) const {
+    const glm::vec3 desired = motor.inputMoveDirection * moveSpeed;
+    glm::vec3 change = desired - glm::vec3(velocity.x, 0.0f, velocity.z);
+    const float limit = GetMaxAcceleration(motor.IsGrounded()) * dt;
+    const float length = glm::length(change);
+    if (length > limit) change *= limit / length;
+    velocity += change;
+}
+
+void CharacterMotorMoving::ApplyGravity(const CharacterMotor& motor, glm::vec3& velocity,
+                                        float dt) const {
+    velocity.y -= gravity * dt;
+    velocity.y = std::max(velocity.y, -maxFallSpeed);
+    // A grounded character still asks to move down a little, which keeps its ground.
+    if (motor.IsGrounded()) velocity.y = std::min(velocity.y, 0.0f);
+}
+
+float CharacterMotorJumping::CalculateJumpVerticalSpeed(float targetJumpHeight) {
+    return std::sqrt(2.0f * targetJumpHeight * CharacterMotorMoving::gravity);
+}
+
+void CharacterMotorJumping::ApplyJumping(const CharacterMotor& motor, glm::vec3& velocity,
+                                         float now, float dt) {
+    const bool grounded = motor.IsGrounded();
+    if (grounded && !jumping && motor.inputJump) {
+        jumping = true;
+        jumpStartTime = now;
+        velocity.y = 0;
+        velocity.y += CalculateJumpVerticalSpeed(baseHeight);
+        return;
+    }
+    if (jumping) {
+        // Holding on cancels gravity for as long as the extra height takes at take-off speed.
+        const float holdTime = extraHeight / CalculateJumpVerticalSpeed(baseHeight);
+        if (motor.holdingInputJump && now < jumpStartTime + holdTime)
+            velocity.y += CharacterMotorMoving::gravity * dt;
+    }
+    if (grounded || velocity.y <= 0) jumping = false;
+}
+
+void CharacterMotor::Awake() { character = gameObject().GetComponent<CharacterCollider>(); }
+
+bool CharacterMotor::IsGrounded() const { return character && character->groundNormal.y > 0; }
+
+void CharacterMotor::FixedUpdate() {
+    if (!character) return;
+    const float dt = float(engine().time.deltaTime);
+    if (!(dt > 0)) return;
+    glm::vec3 velocity = character->deltaPosition / dt;
+    motorMoving->ApplyMoving(*this, velocity, dt);
+    motorMoving->ApplyGravity(*this, velocity, dt);
+    motorJumping->ApplyJumping(*this, velocity, float(engine().time.time), dt);
+    character->Move(velocity * dt);
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+class CharacterCollider;
+class CharacterMotor;
+
+// Walking: steers the horizontal velocity towards the wished one and pulls down.
+class CharacterMotorMoving {
+public:
+    static constexpr float moveSpeed = 6.0f;
+    static constexpr float maxGroundAcceleration = 20.0f;
+    static constexpr float maxAirAcceleration = 5.0f;
+    static constexpr float gravity = 20.0f;
+    static constexpr float maxFallSpeed = 5.0f;
+
+    void ApplyMoving(const CharacterMotor& motor, glm::vec3& velocity, float dt) const;
+    void ApplyGravity(const CharacterMotor& motor, glm::vec3& velocity, float dt) const;
+    static float GetMaxAcceleration(bool grounded) {
+        return grounded ? maxGroundAcceleration : maxAirAcceleration;
+    }
+};
+
+// Jumps: a tap rises `baseHeight`; holding the button keeps the take-off
+// speed long enough to rise `extraHeight` more.
+class CharacterMotorJumping {
+public:
+    static constexpr float baseHeight = 1.0f;
+    static constexpr float extraHeight = 1.4f;
+
+    bool jumping = false;
+    float jumpStartTime = 0;  // game time, seconds
+
+    void ApplyJumping(const CharacterMotor& motor, glm::vec3& velocity, float now, float dt);
+    static float CalculateJumpVerticalSpeed(float targetJumpHeight);
+};
+
+// Walks, falls and jumps a character through its collider once per physics
+// step. Keeps no velocity: each step starts from what the collider achieved,
+// so walls, floors and ceilings cancel speed by themselves.
+class CharacterMotor : public Component {
+public:
+    CharacterCollider* character = nullptr;  // on the same object
+    std::unique_ptr<CharacterMotorMoving> motorMoving = std::make_unique<CharacterMotorMoving>();
+    std::unique_ptr<CharacterMotorJumping> motorJumping = std::make_unique<CharacterMotorJumping>();
+    glm::vec3 inputMoveDirection{0.0f};  // world space, length 0..1
+    bool inputJump = false;
+    bool holdingInputJump = false;
+
+    void Awake() override;
+    void FixedUpdate() override;
+    bool IsGrounded() const;
+};
