@@ -24,7 +24,8 @@ bool Boltmove::OwnerFliesForWild() const { return TagOf(parent_tag, {"Aero", "Wa
 
 void Boltmove::Start() {
     if (OwnerFliesForCompanion())
-        if (auto* v = gameObject().GetComponentInParent<VexlingPlayer>()) pp = v->ref<VexlingPlayer>();
+        if (auto* v = gameObject().GetComponentInParent<VexlingPlayer>())
+            pp = v->ref<VexlingPlayer>();
     if (!started_) start_pos = transform().localPosition;
     started_ = true;
 }

@@ -78,7 +78,8 @@ void VexlingPlayer::Set_ENEMY(GameObject* enemy) {
 
 void VexlingPlayer::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::KaptoBall)) return;
-    if (PlayerAIShared::vexling_player.get() == &gameObject()) PlayerAIShared::vexling_player.reset();
+    if (PlayerAIShared::vexling_player.get() == &gameObject())
+        PlayerAIShared::vexling_player.reset();
     scene().Destroy(gameObject());
 }
 
@@ -159,14 +160,18 @@ void VexlingPlayer::Update() {
 void VexlingPlayer::TargetMove_Player() {
     ++test_pos;
     SetRuki(0);
-    if (GameObject* p = player.get()) WalkStep(p->transform().position(), 20, true);
-    else FinishStep();
+    if (GameObject* p = player.get())
+        WalkStep(p->transform().position(), 20, true);
+    else
+        FinishStep();
 }
 
 void VexlingPlayer::Target_Enemy() {
     ++test_pos;
-    if (GameObject* t = set_enemy.get()) WalkStep(t->transform().position(), 30, false);
-    else FinishStep();
+    if (GameObject* t = set_enemy.get())
+        WalkStep(t->transform().position(), 30, false);
+    else
+        FinishStep();
 }
 
 void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery, bool) {

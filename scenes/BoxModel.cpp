@@ -13,7 +13,8 @@ std::unique_ptr<Mesh> BuildBoxMesh(std::span<const BoxPart> parts) {
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> uv;
     std::vector<int> indices;
-    const glm::vec3 faces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::vec3 faces[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const BoxPart& part : parts) {
         const glm::vec3 half = part.size * 0.5f;
         for (const glm::vec3& n : faces) {

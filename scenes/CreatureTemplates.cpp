@@ -136,7 +136,7 @@ Bar AddBar(GameObject& parent, const char* name, float y, glm::vec4 fillColor) {
     GameObject& bar = Child(parent, name, {0, y, 0});
     const BoxPart frame[] = {{{0, 0, 0}, {1.04f, 0.14f, 0.03f}, {0.05f, 0.05f, 0.05f, 1}}};
     AddBoxModel(bar, frame, true);
-    GameObject& fill = Child(bar, "Fill", {-0.5f, 0, -0.03f});
+    GameObject& fill = Child(bar, "Fill", {-0.5f, 0, 0.02f});  // on the side that faces the player
     const BoxPart inner[] = {{{0.5f, 0, 0}, {1.0f, 0.1f, 0.03f}, fillColor}};
     AddBoxModel(fill, inner, true);
     return {&bar, &fill};
@@ -292,8 +292,11 @@ Template WildCreatureTemplate(std::string_view tag) {
 std::array<Template, 14> WildSlotTemplates() {
     std::array<Template, 14> slots;
     for (const WildKind& kind : kWildKinds) {
-        slots[size_t(kind.slot)] = WildCreatureTemplate(kind.tag);
-        slots[size_t(kind.slot) + 1] = WildCreatureTemplate(kind.tag);
+        for (int slot : {kind.slot, kind.otherSlot}) {
+            if (slot < 0) continue;
+            slots[size_t(slot)] = WildCreatureTemplate(kind.tag);
+            slots[size_t(slot) + 1] = WildCreatureTemplate(kind.tag);
+        }
     }
     return slots;
 }

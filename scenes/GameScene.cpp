@@ -192,5 +192,4 @@ void BuildGameScene(Scene& scene) {
     SpigSpawn& spawn = spawner.AddComponent<SpigSpawn>();
     spawn.vexlings = WildSlotTemplates();
     spawn.balls = BallPickupTemplate();
-    BuildBagScreen(scene, camera);
 }
