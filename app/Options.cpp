@@ -26,6 +26,15 @@ double ParseSeconds(const std::string& flag, const std::string& value) {
                                     value + "\"");
     return v;
 }
+
+// The store page's base address: the application id is appended to it.
+std::string ParseStoreUrl(const std::string& flag, const std::string& value) {
+    bool web = value.rfind("https://", 0) == 0 || value.rfind("http://", 0) == 0;
+    if (!web || value.find_first_of(" \t\n") != std::string::npos)
+        throw std::invalid_argument(flag + ": expected an http(s) address without spaces, got \"" +
+                                    value + "\"");
+    return value;
+}
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -79,6 +88,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.screenshot = nonEmpty(value());
         else if (flag == "--input-script")
             o.inputScript = nonEmpty(value());
+        else if (flag == "--ads-app-key")
+            o.adsAppKey = nonEmpty(value());
+        else if (flag == "--store-url")
+            o.storeUrl = ParseStoreUrl(flag, value());
         else
             throw std::invalid_argument("unknown flag \"" + args[i] + "\"");
     }
@@ -92,7 +105,8 @@ const char* UsageText() {
     return "usage: vexlings [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
            "                [--scene NAME] [--report FILE|-] [--blocks FILE]\n"
            "                [--width W] [--height H] [--fullscreen] [--touch]\n"
-           "                [--screenshot FILE] [--input-script FILE]\n";
+           "                [--screenshot FILE] [--input-script FILE]\n"
+           "                [--ads-app-key KEY] [--store-url URL]\n";
 }
 
 std::string DefaultDataDir() {

@@ -20,6 +20,8 @@ struct Options {
     bool touch = false;
     std::string screenshot;
     std::string inputScript;
+    std::string adsAppKey;  // empty: the scene's default key
+    std::string storeUrl;   // empty: the scene's default store address
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include "generation/WorldReport.h"
 #include "platform/Engine.h"
+#include "shell/ShellReport.h"
 
 namespace {
 template <class T>
@@ -52,6 +53,7 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     };
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
     AddWorldReport(engine.scene(), r);  // world, world_hash, generation timings
+    AddShellReport(engine.scene(), r);  // shell, ads
     return r;
 }
 

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     config.seed = opts.seed;
     config.dataDir = opts.dataDir.empty() ? DefaultDataDir() : opts.dataDir;
     if (!opts.blocks.empty()) config.settings["blocks"] = opts.blocks;
+    if (!opts.adsAppKey.empty()) config.settings["ads_app_key"] = opts.adsAppKey;
+    if (!opts.storeUrl.empty()) config.settings["store_url"] = opts.storeUrl;
     Engine engine(config);
     RegisterScenes(engine);
 

@@ -19,6 +19,11 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
+#include "scenes/MenuScene.h"
+#include "shell/CanvasRate.h"
+#include "shell/GUIManager.h"
+#include "shell/GameGUI.h"
+#include "shell/PauseGUI.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
 #include "world/Map.h"
@@ -62,6 +67,9 @@ GameObject& BuildRatingPrompt(Scene& scene) {
     GameObject& prompt = scene.CreateObject("CanvasRate");
     Place(prompt, {0.5f, 0.5f}, {0, 0}, {460, 210});
     prompt.AddComponent<UiImage>().color = {0.08f, 0.11f, 0.16f, 0.94f};
+    CanvasRate& canvasRate = prompt.AddComponent<CanvasRate>();
+    canvasRate.Bundle_Id = BundleId();
+    canvasRate.storeBaseUrl = StoreBaseUrl(scene.engine());
 
     GameObject& text = scene.CreateObject("Text", &prompt);
     Place(text, {0.5f, 0.0f}, {0, 60}, {420, 60});
@@ -90,9 +98,69 @@ GameObject& BuildRatingPrompt(Scene& scene) {
     return prompt;
 }
 
+// Pause and crosshair: the manager's object carries the components that hear
+// "OnPause" and "OnResume", and the pause panel PauseGUI shows. Built after
+// the prompt so the panel lies over it.
+void BuildPauseManager(Scene& scene) {
+    GameObject& manager = scene.CreateObject("GUIManager");
+    manager.AddComponent<GUIManager>();
+    manager.AddComponent<GameGUI>();
+    PauseGUI& pause = manager.AddComponent<PauseGUI>();
+
+    GameObject& panel = scene.CreateObject("PausePanel", &manager);
+    UiRect& shade = panel.AddComponent<UiRect>();
+    shade.anchorMin = {0, 0};
+    shade.anchorMax = {1, 1};
+    shade.size = {0, 0};
+    panel.AddComponent<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.55f};
+
+    GameObject& box = scene.CreateObject("PauseBox", &panel);
+    Place(box, {0.5f, 0.5f}, {0, 0}, {380, 340});
+    box.AddComponent<UiImage>().color = {0.06f, 0.09f, 0.14f, 0.95f};
+    GameObject& title = scene.CreateObject("PauseTitle", &box);
+    Place(title, {0.5f, 0.0f}, {0, 52}, {360, 60});
+    UiText& titleText = title.AddComponent<UiText>();
+    titleText.text = "Paused";
+    titleText.scale = 2.2f;
+    titleText.color = {0.95f, 0.86f, 0.47f, 1.0f};
+
+    struct PauseButton {
+        const char* name;
+        const char* label;
+        const char* operation;
+        float y;
+        glm::vec4 color;
+    };
+    for (const PauseButton& b :
+         {PauseButton{"ResumeButton", "Resume", "OnResume", 120, {0.2f, 0.55f, 0.25f, 0.95f}},
+          PauseButton{"MenuButton", "Main menu", "MainMenu", 190, {0.22f, 0.3f, 0.5f, 0.95f}},
+          PauseButton{"QuitButton", "Quit", "Quit", 260, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
+        GameObject& o = scene.CreateObject(b.name, &box);
+        Place(o, {0.5f, 0.0f}, {0, b.y}, {240, 52});
+        UiButton& button = o.AddComponent<UiButton>();
+        button.label = b.label;
+        button.operation = b.operation;
+        button.target = manager.ref();
+        button.color = b.color;
+    }
+    GameObject& hint = scene.CreateObject("PauseHint", &box);
+    Place(hint, {0.5f, 1.0f}, {0, -14}, {360, 20});
+    UiText& hintText = hint.AddComponent<UiText>();
+    hintText.text = "Esc to resume";
+    hintText.scale = 0.9f;
+    hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
+
+    // The game starts running: crosshair on, panel hidden.
+    panel.SetActive(false);
+    pause.panel = panel.ref();
+    pause.SetEnabled(false);
+}
+
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
+    EnsureAdsObject(scene);  // opened directly, without the menu
+
     // The player first: the streamer looks it up when it wakes.
     GameObject& player = scene.CreateObject("Player");
     player.SetTag(std::string(Tag::Player));
@@ -122,6 +190,7 @@ void BuildGameScene(Scene& scene) {
     controls.SetActive(false);
 
     GameObject& rate = BuildRatingPrompt(scene);
+    BuildPauseManager(scene);
 
     GameObject& world = scene.CreateObject("Map");
     BlockSet& blockSet = world.AddComponent<BlockSet>();

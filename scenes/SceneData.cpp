@@ -3,8 +3,10 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
 
 void RegisterScenes(Engine& engine) {
+    engine.RegisterScene("Menu", BuildMenuScene);
     engine.RegisterScene("Game", BuildGameScene);
     // An empty scene: only a camera, for runs of the bare engine.
     engine.RegisterScene("Empty", [](Scene& scene) {
@@ -15,5 +17,6 @@ void RegisterScenes(Engine& engine) {
 }
 
 std::string DefaultSceneName(const Engine& engine) {
+    if (engine.HasScene("Menu")) return "Menu";
     return engine.HasScene("Game") ? "Game" : "Empty";
 }

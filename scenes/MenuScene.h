@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+class Engine;
+class GameObject;
+class Scene;
+
+// The "Menu" scene: a title and the Start and Rate buttons of MenuGL, plus
+// the advertising bootstrap, which then lives on through every scene.
+void BuildMenuScene(Scene& scene);
+
+// The advertising bootstrap (the service and ADS) unless one survives from
+// an earlier scene; the game scene makes one too when opened directly.
+void EnsureAdsObject(Scene& scene);
+
+// Store and advertising settings, shared by the menu and the rating prompt.
+// The defaults live here; "store_url" and "ads_app_key" override them.
+std::string StoreBaseUrl(const Engine& engine);
+std::string AdsAppKey(const Engine& engine);
+std::string BundleId();

@@ -1,0 +1,27 @@
+#include "shell/ADS.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+void ADS::Start() {
+    canc = 0;
+    if (Ads* ads = Ads::Find(scene())) {
+        ads->Confirm(AdType::SKIPPABLE_VIDEO);
+        ads->Initialize(appKey, AD_TYPES);
+        ads->SetAutoCache(AD_TYPES, true);
+    }
+    scene().DontDestroyOnLoad(gameObject());
+}
+
+void ADS::Update() {
+    if (engine().input.GetKeyDown(Key::Escape)) {
+        ++canc;
+        engine().log.Debug("esc");
+    }
+    if (canc == 2) {
+        canc = 0;
+        if (Ads* ads = Ads::Find(scene()))
+            ads->Show(AD_TYPES);  // whether it showed does not matter
+    }
+}

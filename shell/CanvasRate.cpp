@@ -1,0 +1,38 @@
+#include "shell/CanvasRate.h"
+
+#include "creatures/GameState.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "shell/GUIManager.h"
+#include "shell/StorePage.h"
+
+void CanvasRate::OnEnable() {
+    engine().input.cursorVisible = true;
+    engine().input.cursorLocked = false;
+}
+
+void CanvasRate::Hide() {
+    gameObject().SetActive(false);
+    if (GUIManager::IsPlaying(engine())) engine().input.cursorVisible = false;
+}
+
+void CanvasRate::OnCLose_Button() { Hide(); }
+
+void CanvasRate::OnRate_button() {
+    // Stored first, so the prompt is not offered again even if the page fails to open.
+    engine().keys.SetInt(SavedKey::Rate, 1);
+    OpenStorePage(storeBaseUrl, Bundle_Id);
+    Hide();
+}
+
+bool CanvasRate::OnMessage(std::string_view name) {
+    if (name == "OnCLose_Button") {
+        OnCLose_Button();
+        return true;
+    }
+    if (name == "OnRate_button") {
+        OnRate_button();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,53 @@
+#include "shell/GUIManager.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+GUIManager* GUIManager::guimanager(const Scene& scene) {
+    if (!_guiManager)
+        if (GUIManager* found = scene.FindObjectOfType<GUIManager>())
+            _guiManager = found->ref<GUIManager>();
+    return _guiManager.get();
+}
+
+bool GUIManager::IsPause(const Engine& engine) { return IsPause(engine.time.timeScale); }
+
+void GUIManager::OnPause() {
+    Input& input = engine().input;
+    input.cursorVisible = true;
+    input.cursorLocked = false;
+    engine().time.timeScale = PAUSED_TIME_SCALE;
+}
+
+void GUIManager::OnResume() {
+    Input& input = engine().input;
+    input.cursorVisible = false;
+    input.cursorLocked = true;
+    engine().time.timeScale = 1;
+}
+
+void GUIManager::Start() { engine().input.cursorVisible = false; }
+
+void GUIManager::Update() {
+    Input& input = engine().input;
+    if (input.GetKeyDown(Key::Tab)) {
+        input.cursorVisible = true;
+        input.cursorLocked = false;
+    }
+    if (input.GetKeyDown(Key::Escape))
+        gameObject().SendMessage(IsPause(engine()) ? "OnResume" : "OnPause");
+    if (!input.cursorVisible) input.cursorLocked = true;
+}
+
+bool GUIManager::OnMessage(std::string_view name) {
+    if (name == "OnPause") {
+        OnPause();
+        return true;
+    }
+    if (name == "OnResume") {
+        OnResume();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Gui.h"
+
+// The crosshair: a "+" in the middle of the screen while the game runs.
+class GameGUI : public Component {
+public:
+    // A rectangle of the label's size centred on the screen.
+    static GuiRect CrosshairRect(glm::vec2 screen, glm::vec2 labelSize);
+
+    void OnPause() { SetEnabled(false); }
+    void OnResume() { SetEnabled(true); }
+
+    void OnGUI() override;
+    bool OnMessage(std::string_view name) override;
+};

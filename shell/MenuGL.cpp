@@ -1,0 +1,28 @@
+#include "shell/MenuGL.h"
+
+#include "creatures/GameState.h"
+#include "platform/Engine.h"
+#include "shell/StorePage.h"
+
+void MenuGL::StartGame() {
+    SavedKeys& keys = engine().keys;
+    keys.SetInt(SavedKey::FirstTime, keys.GetInt(SavedKey::FirstTime) + 1);
+    if (engine().HasScene("Game")) engine().LoadScene("Game");
+}
+
+void MenuGL::Rate() {
+    engine().keys.SetInt(SavedKey::Rate, 1);
+    OpenStorePage(storeBaseUrl, Bundle_Id);  // a failure to open is not the game's to report
+}
+
+bool MenuGL::OnMessage(std::string_view name) {
+    if (name == "StartGame") {
+        StartGame();
+        return true;
+    }
+    if (name == "Rate") {
+        Rate();
+        return true;
+    }
+    return false;
+}

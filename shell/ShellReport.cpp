@@ -1,0 +1,41 @@
+#include "shell/ShellReport.h"
+
+#include "platform/Ads.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "shell/ADS.h"
+#include "shell/GUIManager.h"
+
+void AddShellReport(const Scene& scene, nlohmann::json& report) {
+    const Engine& engine = scene.engine();
+    nlohmann::json shell = {
+        {"paused", GUIManager::IsPause(engine)},
+        {"time_scale", engine.time.timeScale},
+        {"cursor_visible", engine.input.cursorVisible},
+        {"cursor_locked", engine.input.cursorLocked},
+        {"pause_manager", scene.FindObjectOfType<GUIManager>() != nullptr},
+    };
+    const ADS* bootstrap = scene.FindObjectOfType<ADS>();
+    shell["esc_count"] = bootstrap ? nlohmann::json(bootstrap->canc) : nlohmann::json();
+    report["shell"] = shell;
+
+    const Ads* ads = Ads::Find(scene);
+    if (!ads) {
+        report["ads"] = nullptr;
+        return;
+    }
+    const Ads::Counts& c = ads->counts();
+    report["ads"] = {
+        {"initialised_types", ads->initializedTypes()},
+        {"showing", ads->showing()},
+        {"shown",
+         {{"interstitial", c.interstitial},
+          {"skippable_video", c.skippableVideo},
+          {"rewarded_video", c.rewardedVideo}}},
+        {"finished", c.finished},
+        {"closed_early", c.closedEarly},
+        {"rewarded_finished", c.rewardedFinished},
+        {"failed_shows", c.failedShows},
+        {"calls", ads->calls()},
+    };
+}
