@@ -99,15 +99,20 @@ GameObject& BuildRatingPrompt(Scene& scene) {
 }
 
 // Pause and crosshair: the manager's object carries the components that hear
-// "OnPause" and "OnResume", and the pause panel PauseGUI shows. Built after
-// the prompt so the panel lies over it.
-void BuildPauseManager(Scene& scene) {
+// "OnPause" and "OnResume". Built before the rating prompt, so the crosshair
+// lies under it.
+GameObject& BuildPauseManager(Scene& scene) {
     GameObject& manager = scene.CreateObject("GUIManager");
     manager.AddComponent<GUIManager>();
     manager.AddComponent<GameGUI>();
-    PauseGUI& pause = manager.AddComponent<PauseGUI>();
+    manager.AddComponent<PauseGUI>().SetEnabled(false);  // the game starts running
+    return manager;
+}
 
-    GameObject& panel = scene.CreateObject("PausePanel", &manager);
+// The panel PauseGUI shows, its buttons aimed at the manager's object.
+// Built after the rating prompt, so it lies over it.
+void BuildPausePanel(Scene& scene, GameObject& manager) {
+    GameObject& panel = scene.CreateObject("PausePanel");
     UiRect& shade = panel.AddComponent<UiRect>();
     shade.anchorMin = {0, 0};
     shade.anchorMax = {1, 1};
@@ -150,10 +155,8 @@ void BuildPauseManager(Scene& scene) {
     hintText.scale = 0.9f;
     hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
 
-    // The game starts running: crosshair on, panel hidden.
     panel.SetActive(false);
-    pause.panel = panel.ref();
-    pause.SetEnabled(false);
+    manager.GetComponent<PauseGUI>()->panel = panel.ref();
 }
 
 }  // namespace
@@ -189,8 +192,9 @@ void BuildGameScene(Scene& scene) {
     controls.AddComponent<TouchControls>();
     controls.SetActive(false);
 
+    GameObject& manager = BuildPauseManager(scene);
     GameObject& rate = BuildRatingPrompt(scene);
-    BuildPauseManager(scene);
+    BuildPausePanel(scene, manager);
 
     GameObject& world = scene.CreateObject("Map");
     BlockSet& blockSet = world.AddComponent<BlockSet>();
