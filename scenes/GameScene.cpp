@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "character/CharacterMotor.h"
+#include "character/CharacterMotorSwimming.h"
+#include "character/MouseLook.h"
+#include "character/PlayerSpawn.h"
 #include "creatures/GameState.h"
 #include "generation/WorldGenerator.h"
 #include "platform/Camera.h"
@@ -24,9 +30,14 @@
 
 namespace {
 
-// The player starts above the origin column and falls onto the ground.
+// The player starts above the origin column, held until that column is
+// generated and lit, then falls onto the ground.
 constexpr glm::vec3 kPlayerStart{0.0f, 90.0f, 0.0f};
-constexpr float kEyeHeight = 0.7f;
+// Sphere centres one block apart, so no block edge fits between them; the
+// capsule passes one-block-wide, two-block-high gaps.
+constexpr float kPlayerHeight = 1.7f;
+constexpr float kPlayerRadius = 0.35f;
+constexpr float kEyeHeight = 1.5f;  // inside the upper sphere
 
 // Fills the loading screen's bar from the streamer's count of lit columns.
 class LoadingProgress : public Component {
@@ -157,11 +168,20 @@ void BuildGameScene(Scene& scene) {
     GameObject& player = scene.CreateObject("Player");
     player.SetTag(std::string(Tag::Player));
     player.transform().SetPosition(kPlayerStart);
+    CharacterCollider& collider = player.AddComponent<CharacterCollider>();
+    collider.height = kPlayerHeight;
+    collider.radius = kPlayerRadius;
+    player.AddComponent<CharacterMotor>();
+    player.AddComponent<CharacterMotorSwimming>();
+    player.AddComponent<CharacterInputController>();
+    player.AddComponent<PlayerSpawn>();
+    player.AddComponent<MouseLook>().axis = MouseLook::Axis::Y;  // the body turns, so moves follow
 
     GameObject& camera = scene.CreateObject("Main Camera", &player);
     camera.SetTag(std::string(Tag::MainCamera));
     camera.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);
     camera.AddComponent<Camera>();
+    camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
 
     GameObject& loading = scene.CreateObject("Loading");
     loading.AddComponent<LoadingScreen>().progress = 0;
