@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "character/CharacterMotor.h"
+#include "character/CharacterMotorSwimming.h"
+#include "character/MouseLook.h"
+#include "character/PlayerSpawn.h"
 #include "creatures/GameState.h"
 #include "creatures/SpigSpawn.h"
 #include "generation/WorldGenerator.h"
@@ -27,9 +33,14 @@
 
 namespace {
 
-// The player starts above the origin column and falls onto the ground.
+// The player starts above the origin column, held until that column is
+// generated and lit, then falls onto the ground.
 constexpr glm::vec3 kPlayerStart{0.0f, 90.0f, 0.0f};
-constexpr float kEyeHeight = 0.7f;
+// Sphere centres one block apart, so no block edge fits between them; the
+// capsule passes one-block-wide, two-block-high gaps.
+constexpr float kPlayerHeight = 1.7f;
+constexpr float kPlayerRadius = 0.35f;
+constexpr float kEyeHeight = 1.5f;  // inside the upper sphere
 
 // Fills the loading screen's bar from the streamer's count of lit columns.
 class LoadingProgress : public Component {
@@ -91,15 +102,20 @@ GameObject& BuildRatingPrompt(Scene& scene) {
 }
 
 // Pause and crosshair: the manager's object carries the components that hear
-// "OnPause" and "OnResume", and the pause panel PauseGUI shows. Built after
-// the prompt so the panel lies over it.
-void BuildPauseManager(Scene& scene) {
+// "OnPause" and "OnResume". Built before the rating prompt, so the crosshair
+// lies under it.
+GameObject& BuildPauseManager(Scene& scene) {
     GameObject& manager = scene.CreateObject("GUIManager");
     manager.AddComponent<GUIManager>();
     manager.AddComponent<GameGUI>();
-    PauseGUI& pause = manager.AddComponent<PauseGUI>();
+    manager.AddComponent<PauseGUI>().SetEnabled(false);  // the game starts running
+    return manager;
+}
 
-    GameObject& panel = scene.CreateObject("PausePanel", &manager);
+// The panel PauseGUI shows, its buttons aimed at the manager's object.
+// Built after the rating prompt, so it lies over it.
+void BuildPausePanel(Scene& scene, GameObject& manager) {
+    GameObject& panel = scene.CreateObject("PausePanel");
     UiRect& shade = panel.AddComponent<UiRect>();
     shade.anchorMin = {0, 0};
     shade.anchorMax = {1, 1};
@@ -142,10 +158,8 @@ void BuildPauseManager(Scene& scene) {
     hintText.scale = 0.9f;
     hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
 
-    // The game starts running: crosshair on, panel hidden.
     panel.SetActive(false);
-    pause.panel = panel.ref();
-    pause.SetEnabled(false);
+    manager.GetComponent<PauseGUI>()->panel = panel.ref();
 }
 
 }  // namespace
@@ -157,11 +171,20 @@ void BuildGameScene(Scene& scene) {
     GameObject& player = scene.CreateObject("Player");
     player.SetTag(std::string(Tag::Player));
     player.transform().SetPosition(kPlayerStart);
+    CharacterCollider& collider = player.AddComponent<CharacterCollider>();
+    collider.height = kPlayerHeight;
+    collider.radius = kPlayerRadius;
+    player.AddComponent<CharacterMotor>();
+    player.AddComponent<CharacterMotorSwimming>();
+    player.AddComponent<CharacterInputController>();
+    player.AddComponent<PlayerSpawn>();
+    player.AddComponent<MouseLook>().axis = MouseLook::Axis::Y;  // the body turns, so moves follow
 
     GameObject& camera = scene.CreateObject("Main Camera", &player);
     camera.SetTag(std::string(Tag::MainCamera));
     camera.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);
     camera.AddComponent<Camera>();
+    camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
     AddCreatureGameToPlayer(scene, player, camera);
 
     GameObject& loading = scene.CreateObject("Loading");
@@ -173,8 +196,9 @@ void BuildGameScene(Scene& scene) {
     controls.AddComponent<TouchControls>();
     controls.SetActive(false);
 
+    GameObject& manager = BuildPauseManager(scene);
     GameObject& rate = BuildRatingPrompt(scene);
-    BuildPauseManager(scene);
+    BuildPausePanel(scene, manager);
 
     GameObject& world = scene.CreateObject("Map");
     BlockSet& blockSet = world.AddComponent<BlockSet>();

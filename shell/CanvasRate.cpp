@@ -26,12 +26,15 @@ void CanvasRate::OnRate_button() {
 }
 
 bool CanvasRate::OnMessage(std::string_view name) {
+    // While paused the pause panel covers the prompt: a press meant for the
+    // panel's buttons must not also land on the prompt's.
+    bool covered = GUIManager::IsPause(engine());
     if (name == "OnCLose_Button") {
-        OnCLose_Button();
+        if (!covered) OnCLose_Button();
         return true;
     }
     if (name == "OnRate_button") {
-        OnRate_button();
+        if (!covered) OnRate_button();
         return true;
     }
     return false;

@@ -96,10 +96,20 @@ TEST_F(ShellButtons, ThePromptsButtons) {
     }
 }
 
-TEST_F(ShellButtons, ClosingThePromptWhilePausedLeavesThePointerFree) {
+TEST_F(ShellButtons, WhilePausedThePromptsButtonsAreCoveredByThePausePanel) {
+    FakeOpener opener("covered");
+    GameObject& p = prompt->gameObject();
+    p.SetActive(true);
     f.engine.time.timeScale = GUIManager::PAUSED_TIME_SCALE;
-    prompt->gameObject().SetActive(true);
+    for (const char* button : {"OnRate_button", "OnCLose_Button"}) {
+        p.SendMessage(button);
+        EXPECT_TRUE(p.activeSelf()) << button;
+    }
+    EXPECT_EQ(f.engine.keys.GetInt("Rate"), 0);
+    EXPECT_EQ(opener.Opened(), "");
+    // Closed some other way while paused, it leaves the paused game's pointer free.
     prompt->OnCLose_Button();
+    EXPECT_FALSE(p.activeSelf());
     EXPECT_TRUE(f.engine.input.cursorVisible);
 }
 
@@ -194,6 +204,25 @@ TEST_F(ShellScenes, InTheGameTheSecondEscapeResumesAndShowsAnAd) {
     EXPECT_FALSE(ads->showing());
     EXPECT_FALSE(input.cursorVisible) << "back to the resumed game's pointer";
     EXPECT_TRUE(input.cursorLocked);
+}
+
+TEST_F(ShellScenes, FromThePauseBackToTheMenuAndIntoANewGame) {
+    f.Click("StartButton");
+    f.Frames(2);
+    f.Tap(Key::Escape);
+    f.Click("MenuButton");
+    ASSERT_EQ(f.engine.scene().name(), "Menu");
+    EXPECT_DOUBLE_EQ(f.engine.time.timeScale, 1.0);
+    EXPECT_TRUE(f.engine.input.cursorVisible);
+    EXPECT_FALSE(f.engine.input.cursorLocked);
+    EXPECT_EQ(f.engine.scene().FindObjectsOfType<ADS>().size(), 1u) << "no second bootstrap";
+    f.Frames(2);
+    f.Click("StartButton");
+    ASSERT_EQ(f.engine.scene().name(), "Game");
+    EXPECT_EQ(f.engine.keys.GetInt("FirstTime"), 2);
+    f.Frames(2);
+    f.Tap(Key::Escape);
+    EXPECT_TRUE(GUIManager::IsPause(f.engine)) << "the new scene's manager answers";
 }
 
 TEST_F(ShellScenes, TheGameSceneOpenedDirectlyBringsItsOwnBootstrap) {

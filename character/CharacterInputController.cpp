@@ -1,0 +1,54 @@
+#include "character/CharacterInputController.h"
+
+#include <cmath>
+
+#include "character/CharacterCollider.h"
+#include "character/CharacterMotor.h"
+#include "character/CharacterMotorSwimming.h"
+#include "platform/Engine.h"
+#include "world/Map.h"
+
+void CharacterInputController::Awake() {
+    character = gameObject().GetComponent<CharacterCollider>();
+    motor = gameObject().GetComponent<CharacterMotor>();
+    waterMotor = gameObject().GetComponent<CharacterMotorSwimming>();
+    if (Map* m = scene().FindObjectOfType<Map>()) map = m->ref<Map>();
+}
+
+bool CharacterInputController::IsInWater() const {
+    const Map* m = map.get();
+    if (!m || !character) return false;
+    const glm::vec3 probe =
+        transform().position() + 0.2f * glm::vec3(0.0f, character->height, 0.0f);
+    // Half-way values go to the even cell (the default rounding mode).
+    const Vector3i cell(int(std::nearbyint(probe.x)), int(std::nearbyint(probe.y)),
+                        int(std::nearbyint(probe.z)));
+    return m->GetBlock(cell).IsFluid();
+}
+
+void CharacterInputController::Update() {
+    const Input& input = engine().input;
+    glm::vec3 dir(input.GetAxis("Horizontal"), 0.0f, input.GetAxis("Vertical"));
+    if (glm::length(dir) > 1.0f) dir = glm::normalize(dir);
+    const glm::vec3 world = transform().rotation() * dir;
+    const bool jumpHeld = input.GetButton("Jump");
+
+    if (IsInWater()) {
+        if (waterMotor) waterMotor->SetEnabled(true);
+        if (motor) motor->SetEnabled(false);
+        if (waterMotor) {
+            waterMotor->inputEmersion = jumpHeld;
+            waterMotor->inputMoveDirection = world;
+        }
+        return;
+    }
+    if (waterMotor) waterMotor->SetEnabled(false);
+    if (!motor) return;
+    motor->SetEnabled(true);
+    motor->inputMoveDirection = world;
+    const float now = float(engine().time.time);
+    if (input.GetButtonDown("Jump")) jumpPressedTime = now;
+    if (!jumpHeld) jumpPressedTime = kNoJump;
+    motor->inputJump = now - jumpPressedTime <= kJumpBuffer;
+    motor->holdingInputJump = jumpHeld;
+}

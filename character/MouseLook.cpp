@@ -1,0 +1,31 @@
+#include "character/MouseLook.h"
+
+#include <algorithm>
+
+#include "character/EulerAngles.h"
+#include "platform/Engine.h"
+
+namespace {
+constexpr float kFollowRate = 25.0f;  // fraction of the gap closed per second of frame time
+}  // namespace
+
+void MouseLook::Start() {
+    const glm::vec3 e = EulerAnglesDegrees(transform().rotation());
+    // Read in 0..360, a slight upward tilt would be 350 and clamp to looking
+    // straight down; the pitch is taken as a signed angle instead.
+    angles = glm::vec2(e.x > 180.0f ? e.x - 360.0f : e.x, e.y);
+}
+
+void MouseLook::Update() {
+    const Input& input = engine().input;
+    const glm::vec2 d(-input.GetAxis("Mouse Y"), input.GetAxis("Mouse X"));
+    angles += d * sensitivity;
+    angles.x = std::clamp(angles.x, minimumY, maximumY);
+    Transform& t = transform();
+    // The frozen angle follows the object, so it keeps whatever it has.
+    if (axis == Axis::Y) angles.x = EulerAnglesDegrees(t.localRotation).x;
+    if (axis == Axis::X) angles.y = EulerAnglesDegrees(t.localRotation).y;
+    const glm::quat target = EulerDegrees(angles.x, angles.y, 0.0f);
+    const float f = std::min(1.0f, kFollowRate * float(engine().time.deltaTime));
+    t.localRotation = glm::slerp(t.localRotation, target, f);
+}
