@@ -1,5 +1,7 @@
 #include "creatures/SpigSpawn.h"
 
+#include <utility>
+
 #include "creatures/AnimalAI.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
@@ -18,32 +20,62 @@ Routine SpigSpawn::Animal_spawn() {
     const bool out = bool(PlayerAIShared::vexling_player);
     const auto levels = FirstSpawnLevels(out, VexlingPlayerShared::level,
                                          engine().keys.GetInt(kCompanionKinds[0].levelKey));
-    for (const Template& tpl : vexlings) {
-        glm::vec3 at = AcceptedPoint(CREATURE_HALF_WIDTH);
-        if (tpl.build) SpawnCreature(tpl, at, levels);
+    for (size_t i = 0; i < vexlings.size(); ++i) {
+        Pending p{Pending::Slot, int(i), {}, levels};
+        if (!TrySpawn(p)) pending_.push_back(std::move(p));
     }
 }
 
 void SpigSpawn::Balls_Spawn() {
     for (int i = 0; i < 3; ++i) {
-        glm::vec3 at = AcceptedPoint(BALLS_HALF_WIDTH);
-        if (balls.build) scene().Instantiate(balls, at, glm::quat(1, 0, 0, 0));
+        Pending p{Pending::Ball, 0, {}, {}};
+        if (!TrySpawn(p)) pending_.push_back(std::move(p));
     }
 }
 
 void SpigSpawn::Vexling_Respawn(std::string_view tag) {
-    const WildKind* kind = FindWildKind(tag);
-    if (!kind) {
+    if (!FindWildKind(tag)) {
         DrawPoint(CREATURE_HALF_WIDTH);  // the draw happens whatever the tag
         return;
     }
-    glm::vec3 at = AcceptedPoint(CREATURE_HALF_WIDTH);
-    int slot = kind->slot;
-    if (kind->otherSlot >= 0 && engine().random.Range(0, 2) == 1) slot = kind->otherSlot;
-    const Template& tpl = vexlings[size_t(slot)];
-    if (!tpl.build) return;
-    SpawnCreature(tpl, at,
-                  RespawnLevels(bool(PlayerAIShared::vexling_player), VexlingPlayerShared::level));
+    Pending p{Pending::Respawn, 0, std::string(tag), {}};
+    if (!TrySpawn(p)) pending_.push_back(std::move(p));
+}
+
+void SpigSpawn::Update() {
+    if (pending_.empty()) return;
+    std::vector<Pending> waiting;
+    for (Pending& p : std::exchange(pending_, {}))
+        if (!TrySpawn(p)) waiting.push_back(std::move(p));
+    for (Pending& p : pending_) waiting.push_back(std::move(p));  // added meanwhile
+    pending_ = std::move(waiting);
+}
+
+bool SpigSpawn::TrySpawn(const Pending& p) {
+    const float h = p.kind == Pending::Ball ? BALLS_HALF_WIDTH : CREATURE_HALF_WIDTH;
+    const std::optional<glm::vec3> at = AcceptedPoint(h);
+    if (!at) return false;
+    switch (p.kind) {
+        case Pending::Ball:
+            if (balls.build) scene().Instantiate(balls, *at, glm::quat(1, 0, 0, 0));
+            break;
+        case Pending::Slot:
+            if (vexlings[size_t(p.slot)].build)
+                SpawnCreature(vexlings[size_t(p.slot)], *at, p.levels);
+            break;
+        case Pending::Respawn: {
+            const WildKind* kind = FindWildKind(p.tag);
+            int slot = kind->slot;
+            if (kind->otherSlot >= 0 && engine().random.Range(0, 2) == 1) slot = kind->otherSlot;
+            const Template& tpl = vexlings[size_t(slot)];
+            if (tpl.build)
+                SpawnCreature(tpl, *at,
+                              RespawnLevels(bool(PlayerAIShared::vexling_player),
+                                            VexlingPlayerShared::level));
+            break;
+        }
+    }
+    return true;
 }
 
 std::optional<glm::vec3> SpigSpawn::DrawPoint(float h) {
@@ -57,21 +89,18 @@ std::optional<glm::vec3> SpigSpawn::DrawPoint(float h) {
     return glm::vec3(x, float(top) + 0.5f, z);
 }
 
-glm::vec3 SpigSpawn::AcceptedPoint(float h) {
-    // Unbounded as in the game; without a map every draw fails, so give up
-    // at the square's centre rather than hang.
-    if (!map) return glm::vec3(0.0f, 100.0f, 0.0f);
-    for (;;)
-        if (auto p = DrawPoint(h)) return *p;
+std::optional<glm::vec3> SpigSpawn::AcceptedPoint(float h) {
+    for (int i = 0; i < DRAWS_PER_FRAME; ++i)
+        if (auto p = DrawPoint(h)) return p;
+    return std::nullopt;
 }
 
-GameObject& SpigSpawn::SpawnCreature(const Template& tpl, const glm::vec3& at,
-                                     std::optional<LevelRange> levels) {
+void SpigSpawn::SpawnCreature(const Template& tpl, const glm::vec3& at,
+                              std::optional<LevelRange> levels) {
     GameObject& o = scene().Instantiate(tpl, at, glm::quat(1, 0, 0, 0));
     if (auto* ai = o.GetComponent<AnimalAI>(); ai && levels)
         ai->random_lvl = engine().random.Range(levels->min, levels->max + 1);
     ++spawned_;
-    return o;
 }
 
 std::optional<SpigSpawn::LevelRange> SpigSpawn::FirstSpawnLevels(bool out, int level,

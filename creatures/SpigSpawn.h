@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -21,6 +23,10 @@ public:
     static constexpr float BALLS_HALF_WIDTH = 70;
     static constexpr int MIN_TOP = 51;  // lower columns are sea or beach
     static constexpr double START_WAIT = 20;
+    // Rejected points are redrawn, at most this many per spawn and frame; a
+    // spawn that finds no point waits for the next frame instead of
+    // stalling this one (a world without high columns would never end it).
+    static constexpr int DRAWS_PER_FRAME = 500;
 
     Map* map = nullptr;
     std::array<Template, 14> vexlings;  // scene data; slot numbers fixed per kind
@@ -28,14 +34,15 @@ public:
     Template balls;
 
     void Start() override;
+    void Update() override;
     Routine Animal_spawn();
     void Balls_Spawn();
     void Vexling_Respawn(std::string_view tag);
 
     // One drawn point: the spawn position, or none when the column is too low.
     std::optional<glm::vec3> DrawPoint(float halfWidth);
-    // Draws until a point is accepted.
-    glm::vec3 AcceptedPoint(float halfWidth);
+    // Draws until a point is accepted, at most DRAWS_PER_FRAME times.
+    std::optional<glm::vec3> AcceptedPoint(float halfWidth);
 
     // Level ranges (inclusive) for a new wild creature; none keeps the
     // template's level. `zibbitLevel` is the saved "Zibbit_lvl".
@@ -47,9 +54,19 @@ public:
     static std::optional<LevelRange> RespawnLevels(bool companionOut, int level);
 
     int spawnedCount() const { return spawned_; }
+    size_t pendingCount() const { return pending_.size(); }
 
 private:
-    GameObject& SpawnCreature(const Template& tpl, const glm::vec3& at,
-                              std::optional<LevelRange> levels);
+    // A spawn still looking for its point: a first-spawning slot, a ball,
+    // or a respawn of a kind.
+    struct Pending {
+        enum Kind { Slot, Ball, Respawn } kind;
+        int slot = 0;
+        std::string tag;
+        std::optional<LevelRange> levels;
+    };
+    bool TrySpawn(const Pending& p);
+    void SpawnCreature(const Template& tpl, const glm::vec3& at, std::optional<LevelRange> levels);
+    std::vector<Pending> pending_;
     int spawned_ = 0;
 };

@@ -75,7 +75,8 @@ public:
             if (o->destroyPending() || !o->activeInHierarchy()) continue;
             for (size_t k = 0; k < o->components_.size(); ++k) {
                 Component* c = o->components_[k].get();
-                if (c->enabled_ && c->awoken_) f(*c);
+                // Objects made during this pass start next frame, before their first call.
+                if (c->enabled_ && c->awoken_ && c->started_) f(*c);
             }
         }
     }

@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "creatures/Bag.h"
 #include "creatures/GameState.h"
 #include "creatures/KaptoBallGo.h"
 #include "creatures/PlayerAI.h"
+#include "platform/Ads.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
+#include "platform/UiButton.h"
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
@@ -44,7 +47,137 @@ UiText& Text(GameObject& o, const std::string& text, float scale = 1.0f) {
     return t;
 }
 
+UiButton& Button(GameObject& o, const std::string& label, const std::string& operation,
+                 GameObject& target, glm::vec4 color) {
+    UiButton& b = o.AddComponent<UiButton>();
+    b.label = label;
+    b.operation = operation;
+    b.target = target.ref();
+    b.color = color;
+    return b;
+}
+
+glm::vec4 KindColor(int index) {
+    static const glm::vec4 colors[7] = {{0.75f, 0.62f, 0.1f, 0.95f}, {0.8f, 0.3f, 0.12f, 0.95f},
+                                        {0.2f, 0.55f, 0.2f, 0.95f},  {0.15f, 0.55f, 0.65f, 0.95f},
+                                        {0.75f, 0.4f, 0.6f, 0.95f},  {0.45f, 0.4f, 0.15f, 0.95f},
+                                        {0.45f, 0.28f, 0.75f, 0.95f}};
+    return colors[index];
+}
+
+GameObject& OfferPanel(Scene& scene, GameObject& canvas, GameObject& bagObject, const char* name,
+                       const char* question, const char* watchOp, const char* closeOp) {
+    GameObject& panel = Ui(scene, name, &canvas, {0.5f, 0.5f}, {0, 0}, {420, 190});
+    panel.AddComponent<UiImage>().color = {0.08f, 0.11f, 0.16f, 0.95f};
+    Text(Ui(scene, "Question", &panel, {0.5f, 0.0f}, {0, 30}, {400, 60}), question);
+    Button(Ui(scene, std::string(name) + "Watch", &panel, {0.25f, 1.0f}, {20, -24}, {160, 50}),
+           "Watch video", watchOp, bagObject, {0.2f, 0.55f, 0.25f, 0.95f});
+    Button(Ui(scene, std::string(name) + "Close", &panel, {0.75f, 1.0f}, {-20, -24}, {160, 50}),
+           "Close", closeOp, bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
+    return panel;
+}
+
 }  // namespace
+
+GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
+    GameObject& bagObject = scene.CreateObject("Bag");
+    Bag& bag = bagObject.AddComponent<Bag>();
+    bag.cameraTrans = camera.ref();
+    Scene* at = &scene;
+    bag.showRewardedVideo = [at] {
+        if (Ads* ads = Ads::Find(*at)) ads->Show(AdType::REWARDED_VIDEO);
+    };
+    for (const CompanionKind& kind : kCompanionKinds) {
+        const size_t i = size_t(kind.index);
+        bag.base[i] = CompanionTemplate(kind.tag, 0);
+        bag.evolved[i] = CompanionTemplate(kind.tag, CompanionFormCount(kind.tag) - 1);
+    }
+    bag.flarnet_evolve_flarnox = CompanionTemplate("Flarnet", 1);
+
+    GameObject& canvas = scene.CreateObject("BagCanvas");
+    canvas.SetActive(false);
+    bagObject.AddComponent<ShowAfterLoad>().canvas = canvas.ref();
+
+    // Energy and balls, top right; each highlights and pulses when low.
+    GameObject& energy = Ui(scene, "PanelEnergy", &canvas, {1, 0}, {-12, 12}, {230, 44});
+    energy.AddComponent<UiImage>();
+    energy.AddComponent<Animator>();
+    energy.GetComponent<UiRect>()->pulseParameter = "Button";
+    Text(Ui(scene, "EnergyLabel", &energy, {0, 0.5f}, {8, 0}, {60, 30}), "Energy");
+    for (int i = 0; i < 5; ++i) {
+        GameObject& icon =
+            Ui(scene, "Energy" + std::to_string(i), &energy, {0, 0.5f}, {70 + 22 * i, 0}, {16, 26});
+        icon.AddComponent<UiImage>().color = {1.0f, 0.85f, 0.15f, 1.0f};
+        bag.energy_mass[size_t(i)] = icon.ref();
+    }
+    Button(Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-6, 0}, {30, 30}), "+", "energy_rewardedq",
+           bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+    bag.panel_energy = energy.ref();
+
+    GameObject& balls = Ui(scene, "PanelBalls", &canvas, {1, 0}, {-12, 62}, {230, 44});
+    balls.AddComponent<UiImage>();
+    balls.AddComponent<Animator>();
+    balls.GetComponent<UiRect>()->pulseParameter = "Button";
+    Text(Ui(scene, "BallsLabel", &balls, {0, 0.5f}, {8, 0}, {60, 30}), "Balls");
+    GameObject& count = Ui(scene, "BallsCount", &balls, {0, 0.5f}, {80, 0}, {80, 30});
+    Text(count, "0", 1.2f);
+    bag.text_balls = count.ref();
+    Button(Ui(scene, "BallsPlus", &balls, {1, 0.5f}, {-6, 0}, {30, 30}), "+", "veexballs_rewarded",
+           bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+    bag.panel_balls = balls.ref();
+
+    GameObject& bagButton = Ui(scene, "Bag1", &canvas, {1, 1}, {-16, -150}, {120, 56});
+    Button(bagButton, "Bag", "OnBag", bagObject, {0.45f, 0.3f, 0.15f, 0.95f});
+    bag.bag1 = bagButton.ref();
+
+    // The kind list: a row per kind, pictures stacked in one place, the
+    // offer over them, then the level.
+    GameObject& list = Ui(scene, "SpisokVexlings", &canvas, {0.5f, 0.5f}, {0, 0}, {470, 560});
+    list.AddComponent<UiImage>().color = {0.08f, 0.1f, 0.14f, 0.95f};
+    Text(Ui(scene, "Title", &list, {0.5f, 0}, {0, 10}, {300, 30}), "Your Vexlings", 1.2f);
+    for (const CompanionKind& kind : kCompanionKinds) {
+        const size_t i = size_t(kind.index);
+        const std::string tag(kind.tag);
+        const float y = 50 + 62 * float(i);
+        const glm::vec4 c = KindColor(kind.index);
+        const glm::vec4 bright = glm::min(c + glm::vec4(0.2f, 0.2f, 0.2f, 0), glm::vec4(1));
+        auto kindButton = [&](const std::string& name, const std::string& label, glm::vec4 color) {
+            GameObject& b = Ui(scene, name, &list, {0, 0}, {20, y}, {220, 54});
+            Button(b, label, "On_" + tag, bagObject, color);
+            return b.ref();
+        };
+        bag.button_base[i] = kindButton("Button" + tag, tag, c);
+        if (tag == "Flarnet") {
+            bag.button_evolve[i] = kindButton("ButtonEvolveFlarnet", "Flarnet (final)", bright);
+            bag.button_evolve_flarnox = kindButton("ButtonEvolveFlarnox", "Flarnox", bright);
+            bag.button_evolve_flarnox->SetActive(false);
+        } else {
+            bag.button_evolve[i] = kindButton("ButtonEvolve" + tag, tag + " (evolved)", bright);
+        }
+        bag.button_evolve[i]->SetActive(false);
+        GameObject& watch = Ui(scene, "Watch" + tag, &list, {0, 0}, {20, y}, {220, 54});
+        Button(watch, tag + ": watch video", "On_watch_Ads_" + tag, bagObject,
+               {0.25f, 0.25f, 0.3f, 0.97f});
+        watch.SetActive(false);
+        bag.buttons_watch[i] = watch.ref();
+        GameObject& level = Ui(scene, "Level" + tag, &list, {0, 0}, {260, y + 12}, {90, 30});
+        Text(level, "1", 1.2f);
+        bag.text_lvl[i] = level.ref();
+    }
+    Button(Ui(scene, "CloseBag", &list, {1, 1}, {-16, -12}, {100, 40}), "Close", "OnClose_Bag",
+           bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
+    bag.spisok_vexlings = list.ref();
+
+    bag.energy_rewarded = OfferPanel(scene, canvas, bagObject, "EnergyRewarded",
+                                     "Watch a video to refill your energy?", "On_energy_button",
+                                     "energy_rewarded_clse")
+                              .ref();
+    bag.vexballs_rewarded =
+        OfferPanel(scene, canvas, bagObject, "VexballsRewarded", "Watch a video for 5 more balls?",
+                   "OnBallsGet", "vexballs_close_rewarded")
+            .ref();
+    return bagObject;
+}
 
 void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camera) {
     // The area in which the companion counts as near the player.

@@ -277,9 +277,11 @@ void BuildCompanion(GameObject& root, std::string_view tag, int form) {
     Bar hp = AddBar(root, "Bar", 1.45f * s, {0.2f, 0.85f, 0.2f, 1});
     vp.bar = hp.bar->ref();
     vp.barHP = hp.fill->ref();
-    Bar exp = AddBar(root, "BarExp", 1.45f * s - 0.16f, {0.25f, 0.5f, 1.0f, 1});
+    Bar exp = AddBar(root, "BarExp", 1.45f * s - 0.1f, {0.25f, 0.5f, 1.0f, 1});
     vp.bar_exp = exp.bar->ref();
     vp.bar_exp1 = exp.fill->ref();
+    // Smaller than a wild one's: the companion stands close to the view.
+    hp.bar->transform().localScale = exp.bar->transform().localScale = glm::vec3(0.6f);
 }
 
 }  // namespace

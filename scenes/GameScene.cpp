@@ -216,4 +216,5 @@ void BuildGameScene(Scene& scene) {
     SpigSpawn& spawn = spawner.AddComponent<SpigSpawn>();
     spawn.vexlings = WildSlotTemplates();
     spawn.balls = BallPickupTemplate();
+    BuildBagScreen(scene, camera);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,27 @@ struct CreatureWorld {
         PlayerAIShared::vexling_player = c.ref();
         VexlingPlayerShared::level = level;
         return vp;
+    }
+
+    // A companion with no motor: its tag, a body collider and a VexlingPlayer
+    // with an optional next form.
+    static Template BareCompanion(std::string tag, std::string name = "",
+                                  std::optional<Template> evolve = {}) {
+        if (name.empty()) name = tag;
+        return {name, [tag, evolve](GameObject& root) {
+                    root.SetTag(tag);
+                    Collider& body = root.AddComponent<Collider>();
+                    body.center = {0, 0.5f, 0};
+                    auto& vp = root.AddComponent<VexlingPlayer>();
+                    vp.evolve = evolve;
+                    GameObject& glow = root.scene().CreateObject("LevelUp", &root);
+                    vp.level_up = glow.ref();
+                }};
+    }
+    VexlingPlayer& Companion(const Template& tpl, glm::vec3 at) {
+        GameObject& o = engine.scene().Instantiate(tpl, at, glm::quat(1, 0, 0, 0));
+        Frame();
+        return *o.GetComponent<VexlingPlayer>();
     }
 
     size_t Count(std::string_view tag) { return engine.scene().CountWithTag(tag); }

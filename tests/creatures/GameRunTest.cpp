@@ -66,3 +66,23 @@ TEST(CreatureRun, WildCreaturesAppearOnlyAfterLoadingAndTwentySeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CreatureRun, TheBagFieldsAZibbitOnThePointedBlockThatStays) {
+    // Look down a little, open the bag, pick Zibbit, close the list.
+    const std::string script =
+        "at 1300 look 0 -60\n"
+        "at 1320 click Bag1\n"
+        "at 1340 click ButtonZibbit\n"
+        "at 1350 click CloseBag\n";
+    GameRun run = RunGame("bag", "--seed 1 --frames 2000", script);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.report["objects_by_tag"].value("Zibbit", 0), 1) << run.out;
+    const auto& keys = run.report["saved_keys"];
+    for (const char* key : {"Zibbit_lvl", "Flarnet_lvl", "Wobbet_lvl", "Zibbit_exp"})
+        EXPECT_EQ(keys.value(key, 0), 1) << key;
+    EXPECT_FALSE(keys.contains("Flarn_unlock"));
+}
+
+}  // namespace

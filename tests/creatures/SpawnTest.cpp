@@ -53,7 +53,7 @@ TEST_F(Spawning, PointsLieInTheSquareOnColumnsOfHeight51OrMore) {
     EXPECT_GT(accepted, 150);
     EXPECT_LT(accepted, 250);
     for (int i = 0; i < 200; ++i) {
-        glm::vec3 p = w.spawner->AcceptedPoint(SpigSpawn::BALLS_HALF_WIDTH);
+        glm::vec3 p = w.spawner->AcceptedPoint(SpigSpawn::BALLS_HALF_WIDTH).value();
         EXPECT_LE(std::abs(p.x), 70.0f);
         EXPECT_LE(std::abs(p.z), 70.0f);
         EXPECT_EQ(p.y, 51.5f);
@@ -158,6 +158,27 @@ TEST_F(Spawning, RespawnRedrawsRejectedPointsForTheSameKind) {
         EXPECT_EQ(ai->transform().position().y, 55.5f);
         EXPECT_GE(ai->random_lvl, 1) << "no companion: 1 to 5";
         EXPECT_LE(ai->random_lvl, 5);
+    }
+}
+
+TEST_F(Spawning, WithoutHighColumnsSpawnsWaitInsteadOfStallingTheFrame) {
+    w.Tops(50);
+    w.Frame();
+    WorldGeneratorShared::load_end = true;
+    w.Seconds(21);
+    w.spawner->Vexling_Respawn("Aero");
+    EXPECT_EQ(ByName().size(), 0u);
+    EXPECT_EQ(w.spawner->pendingCount(), 14u + 3u + 1u);
+    w.Floor(52, 0, 19, 0, 19);  // a small high island in the square
+    w.Seconds(1);
+    EXPECT_EQ(w.spawner->pendingCount(), 0u);
+    EXPECT_EQ(w.engine.scene().FindObjectsOfType<AnimalAI>().size(), 15u);
+    EXPECT_EQ(w.Count("Aero"), 3u);
+    EXPECT_EQ(w.Count("Pickup"), 3u);
+    for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
+        EXPECT_GE(ai->transform().position().x, 0.0f);
+        EXPECT_LT(ai->transform().position().x, 20.0f);
+        EXPECT_EQ(ai->transform().position().y, 52.5f);
     }
 }
 

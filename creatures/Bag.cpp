@@ -1,0 +1,236 @@
+#include "creatures/Bag.h"
+
+#include <cmath>
+#include <string>
+
+#include "character/MapRayIntersection.h"
+#include "creatures/CreatureMath.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "world/Map.h"
+
+using namespace creature;
+
+namespace {
+constexpr int kFlarnet = 1;
+
+bool Locked(const SavedKeys& keys, const CompanionKind& kind) {
+    return !kind.unlockKey.empty() && keys.GetInt(kind.unlockKey) == 0;
+}
+void SetText(GameObject* o, const std::string& text) {
+    if (auto* t = o ? o->GetComponent<UiText>() : nullptr) t->text = text;
+}
+}  // namespace
+
+int Bag::Level(int index) const {
+    return engine().keys.GetInt(kCompanionKinds[size_t(index)].levelKey);
+}
+
+void Bag::Start() {
+    Show(vexballs_rewarded.get(), false);
+    Show(energy_rewarded.get(), false);
+    for (const CompanionKind& kind : kCompanionKinds) *kind.alive = true;
+    map = scene().FindObjectOfType<Map>();
+    Show(spisok_vexlings.get(), false);
+
+    SavedKeys& keys = engine().keys;
+    for (const CompanionKind& kind : kCompanionKinds)
+        if (keys.GetInt(kind.levelKey) == 0) keys.SetInt(kind.levelKey, 1);
+
+    for (int i = 0; i < 7; ++i) {
+        const int level = Level(i);
+        if (i != kFlarnet) {
+            if (level <= 2) {
+                Show(button_evolve[size_t(i)].get(), false);
+                Show(button_base[size_t(i)].get(), true);
+            }
+        } else if (level <= 2) {
+            Show(button_evolve[size_t(i)].get(), false);
+            Show(button_evolve_flarnox.get(), false);
+            Show(button_base[size_t(i)].get(), true);
+        } else if (level <= 5) {
+            Show(button_evolve[size_t(i)].get(), false);
+            Show(button_base[size_t(i)].get(), false);
+            Show(button_evolve_flarnox.get(), true);
+        }
+    }
+
+    if (panel_balls) {
+        im_panel_balls = panel_balls->GetComponent<UiImage>();
+        anim_button_balls = panel_balls->GetComponent<Animator>();
+    }
+    if (panel_energy) {
+        im_panel_energy = panel_energy->GetComponent<UiImage>();
+        anima_button_energy = panel_energy->GetComponent<Animator>();
+    }
+    color_alpha = {0.117f, 1.0f, 0.0f, 0.0f};
+    color_green = {0.117f, 1.0f, 0.0f, 1.0f};
+
+    for (const CompanionKind& kind : kCompanionKinds)
+        if (!kind.unlockKey.empty() && keys.GetInt(kind.levelKey) > 1)
+            keys.SetInt(kind.unlockKey, 1);
+    UnlockChain();
+}
+
+void Bag::UnlockChain() {
+    SavedKeys& keys = engine().keys;
+    for (size_t i = 1; i < kCompanionKinds.size(); ++i)
+        if (keys.GetInt(kCompanionKinds[i - 1].levelKey) > 2)
+            keys.SetInt(kCompanionKinds[i].unlockKey, 1);
+}
+
+void Bag::Update() {
+    if (Shown(panel_balls.get()) && EveryNth(engine(), 20)) RefreshPanels();
+    if (Shown(spisok_vexlings.get())) RefreshList();
+}
+
+void Bag::RefreshPanels() {
+    const int n = PlayerAIShared::battle_count;
+    if (n >= 0 && n <= 5)
+        for (int i = 0; i < 5; ++i) Show(energy_mass[size_t(i)].get(), i < n);
+    SetText(text_balls.get(), std::to_string(KaptoBallGoShared::balls_count));
+
+    const bool pulse = EveryNth(engine(), 30);
+    auto panel = [&](bool low, UiImage* image, Animator* anim) {
+        if (image) image->color = low ? color_green : color_alpha;
+        if (pulse && anim) anim->SetInteger("Button", low ? 1 : 0);
+    };
+    panel(KaptoBallGoShared::balls_count <= 2, im_panel_balls, anim_button_balls);
+    panel(n <= 1, im_panel_energy, anima_button_energy);
+}
+
+void Bag::RefreshList() {
+    SavedKeys& keys = engine().keys;
+    for (int i = 0; i < 7; ++i) {
+        GameObject* evolvedButton = button_evolve[size_t(i)].get();
+        const int level = Level(i);
+        if (evolvedButton && Shown(evolvedButton)) continue;
+        if (i != kFlarnet) {
+            if (level > 2) {
+                Show(evolvedButton, true);
+                Show(button_base[size_t(i)].get(), false);
+            }
+        } else if (level > 5) {
+            Show(evolvedButton, true);
+            Show(button_evolve_flarnox.get(), false);
+            Show(button_base[size_t(i)].get(), false);
+        } else if (level >= 3) {
+            Show(button_evolve_flarnox.get(), true);
+            Show(button_base[size_t(i)].get(), false);
+        }
+    }
+    UnlockChain();
+    for (int i = 0; i < 7; ++i) {
+        const CompanionKind& kind = kCompanionKinds[size_t(i)];
+        GameObject* watch = buttons_watch[size_t(i)].get();
+        const bool alive = *kind.alive;
+        if (kind.unlockKey.empty()) {
+            if (alive && Shown(watch))
+                Show(watch, false);
+            else if (!Shown(watch) && !alive)
+                Show(watch, true);
+            continue;
+        }
+        const bool unlocked = !Locked(keys, kind);
+        if (alive && Shown(watch) && unlocked)
+            Show(watch, false);
+        else if (!Shown(watch) && !alive && unlocked)
+            Show(watch, true);
+    }
+    for (int i = 0; i < 7; ++i) SetText(text_lvl[size_t(i)].get(), std::to_string(Level(i)));
+    if (EveryNth(engine(), 10))
+        for (int i = 0; i < 7; ++i)
+            if (Locked(keys, kCompanionKinds[size_t(i)]))
+                Show(buttons_watch[size_t(i)].get(), true);
+}
+
+void Bag::OnBag() {
+    Show(bag1.get(), false);
+    Show(panel_balls.get(), false);
+    Show(panel_energy.get(), false);
+    Show(spisok_vexlings.get(), true);
+}
+
+void Bag::OnClose_Bag() {
+    Show(panel_balls.get(), true);
+    Show(panel_energy.get(), true);
+    Show(bag1.get(), true);
+    Show(spisok_vexlings.get(), false);
+}
+
+void Bag::ShowVideo() {
+    if (showRewardedVideo) showRewardedVideo();
+}
+
+void Bag::On_energy_button() {
+    ShowVideo();
+    Show(energy_rewarded.get(), false);
+    PlayerAIShared::battle_count = 5;
+}
+
+void Bag::OnBallsGet() {
+    ShowVideo();
+    Show(vexballs_rewarded.get(), false);
+    KaptoBallGoShared::balls_count += 5;
+    engine().keys.SetInt(SavedKey::Balls, KaptoBallGoShared::balls_count);
+}
+
+const Template& Bag::TemplateFor(int index) const {
+    const int level = Level(index);
+    if (level < 3) return base[size_t(index)];
+    if (index == kFlarnet && level <= 5) return flarnet_evolve_flarnox;
+    return evolved[size_t(index)];
+}
+
+void Bag::OnKind(int index) {
+    if (PlayerAIShared::vexling_player) return;
+    // The kind's offer covers its button while it is locked or dead; a
+    // click lands on both, so the covered button gives way.
+    if (Shown(buttons_watch[size_t(index)].get())) return;
+    const std::optional<Vector3i> c = GetCursor(false);
+    if (!c) return;
+    const Template& tpl = TemplateFor(index);
+    if (!tpl.build) return;
+    scene().Instantiate(tpl, glm::vec3(float(c->x), float(c->y) - 0.5f, float(c->z)),
+                        glm::quat(1, 0, 0, 0));
+}
+
+void Bag::OnWatchAds(int index) {
+    const CompanionKind& kind = kCompanionKinds[size_t(index)];
+    SavedKeys& keys = engine().keys;
+    const bool locked = Locked(keys, kind);
+    ShowVideo();
+    if (locked)
+        keys.SetInt(kind.unlockKey, 1);
+    else
+        *kind.alive = true;
+}
+
+std::optional<Vector3i> Bag::GetCursor(bool inside) const {
+    const GameObject* camera = cameraTrans.get();
+    if (!camera || !map) return std::nullopt;
+    const Ray ray{camera->transform().position(), camera->transform().forward()};
+    const std::optional<glm::vec3> hit = MapRayIntersection::Intersection(*map, ray, REACH);
+    if (!hit) return std::nullopt;
+    const glm::vec3 p =
+        inside ? *hit + ray.direction * FACE_STEP : *hit - ray.direction * FACE_STEP;
+    return Vector3i(int(std::nearbyint(p.x)), int(std::nearbyint(p.y)), int(std::nearbyint(p.z)));
+}
+
+bool Bag::OnMessage(std::string_view op) {
+    if (op == "OnBag") return OnBag(), true;
+    if (op == "OnClose_Bag") return OnClose_Bag(), true;
+    if (op == "energy_rewardedq") return Show(energy_rewarded.get(), true), true;
+    if (op == "energy_rewarded_clse") return Show(energy_rewarded.get(), false), true;
+    if (op == "On_energy_button") return On_energy_button(), true;
+    if (op == "veexballs_rewarded") return Show(vexballs_rewarded.get(), true), true;
+    if (op == "vexballs_close_rewarded") return Show(vexballs_rewarded.get(), false), true;
+    if (op == "OnBallsGet") return OnBallsGet(), true;
+    for (const CompanionKind& kind : kCompanionKinds) {
+        if (op == "On_" + std::string(kind.tag)) return OnKind(kind.index), true;
+        if (op == "On_watch_Ads_" + std::string(kind.tag)) return OnWatchAds(kind.index), true;
+    }
+    return false;
+}

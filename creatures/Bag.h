@@ -1,0 +1,77 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "creatures/GameState.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "world/Vector3i.h"
+
+class Animator;
+class Map;
+class UiImage;
+
+// The bag screen: fields a companion on the pointed block, shows energy and
+// balls, and spends rewarded videos on unlocks, revivals, energy and balls.
+// Per-kind arrays follow the companion order of kCompanionKinds (Zibbit,
+// Flarnet, Leafro, Drizzop, Mirri, Gobbun, Wobbet). Its buttons send their
+// operation names to this component's object.
+class Bag : public Component, public BagShared {
+public:
+    static constexpr float REACH = 10;
+    static constexpr float FACE_STEP = 0.01f;
+
+    // Scene data.
+    Ref<GameObject> bag1;
+    Ref<GameObject> spisok_vexlings;
+    Ref<GameObject> cameraTrans;
+    Map* map = nullptr;
+    std::array<Template, 7> base;                  // base-form templates
+    std::array<Template, 7> evolved;               // evolved; Flarnet's final form
+    Template flarnet_evolve_flarnox;               // Flarnet's middle form
+    std::array<Ref<GameObject>, 7> text_lvl;       // objects with a UiText
+    std::array<Ref<GameObject>, 7> buttons_watch;  // unlock / revive offers
+    std::array<Ref<GameObject>, 7> button_base;    // base-picture kind buttons
+    std::array<Ref<GameObject>, 7> button_evolve;  // evolved (Flarnet: final) pictures
+    Ref<GameObject> button_evolve_flarnox;         // Flarnet's middle-form picture
+    Ref<GameObject> text_balls;
+    Ref<GameObject> panel_balls, panel_energy;
+    glm::vec4 color_green{0.0f}, color_alpha{0.0f};
+    UiImage* im_panel_balls = nullptr;
+    UiImage* im_panel_energy = nullptr;
+    Animator* anim_button_balls = nullptr;
+    Animator* anima_button_energy = nullptr;
+    std::array<Ref<GameObject>, 5> energy_mass;
+    Ref<GameObject> vexballs_rewarded;
+    Ref<GameObject> energy_rewarded;
+    // Shows a rewarded video; the reward never waits for its outcome.
+    std::function<void()> showRewardedVideo;
+
+    void Start() override;
+    void Update() override;
+    bool OnMessage(std::string_view operation) override;
+
+    void OnBag();
+    void OnClose_Bag();
+    void On_energy_button();
+    void OnBallsGet();
+    // On_<Kind> and On_watch_Ads_<Kind> by kind index.
+    void OnKind(int index);
+    void OnWatchAds(int index);
+
+    std::optional<Vector3i> GetCursor(bool inside) const;
+    // The template the kind's saved level calls for.
+    const Template& TemplateFor(int index) const;
+    int Level(int index) const;
+
+private:
+    void UnlockChain();
+    void RefreshPanels();
+    void RefreshList();
+    void ShowVideo();
+};

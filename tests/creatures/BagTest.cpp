@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "CreatureWorld.h"
+#include "creatures/Bag.h"
+#include "platform/Animator.h"
+#include "platform/UiButton.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "scenes/CreatureScreens.h"
+
+namespace {
+
+// The game's bag screen over a stone floor at height 50 (top 50.5); the
+// camera stands above (0, 50, 0) and looks straight down.
+struct BagScreen : testing::Test {
+    CreatureWorld w;
+    SavedKeys& keys = w.engine.keys;
+    Bag* bag = nullptr;
+    GameObject* camera = nullptr;
+    int videos = 0;
+
+    void Open() {
+        w.Floor(50, -5, 5, -5, 5);
+        w.player->transform().SetPosition({0, 52, 0});
+        w.engine.scene().Build([&] {
+            camera = &w.engine.scene().CreateObject("Main Camera", w.player);
+            camera->transform().localPosition = {0, 1.5f, 0};
+            camera->transform().localRotation = EulerDegrees(90, 0, 0);
+            bag = BuildBagScreen(w.engine.scene(), *camera).GetComponent<Bag>();
+        });
+        bag->showRewardedVideo = [this] { ++videos; };
+        w.Frame();
+    }
+    void Press(const std::string& operation) { bag->gameObject().SendMessage(operation); }
+    bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
+    std::string Text(const Ref<GameObject>& o) { return o->GetComponent<UiText>()->text; }
+    // Runs until the next frame whose number is divisible by n has run.
+    void ThroughFrameDivisibleBy(int n) {
+        do w.Frame();
+        while ((w.engine.time.frameCount - 1) % n != 0);  // counted up as a frame ends
+    }
+};
+
+TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
+    Open();
+    for (const CompanionKind& kind : kCompanionKinds) {
+        EXPECT_EQ(keys.GetInt(kind.levelKey), 1) << kind.tag;
+        EXPECT_TRUE(*kind.alive) << kind.tag;
+        if (!kind.unlockKey.empty()) {
+            EXPECT_FALSE(keys.HasKey(kind.unlockKey)) << kind.tag;
+        }
+    }
+    EXPECT_FALSE(Shown(bag->spisok_vexlings));
+    Press("OnBag");
+    EXPECT_FALSE(Shown(bag->bag1));
+    EXPECT_FALSE(Shown(bag->panel_balls));
+    w.Frame(10);
+    for (const CompanionKind& kind : kCompanionKinds)
+        EXPECT_EQ(Shown(bag->buttons_watch[size_t(kind.index)]), !kind.unlockKey.empty())
+            << kind.tag;
+    EXPECT_EQ(Text(bag->text_lvl[3]), "1");
+    Press("OnClose_Bag");
+    EXPECT_TRUE(Shown(bag->bag1));
+    EXPECT_TRUE(Shown(bag->panel_balls));
+    EXPECT_FALSE(Shown(bag->spisok_vexlings));
+}
+
+TEST_F(BagScreen, TheUnlockChainFollowsLevelsAboveTwo) {
+    keys.SetInt("Zibbit_lvl", 3);
+    keys.SetInt("Flarnet_lvl", 2);  // unlocks itself (above 1), not Leafro
+    keys.SetInt("Mirri_lvl", 5);    // Gobbun follows from Mirri
+    Open();
+    EXPECT_EQ(keys.GetInt("Flarn_unlock"), 1);
+    EXPECT_EQ(keys.GetInt("Leafro_unlock"), 0);
+    EXPECT_EQ(keys.GetInt("Mirri_unlock"), 1);
+    EXPECT_EQ(keys.GetInt("Gobbun_unlock"), 1);
+    EXPECT_EQ(keys.GetInt("Wobbet_unlock"), 0);
+
+    Press("OnBag");
+    keys.SetInt("Flarnet_lvl", 3);  // while the list is open
+    w.Frame();
+    EXPECT_EQ(keys.GetInt("Leafro_unlock"), 1);
+    EXPECT_EQ(Text(bag->text_lvl[1]), "3");
+    w.Frame(10);
+    EXPECT_FALSE(Shown(bag->buttons_watch[1])) << "unlocked and alive: no offer";
+    EXPECT_TRUE(Shown(bag->buttons_watch[3])) << "Drizzop is still locked";
+}
+
+TEST_F(BagScreen, FlarnetsFormAndPictureFollowItsLevel) {
+    struct Case {
+        int level;
+        const char* form;
+    };
+    Open();
+    Press("OnBag");
+    for (const Case& c : {Case{2, "Flarnet"}, Case{3, "Flarnox"}, Case{5, "Flarnox"},
+                          Case{6, "Flarnet Final"}, Case{20, "Flarnet Final"}}) {
+        keys.SetInt("Flarnet_lvl", c.level);
+        EXPECT_EQ(bag->TemplateFor(1).name, c.form) << c.level;
+    }
+    keys.SetInt("Flarnet_lvl", 4);
+    w.Frame();
+    EXPECT_TRUE(Shown(bag->button_evolve_flarnox));
+    EXPECT_FALSE(Shown(bag->button_base[1]));
+    EXPECT_FALSE(Shown(bag->button_evolve[1]));
+    keys.SetInt("Flarnet_lvl", 6);
+    w.Frame();
+    EXPECT_TRUE(Shown(bag->button_evolve[1]));
+    EXPECT_FALSE(Shown(bag->button_evolve_flarnox));
+    keys.SetInt("Leafro_lvl", 3);
+    w.Frame();
+    EXPECT_TRUE(Shown(bag->button_evolve[2]));
+    EXPECT_FALSE(Shown(bag->button_base[2]));
+    EXPECT_EQ(bag->TemplateFor(2).name, "Leafro Evolved");
+}
+
+TEST_F(BagScreen, AKindButtonPlacesItsCompanionOnThePointedBlock) {
+    Open();
+    EXPECT_EQ(bag->GetCursor(false), Vector3i(0, 51, 0));
+    Press("On_Zibbit");
+    w.Frame();
+    GameObject* c = PlayerAIShared::vexling_player.get();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->CompareTag("Zibbit"));
+    EXPECT_NEAR(c->transform().position().y, 50.5f, 0.05f) << "on top of the block";
+    // One companion at a time: further presses change nothing.
+    Press("On_Zibbit");
+    Press("On_Wobbet");
+    w.Frame();
+    EXPECT_EQ(w.Count("Zibbit") + w.Count("Wobbet"), 1u);
+}
+
+TEST_F(BagScreen, ACompanionPlacedByAClickStartsBeforeItsFirstUpdate) {
+    // The click is handled inside the frame's update pass; the new companion
+    // must not run its per-frame step with the last companion's hit points.
+    Open();
+    WorldGeneratorShared::load_end = true;  // the bag's buttons are on screen
+    Press("OnBag");
+    PlayerAIShared::battle_count = 5;
+    VexlingPlayerShared::HP_vexling = 0;
+    w.engine.inputSource = [](Input& input, int64_t frame) {
+        if (frame == 5) input.Click("ButtonZibbit");
+    };
+    w.Frame(10);
+    ASSERT_TRUE(PlayerAIShared::vexling_player);
+    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 100);
+    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    EXPECT_TRUE(BagShared::zibbit_alive);
+}
+
+TEST_F(BagScreen, NothingPointedOrAnOfferInFrontPlacesNothing) {
+    Open();
+    camera->transform().localRotation = EulerDegrees(-90, 0, 0);  // the sky
+    Press("On_Zibbit");
+    w.Frame();
+    EXPECT_FALSE(PlayerAIShared::vexling_player);
+    camera->transform().localRotation = EulerDegrees(90, 0, 0);
+    Press("OnBag");
+    w.Frame(10);
+    ASSERT_TRUE(Shown(bag->buttons_watch[4]));
+    // A click on the covered picture lands on both buttons.
+    bag->button_base[4]->GetComponent<UiButton>()->Press();
+    w.Frame();
+    EXPECT_FALSE(PlayerAIShared::vexling_player) << "a locked Mirri cannot be fielded";
+}
+
+TEST_F(BagScreen, WatchingAVideoUnlocksALockedKindAndRevivesADeadOne) {
+    Open();
+    BagShared::flarnet_alive = false;
+    Press("On_watch_Ads_Flarnet");
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(keys.GetInt("Flarn_unlock"), 1);
+    EXPECT_FALSE(BagShared::flarnet_alive) << "unlocking does not revive";
+    Press("OnBag");
+    w.Frame();
+    EXPECT_TRUE(Shown(bag->buttons_watch[1])) << "the revive offer";
+    Press("On_watch_Ads_Flarnet");
+    EXPECT_TRUE(BagShared::flarnet_alive);
+    w.Frame();
+    EXPECT_FALSE(Shown(bag->buttons_watch[1]));
+
+    BagShared::zibbit_alive = false;
+    w.Frame();
+    EXPECT_TRUE(Shown(bag->buttons_watch[0]));
+    Press("On_watch_Ads_Zibbit");
+    EXPECT_TRUE(BagShared::zibbit_alive);
+    EXPECT_EQ(videos, 3);
+}
+
+TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
+    Open();
+    PlayerAIShared::battle_count = 3;
+    KaptoBallGoShared::balls_count = 2;
+    ThroughFrameDivisibleBy(20);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Shown(bag->energy_mass[size_t(i)]), i < 3) << i;
+    EXPECT_EQ(Text(bag->text_balls), "2");
+    EXPECT_EQ(bag->im_panel_balls->color, glm::vec4(0.117f, 1, 0, 1));
+    EXPECT_EQ(bag->im_panel_energy->color.w, 0.0f);
+    ThroughFrameDivisibleBy(60);
+    EXPECT_EQ(bag->anim_button_balls->GetInteger("Button"), 1);
+    EXPECT_EQ(bag->anima_button_energy->GetInteger("Button"), 0);
+
+    KaptoBallGoShared::balls_count = 3;
+    PlayerAIShared::battle_count = 1;
+    ThroughFrameDivisibleBy(20);
+    EXPECT_EQ(bag->im_panel_balls->color.w, 0.0f);
+    EXPECT_EQ(bag->im_panel_energy->color.w, 1.0f);
+}
+
+TEST_F(BagScreen, OffersRefillEnergyAndAddFiveBalls) {
+    Open();
+    PlayerAIShared::battle_count = 1;
+    Press("energy_rewardedq");
+    EXPECT_TRUE(Shown(bag->energy_rewarded));
+    Press("On_energy_button");
+    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    EXPECT_FALSE(Shown(bag->energy_rewarded));
+    KaptoBallGoShared::balls_count = 1;
+    Press("veexballs_rewarded");
+    Press("OnBallsGet");
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 6);
+    EXPECT_EQ(keys.GetInt("Balls"), 6);
+    EXPECT_FALSE(Shown(bag->vexballs_rewarded));
+    EXPECT_EQ(videos, 2);
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CreatureWorld.h"
+
+namespace {
+
+struct Companion : testing::Test {
+    CreatureWorld w;
+    SavedKeys& keys = w.engine.keys;
+
+    std::vector<GameObject*> Tagged(std::string_view tag) {
+        std::vector<GameObject*> out;
+        for (GameObject* o : w.engine.scene().FindGameObjectsWithTag(tag))
+            if (!o->destroyPending()) out.push_back(o);
+        return out;
+    }
+};
+
+TEST_F(Companion, StartFillsMissingKeysAndTakesTheClassWideValues) {
+    VexlingPlayerShared::okolo_player = VexlingPlayerShared::okolo_enemy = true;
+    VexlingPlayerShared::fight_vexling = true;
+    VexlingPlayerShared::HP_vexling = 3;
+    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Gobbun"), {0, 60, 0});
+    EXPECT_EQ(keys.GetInt("Gobbun_lvl"), 1);
+    EXPECT_EQ(keys.GetInt("Gobbun_exp"), 1);
+    EXPECT_EQ(VexlingPlayerShared::level, 1);
+    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 1.0f);
+    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 100);
+    EXPECT_FALSE(VexlingPlayerShared::okolo_player || VexlingPlayerShared::okolo_enemy ||
+                 VexlingPlayerShared::fight_vexling);
+    EXPECT_EQ(PlayerAIShared::vexling_player.get(), &c.gameObject());
+    EXPECT_FALSE(c.set_enemy);
+
+    keys.SetInt("Wobbet_lvl", 12);
+    keys.SetInt("Wobbet_exp", 57);
+    w.Companion(CreatureWorld::BareCompanion("Wobbet"), {5, 60, 0});
+    EXPECT_EQ(VexlingPlayerShared::level, 12);
+    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 57.0f);
+}
+
+TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsWhenNear) {
+    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
+    w.player->transform().SetPosition({20, 60, 0});
+    const float x0 = c.transform().position().x;
+    w.Seconds(1);
+    EXPECT_NEAR(c.transform().position().x - x0, 3.0f, 0.1f);
+    VexlingPlayerShared::okolo_player = true;
+    const glm::vec3 stand = c.transform().position();
+    w.Seconds(1);
+    EXPECT_EQ(c.transform().position(), stand);
+}
+
+TEST_F(Companion, LevelUpAtAHundredKeepsTheRestAndLogsTheLevel) {
+    keys.SetInt("Mirri_lvl", 4);
+    keys.SetInt("Mirri_exp", 95);
+    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Mirri"), {0, 60, 0});
+    VexlingPlayerShared::HP_vexling = 40;
+    VexlingPlayerShared::experience_vexling += 40;  // a kill of equal level
+    w.Frame();
+    EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 36.0f);
+    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 100);
+    EXPECT_EQ(keys.GetInt("Mirri_lvl"), 5);
+    EXPECT_EQ(VexlingPlayerShared::level, 5);
+    EXPECT_EQ(c.levelUps(), 1);
+    bool logged = false;
+    for (const auto& line : w.engine.log.ring()) logged |= line == "5";
+    EXPECT_TRUE(logged);
+    w.Frame(20);
+    EXPECT_EQ(keys.GetInt("Mirri_exp"), 36) << "saved every 20 frames";
+}
+
+TEST_F(Companion, AtLevelFiftyExperienceIsHeldAndNoLevelUpHappens) {
+    keys.SetInt("Drizzop_lvl", 50);
+    keys.SetInt("Drizzop_exp", 100);
+    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Drizzop"), {0, 60, 0});
+    VexlingPlayerShared::experience_vexling = 250;
+    w.Frame(21);
+    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 100.0f);
+    EXPECT_EQ(keys.GetInt("Drizzop_lvl"), 50);
+    EXPECT_EQ(c.levelUps(), 0);
+}
+
+TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
+    keys.SetInt("Leafro_lvl", 2);
+    Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
+    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
+    VexlingPlayerShared::okolo_player = true;  // stands still
+    VexlingPlayerShared::experience_vexling = 100;
+    w.Frame();
+    const glm::vec3 at = c.transform().position();
+    EXPECT_TRUE(c.level_up->activeSelf());
+    w.Seconds(0.9);
+    ASSERT_EQ(Tagged("Leafro").size(), 1u);
+    w.Seconds(0.2);
+    auto forms = Tagged("Leafro");
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0]->name(), "Leafro Evolved");
+    // Where the old form stood; the new one has taken its first steps since.
+    EXPECT_LT(glm::length(forms[0]->transform().position() - at), 0.7f);
+    w.Frame();
+    EXPECT_EQ(PlayerAIShared::vexling_player.get(), forms[0]) << "the new form is the companion";
+    EXPECT_EQ(VexlingPlayerShared::level, 3);
+}
+
+TEST_F(Companion, WithoutANextFormTheLevelUpEffectShowsFiveSeconds) {
+    keys.SetInt("Leafro_lvl", 2);
+    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
+    VexlingPlayerShared::okolo_player = true;
+    VexlingPlayerShared::experience_vexling = 100;
+    w.Seconds(4.9);
+    EXPECT_TRUE(c.level_up->activeSelf());
+    w.Seconds(0.2);
+    EXPECT_FALSE(c.level_up->activeSelf());
+    EXPECT_EQ(Tagged("Leafro").size(), 1u);
+}
+
+TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
+    keys.SetInt("Zibbit_lvl", 2);
+    Template next = CreatureWorld::BareCompanion("Zibbit", "Zibbit Evolved");
+    w.Companion(CreatureWorld::BareCompanion("Zibbit", "", next), {0, 60, 0});
+    VexlingPlayerShared::okolo_player = true;
+    VexlingPlayerShared::experience_vexling = 100;
+    w.Frame();
+    VexlingPlayerShared::experience_vexling = 100;
+    w.Frame();
+    EXPECT_EQ(keys.GetInt("Zibbit_lvl"), 4);
+    w.Seconds(2);
+    auto forms = Tagged("Zibbit");
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0]->name(), "Zibbit") << "both routines saw level 4";
+}
+
+TEST_F(Companion, RegeneratesTenEvery450FramesOutsideBattle) {
+    w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
+    VexlingPlayerShared::okolo_player = true;
+    VexlingPlayerShared::HP_vexling = 75;
+    int frames = 0;
+    while (VexlingPlayerShared::HP_vexling == 75 && frames < 500) w.Frame(), ++frames;
+    ASSERT_EQ(VexlingPlayerShared::HP_vexling, 85);
+    struct Case {
+        int hp;
+        bool fighting;
+        int after;
+    };
+    for (const Case& k : {Case{95, false, 100}, Case{85, false, 95}, Case{50, true, 50}}) {
+        VexlingPlayerShared::HP_vexling = k.hp;
+        VexlingPlayerShared::fight_vexling = k.fighting;
+        w.Frame(449);
+        EXPECT_EQ(VexlingPlayerShared::HP_vexling, k.hp) << "not before the next 450th frame";
+        w.Frame();
+        EXPECT_EQ(VexlingPlayerShared::HP_vexling, k.after) << k.hp;
+    }
+}
+
+TEST_F(Companion, DeathCostsEnergyMarksTheKindDeadAndKeepsItsKeys) {
+    for (int energy : {3, 0}) {
+        keys.SetInt("Flarnet_lvl", 7);
+        keys.SetInt("Flarnet_exp", 42);
+        w.Companion(CreatureWorld::BareCompanion("Flarnet"), {0, 60, 0});
+        BagShared::flarnet_alive = true;
+        BagShared::zibbit_alive = true;
+        PlayerAIShared::battle_count = energy;
+        VexlingPlayerShared::HP_vexling = 0;
+        w.Frame();
+        EXPECT_EQ(PlayerAIShared::battle_count, std::max(energy - 1, 0));
+        EXPECT_FALSE(PlayerAIShared::vexling_player);
+        EXPECT_FALSE(BagShared::flarnet_alive);
+        EXPECT_TRUE(BagShared::zibbit_alive);
+        EXPECT_TRUE(Tagged("Flarnet").empty());
+        EXPECT_EQ(keys.GetInt("Flarnet_lvl"), 7);
+        EXPECT_EQ(keys.GetInt("Flarnet_exp"), 42);
+    }
+}
+
+TEST_F(Companion, AThrownBallRecallsItWithoutOtherChanges) {
+    w.Companion(CreatureWorld::BareCompanion("Mirri"), {0, 60, 0});
+    BagShared::mirri_alive = true;
+    PlayerAIShared::battle_count = 4;
+    GameObject& ball = w.engine.scene().CreateObject("KaptoBall");
+    ball.SetTag("KaptoBall");
+    ball.transform().SetPosition({0, 60.5f, 0});
+    ball.AddComponent<Collider>().isTrigger = true;
+    w.Frame();
+    EXPECT_FALSE(PlayerAIShared::vexling_player);
+    EXPECT_TRUE(Tagged("Mirri").empty());
+    EXPECT_TRUE(BagShared::mirri_alive);
+    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+}
+
+// The companion in melee with a wild creature whose hit points the strikes lower.
+struct CompanionMelee : Companion {
+    VexlingPlayer* c = nullptr;
+    AnimalAI* target = nullptr;
+    std::vector<double> strikes;
+    int lastHp = 0;
+    void SetUp() override {
+        target = &w.Wild("Shadrel", {0, 60, 0}, 1);
+        c = &w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0.5f, 60, 0.5f});
+        VexlingPlayerShared::HP_vexling = 100000;  // the creature strikes back
+        target->HP = lastHp = 100000;
+        c->Set_ENEMY(&target->gameObject());
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds / CreatureWorld::kDt + 0.5); ++i) {
+            w.Frame();
+            VexlingPlayerShared::HP_vexling = 100000;
+            if (target->HP != lastHp) strikes.push_back(w.Now());
+            lastHp = target->HP;
+        }
+    }
+};
+
+TEST_F(CompanionMelee, StrikesEveryOneAndAHalfSecondsAfterAOneSecondWindUp) {
+    const double start = w.Now();
+    Run(4.6);
+    ASSERT_EQ(strikes.size(), 3u);
+    for (size_t i = 0; i < strikes.size(); ++i)
+        EXPECT_NEAR(strikes[i] - start, 1.0 + 1.5 * double(i), 0.05) << "strike " << i;
+    // Level 1 against level 1: r in [2, 15).
+    EXPECT_GE(100000 - target->HP, 6);
+    EXPECT_LE(100000 - target->HP, 42);
+}
+
+TEST_F(CompanionMelee, LeavingMeleeStopsTheAttack) {
+    Run(0.5);
+    VexlingPlayerShared::okolo_enemy = false;
+    target->transform().SetPosition({30, 60, 0});  // out of reach: the companion approaches
+    Run(3);
+    EXPECT_TRUE(strikes.empty());
+    EXPECT_FALSE(c->corutine_start);
+    EXPECT_GT(c->transform().position().x, 5.0f) << "walks to its target";
+}
+
+TEST_F(CompanionMelee, KillingTheTargetEndsTheFight) {
+    keys.SetInt("Zibbit_exp", 1);
+    target->HP = 0;
+    lastHp = 0;
+    w.Frame();
+    EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
+    EXPECT_FALSE(VexlingPlayerShared::okolo_enemy);
+    EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 41.0f);
+}
+
+}  // namespace
