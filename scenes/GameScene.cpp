@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "character/BlockCursor.h"
+#include "character/Builder.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
+#include "character/InventoryGUI.h"
 #include "character/MouseLook.h"
 #include "character/PlayerSpawn.h"
 #include "creatures/GameState.h"
@@ -182,6 +185,8 @@ void BuildGameScene(Scene& scene) {
     camera.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);
     camera.AddComponent<Camera>();
     camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
+    player.AddComponent<Builder>().cursorTemplate = BlockCursorTemplate();
+    player.AddComponent<InventoryGUI>();
 
     GameObject& loading = scene.CreateObject("Loading");
     loading.AddComponent<LoadingScreen>().progress = 0;
