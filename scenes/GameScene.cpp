@@ -12,6 +12,7 @@
 #include "character/MouseLook.h"
 #include "character/PlayerSpawn.h"
 #include "creatures/GameState.h"
+#include "creatures/SpigSpawn.h"
 #include "generation/WorldGenerator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -22,6 +23,8 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
+#include "scenes/CreatureScreens.h"
+#include "scenes/CreatureTemplates.h"
 #include "scenes/MenuScene.h"
 #include "shell/CanvasRate.h"
 #include "shell/GUIManager.h"
@@ -187,6 +190,7 @@ void BuildGameScene(Scene& scene) {
     camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
     player.AddComponent<Builder>().cursorTemplate = BlockCursorTemplate();
     player.AddComponent<InventoryGUI>();
+    AddCreatureGameToPlayer(scene, player, camera);
 
     GameObject& loading = scene.CreateObject("Loading");
     loading.AddComponent<LoadingScreen>().progress = 0;
@@ -210,4 +214,11 @@ void BuildGameScene(Scene& scene) {
     streamer.controlsRig = controls.ref();
     streamer.canvas_Rate = rate.ref();
     progress.streamer = streamer.ref<WorldGenerator>();
+
+    // The creature game: the spawner fills the world once it has loaded.
+    GameObject& spawner = scene.CreateObject("SpigSpawn");
+    spawner.SetTag(std::string(Tag::Respawn));
+    SpigSpawn& spawn = spawner.AddComponent<SpigSpawn>();
+    spawn.vexlings = WildSlotTemplates();
+    spawn.balls = BallPickupTemplate();
 }

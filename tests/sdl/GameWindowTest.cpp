@@ -99,8 +99,6 @@ TEST(GameWindow, GameShowsSkyAboveLitTexturedTerrain) {
         RunWindowed("--scene Game --seed 7 --frames 2500 --width 480 --height 270 --screenshot " +
                         shot.string(),
                     "game-window", true);
-    if (r.exitCode == 2 && r.stderrText.find("unknown scene \"Game\"") != std::string::npos)
-        GTEST_SKIP() << "this build has no Game scene yet";
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto t = Texture::LoadPng(shot);
     Region top = Measure(*t, 0, t->height / 8, kSky);

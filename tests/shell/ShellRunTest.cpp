@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +82,31 @@ TEST(ShellRun, ClickingStartInTheMenuPlaysTheGameWherePauseAndAdsWork) {
     EXPECT_EQ(j["ads"]["shown"]["interstitial"], 1);
     EXPECT_EQ(j["ads"]["showing"], true);
     EXPECT_EQ(r.out.find("no active button"), std::string::npos) << r.out;
+}
+
+TEST(ShellRun, TheSecondGameAsksForARatingAndItsRateButtonOpensTheStore) {
+    // Start, back to the menu through the pause panel, start again: the
+    // second game's load ends with the rating prompt, whose Rate is clicked.
+    FakeOpener opener("prompt-store");
+    GameRun r = RunGame("prompt", "--seed 5 --frames 1300",
+                        "at 5 click StartButton\n"
+                        "at 20 tap Escape\n"
+                        "at 30 click MenuButton\n"
+                        "at 40 click StartButton\n"
+                        "at 1250 click RateButton\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const nlohmann::json& j = r.report;
+    EXPECT_EQ(j["scene"], "Game");
+    EXPECT_EQ(j["world"]["load_end"], true);
+    ASSERT_LT(j["world"]["load_end_frame"].get<int>(), 1250) << "the prompt came too late";
+    EXPECT_EQ(j["saved_keys"]["FirstTime"], 2);
+    EXPECT_EQ(j["saved_keys"]["Rate"], 1);
+    const std::string opened = opener.Opened();
+    EXPECT_EQ(opened.rfind("https://", 0), 0u) << opened;
+    EXPECT_NE(opened.find("com.vexlings.game&hl=ru\n"), std::string::npos) << opened;
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << opened;
+    EXPECT_EQ(r.out.find("no active button"), std::string::npos) << r.out;
+    EXPECT_EQ(j["shell"]["cursor_visible"], false) << "the game took the pointer back";
 }
 
 TEST(ShellRun, TheKeyAndTheStoreCanBeGivenOnTheCommandLine) {

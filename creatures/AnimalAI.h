@@ -1,0 +1,80 @@
+#pragma once
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+class Animator;
+class CharacterMotor;
+class OsnovaNaMesto;
+class SpigSpawn;
+class UiText;
+class Visible;
+
+// A wild creature: wanders while on screen, stands off screen, and once the
+// companion has come for it fights until one side runs out of hit points.
+class AnimalAI : public Component {
+public:
+    static constexpr float FALL_OUT_Y = 45;
+    static constexpr float WANDER_SPEED = 2;  // blocks per second, also chasing
+    static constexpr float WANDER_RANGE = 30;
+    static constexpr float WANDER_SECONDS = 3;
+    static constexpr double WIND_UP = 2;
+    static constexpr double AFTER_STRIKE = 0.5;
+
+    // Scene data.
+    Ref<GameObject> aero_spell;
+    Ref<GameObject> dlya_anima;  // carries the body animator, optional
+    Ref<GameObject> barHP, bar;
+    Ref<GameObject> text_lvl;  // its UiText shows the level
+    Ref<GameObject> osnova_tela;
+    std::array<Ref<GameObject>, 4> gaziki;
+    Ref<GameObject> dlya_waterblue;  // optional second animator
+
+    bool fight_no = false;
+    float rand_pos_x = 0, rand_pos_z = 0;
+    glm::vec3 rand_pos_vec{0.0f};
+    glm::vec3 rand_look_at{0.0f};
+    CharacterMotor* motor = nullptr;
+    float jumpPressedTime = -100;
+    int test_pos = 0;
+    int pos_x = 0, pos_z = 0;
+    bool posle_prizhka = false;
+    float time_go_point = 1;
+    int HP = 100;
+    Animator* anim = nullptr;
+    bool corutine_start = false;
+    int random_lvl = 1;  // written by the spawner
+    Ref<GameObject> player;
+    OsnovaNaMesto* onm = nullptr;
+    Animator* anim_dlya_waterblue = nullptr;
+    Ref<SpigSpawn> respawn_ss;
+    Visible* vis_script = nullptr;
+    bool visible = false;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    Routine attack_animl();
+    void Disengage();
+
+private:
+    void Wander();
+    void Melee();
+    void Chase();
+    void StopAttack();
+    void ShowGaziki(bool shown);
+    bool HasBodyAnimator() const;  // every wild kind but the flying-spell ones
+    bool FliesSpell() const;
+    bool IsPukich() const;
+    bool IsTargetedBy(const Collider& other) const;
+    void Replace();
+
+    RoutineHandle attack_;
+    bool gone_ = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class VexlingPlayer;
+
+// A spell projectile, a child of its owner creature: flies from the owner
+// to its victim while shown and retires shortly after touching one.
+class Boltmove : public Component {
+public:
+    static constexpr float SPEED = 4;
+    static constexpr float RETIRE_AFTER = 0.3f;
+
+    glm::vec3 start_pos{0.0f};
+    Ref<VexlingPlayer> pp;
+    bool enable = false;
+    float time_in_collider = 0;
+    bool in_collider = false;
+    Ref<GameObject> parent_tag;  // the owner, scene data
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    bool OwnerFliesForCompanion() const;
+    bool OwnerFliesForWild() const;
+    bool started_ = false;
+};
+
+// Keeps a bar turned toward the player.
+class BarAtPlayer : public Component {
+public:
+    Ref<GameObject> player;
+    void Start() override;
+    void Update() override;
+};

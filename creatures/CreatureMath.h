@@ -1,0 +1,36 @@
+#pragma once
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+// Small steps the creature components share.
+namespace creature {
+
+// Truncation toward zero, as the stuck tests and column look-ups want it.
+inline int Trunc(float v) { return int(v); }
+
+// `from` moved straight toward `to` by at most `maxStep`.
+inline glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
+    glm::vec3 d = to - from;
+    float len = glm::length(d);
+    if (len <= maxStep || len < 1e-12f) return to;
+    return from + d / len * maxStep;
+}
+
+// True on frames whose number is divisible by `n`.
+inline bool EveryNth(const Engine& engine, int n) { return engine.time.frameCount % n == 0; }
+
+inline void Show(GameObject* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->SetActive(shown);
+}
+inline bool Shown(const GameObject* o) { return o && o->activeSelf(); }
+
+// Scales the local x of a bar fill, keeping y and z.
+inline void SetFill(GameObject* fill, float fraction) {
+    if (fill) fill->transform().localScale.x = fraction;
+}
+
+}  // namespace creature

@@ -1,0 +1,44 @@
+#pragma once
+#include "creatures/GameState.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+
+class Rigidbody;
+
+// On the player: throws balls from the hand along the view, 3 s apart.
+class KaptoBallGo : public Component, public KaptoBallGoShared {
+public:
+    static constexpr float COOL_DOWN = 3;
+    static constexpr float MESSAGE_SECONDS = 1.8f;
+    static constexpr int FIRST_BALLS = 5;
+
+    Template kaptoball;  // the thrown ball, scene data
+    Ref<GameObject> point_go;
+    Ref<GameObject> camerarot;
+    Ref<GameObject> kaptoball_off_on;  // the ball-ready indicator
+    float time_off = 0;
+    Ref<GameObject> text_kaptoball_out;
+    float time_enb = 0;
+
+    void Start() override;
+    void Update() override;
+};
+
+// On a thrown ball: the launch push and a 4 s life.
+class ImpulseGo : public Component {
+public:
+    static constexpr float LIFETIME = 4;
+    static constexpr float PUSH = 14;
+    Rigidbody* rg = nullptr;
+    float time_live = LIFETIME;
+    void Start() override;
+    void Update() override;
+};
+
+// On a ball pickup: the hand collects it for 5 balls.
+class Balls : public Component {
+public:
+    static constexpr int PER_PICKUP = 5;
+    void OnTriggerEnter(Collider& other) override;
+};

@@ -1,0 +1,244 @@
+#include "creatures/VexlingPlayer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "character/CharacterMotor.h"
+#include "creatures/AnimalAI.h"
+#include "creatures/CreatureMath.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+
+using namespace creature;
+
+namespace {
+bool TagIn(const GameObject& o, std::initializer_list<std::string_view> tags) {
+    return std::find(tags.begin(), tags.end(), o.tag()) != tags.end();
+}
+}  // namespace
+
+bool VexlingPlayer::IsSpellKind() const {
+    const GameObject& o = gameObject();
+    return TagIn(o, {"Flarnet", "Drizzop", "Zibbit", "Wobbet"}) ||
+           (o.CompareTag("Mirri") && !evolve);
+}
+bool VexlingPlayer::IsHandKind() const {
+    const GameObject& o = gameObject();
+    bool kind = TagIn(o, {"Flarnet", "Drizzop", "Leafro", "Gobbun"}) ||
+                (o.CompareTag("Mirri") && evolve.has_value());
+    return kind && anim_attack_flarn;
+}
+bool VexlingPlayer::IsAimingKind() const {
+    const GameObject& o = gameObject();
+    bool kind = TagIn(o, {"Flarnet", "Drizzop"}) || (o.CompareTag("Mirri") && !evolve);
+    return kind && anim_attack_flarn;
+}
+
+void VexlingPlayer::SetRuki(int v) {
+    if (IsHandKind()) anim_attack_flarn->SetInteger("Ruki", v);
+}
+
+void VexlingPlayer::HideSpell() {
+    if (IsSpellKind()) Show(spell_zib.get(), false);
+}
+
+void VexlingPlayer::Start() {
+    Show(level_up.get(), false);
+    if (anim_attack_flarnet) anim_attack_flarn = anim_attack_flarnet->GetComponent<Animator>();
+    SavedKeys& keys = engine().keys;
+    if (keys.GetInt(LevelKeyName()) == 0) keys.SetInt(LevelKeyName(), 1);
+    if (keys.GetInt(ExpKeyName()) == 0) keys.SetInt(ExpKeyName(), 1);
+    Show(dlya_drizzmor.get(), false);
+
+    okolo_player = false;
+    okolo_enemy = false;
+    level = keys.GetInt(LevelKeyName());
+    HP_vexling = 100;
+    PlayerAIShared::vexling_player = gameObject().ref();
+
+    posle_prizhka = false;
+    if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
+    test_pos = 0;
+    glm::vec3 pos = transform().position();
+    pos_x = Trunc(pos.x);
+    pos_z = Trunc(pos.z);
+    motor = gameObject().GetComponent<CharacterMotor>();
+
+    experience_vexling = float(keys.GetInt(ExpKeyName()));
+    set_enemy.reset();
+    fight_vexling = false;
+    TargetMove_Player();
+}
+
+void VexlingPlayer::Set_ENEMY(GameObject* enemy) {
+    set_enemy = enemy ? enemy->ref() : Ref<GameObject>();
+    fight_vexling = true;
+}
+
+void VexlingPlayer::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag(Tag::KaptoBall)) return;
+    if (PlayerAIShared::vexling_player.get() == &gameObject())
+        PlayerAIShared::vexling_player.reset();
+    scene().Destroy(gameObject());
+}
+
+void VexlingPlayer::Update() {
+    Engine& e = engine();
+    SavedKeys& keys = e.keys;
+
+    if (EveryNth(e, 450) && !fight_vexling && HP_vexling != 100)
+        HP_vexling = std::min(HP_vexling + 10, 100);
+
+    if (HP_vexling < 1 && !dead_) {
+        dead_ = true;
+        if (PlayerAIShared::battle_count > 0) --PlayerAIShared::battle_count;
+        if (PlayerAIShared::vexling_player.get() == &gameObject())
+            PlayerAIShared::vexling_player.reset();
+        if (const CompanionKind* kind = FindCompanionKind(gameObject().tag())) *kind->alive = false;
+        scene().Destroy(gameObject());
+    }
+
+    if (EveryNth(e, 20) && keys.GetInt(LevelKeyName()) == MAX_LEVEL) experience_vexling = 100;
+
+    if (experience_vexling >= 100 && keys.GetInt(LevelKeyName()) != MAX_LEVEL) {
+        experience_vexling = experience_vexling - 100 + 1;
+        keys.SetInt(LevelKeyName(), keys.GetInt(LevelKeyName()) + 1);
+        HP_vexling = 100;
+        ++levelUps_;
+        StartCoroutine(particle_level());
+        level = keys.GetInt(LevelKeyName());
+        e.log.Debug(std::to_string(level));
+    }
+
+    if (EveryNth(e, 20)) keys.SetInt(ExpKeyName(), int(experience_vexling));
+
+    if (EveryNth(e, 10)) {
+        SetFill(barHP.get(), float(HP_vexling) / 100.0f);
+        SetFill(bar_exp1.get(), experience_vexling / 100.0f);
+        if (player) {
+            glm::vec3 pp = player->transform().position();
+            for (GameObject* b : {bar.get(), bar_exp.get()})
+                if (b && bar) b->transform().LookAt({pp.x, bar->transform().position().y, pp.z});
+        }
+    }
+
+    if (motor) {
+        motor->inputJump = float(e.time.time) - jumpPressedTime <= 0.2f;
+        motor->holdingInputJump = e.input.GetButton("Jump");
+    }
+
+    const glm::vec3 pos = transform().position();
+    if (fight_vexling && okolo_enemy) {
+        if (GameObject* t = set_enemy.get()) {
+            glm::vec3 tp = t->transform().position();
+            vc_player = glm::vec3(tp.x, pos.y, tp.z);
+            if (EveryNth(e, 20)) transform().LookAt(vc_player);
+            if (!corutine_start) {
+                corutine_start = true;
+                attack_ = StartCoroutine(Lighting_zib());
+            }
+        }
+    } else if (fight_vexling) {
+        HideSpell();
+        StopCoroutine(attack_);
+        corutine_start = false;
+        Target_Enemy();
+    } else if (okolo_player) {
+        HideSpell();
+        if (player) {
+            glm::vec3 pp = player->transform().position();
+            vc_player = glm::vec3(pp.x, pos.y, pp.z);
+            if (EveryNth(e, 20)) transform().LookAt(vc_player);
+        }
+    } else {
+        HideSpell();
+        TargetMove_Player();
+    }
+}
+
+void VexlingPlayer::TargetMove_Player() {
+    ++test_pos;
+    SetRuki(0);
+    if (GameObject* p = player.get())
+        WalkStep(p->transform().position(), 20, true);
+    else
+        FinishStep();
+}
+
+void VexlingPlayer::Target_Enemy() {
+    ++test_pos;
+    if (GameObject* t = set_enemy.get())
+        WalkStep(t->transform().position(), 30, false);
+    else
+        FinishStep();
+}
+
+void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery, bool) {
+    Engine& e = engine();
+    glm::vec3 pos = transform().position();
+    vc_player = glm::vec3(goal.x, pos.y, goal.z);
+    if (EveryNth(e, turnEvery)) transform().LookAt(vc_player);
+    if (!posle_prizhka)
+        transform().SetPosition(MoveTowards(pos, vc_player, WALK_SPEED * float(e.time.deltaTime)));
+    FinishStep();
+}
+
+void VexlingPlayer::FinishStep() {
+    posle_prizhka = false;
+    if (test_pos != 60) return;
+    glm::vec3 pos = transform().position();
+    if (Trunc(pos.x) == pos_x || Trunc(pos.z) == pos_z) {
+        jumpPressedTime = float(engine().time.time) + 0.3f;
+        posle_prizhka = true;
+    } else {
+        jumpPressedTime = -100;
+    }
+    pos_x = Trunc(pos.x);
+    pos_z = Trunc(pos.z);
+    test_pos = 0;
+}
+
+Routine VexlingPlayer::Lighting_zib() {
+    for (;;) {
+        GameObject* target = set_enemy.get();
+        if (!target) {
+            corutine_start = false;
+            co_return;
+        }
+        corutine_start = true;
+        if (IsSpellKind()) {
+            Show(dlya_drizzmor.get(), true);
+            Show(spell_zib.get(), true);
+        }
+        SetRuki(1);
+        if (IsAimingKind() && spell_zib) {
+            glm::vec3 tp = target->transform().position();
+            spell_zib->transform().LookAt({tp.x, tp.y + 1, tp.z});
+        }
+        co_await WaitForSeconds{WIND_UP};
+
+        SetRuki(0);
+        if (IsSpellKind()) {
+            Show(spell_zib.get(), false);
+            Show(dlya_drizzmor.get(), false);
+        }
+        if (GameObject* t = set_enemy.get())
+            if (auto* ai = t->GetComponent<AnimalAI>(); ai && ai->random_lvl != 0)
+                ai->HP -= (engine().random.Range(2, 15) * level) / ai->random_lvl;
+        co_await WaitForSeconds{AFTER_STRIKE};
+    }
+}
+
+Routine VexlingPlayer::particle_level() {
+    Show(level_up.get(), true);
+    co_await WaitForSeconds{1};
+    if (evolve && (level == 3 || level == 6)) {
+        scene().Instantiate(*evolve, transform().position(), glm::quat(1, 0, 0, 0));
+        scene().Destroy(gameObject());
+        Show(level_up.get(), false);
+        co_return;
+    }
+    co_await WaitForSeconds{4};
+    Show(level_up.get(), false);
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "creatures/GameState.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+
+class Animator;
+class CharacterMotor;
+
+// The player's companion: follows the player, walks to the target the
+// battle ray picked and fights it, levels up and evolves into its next form.
+class VexlingPlayer : public Component, public VexlingPlayerShared {
+public:
+    static constexpr int MAX_LEVEL = 50;
+    static constexpr float WALK_SPEED = 3;
+    static constexpr double WIND_UP = 1;
+    static constexpr double AFTER_STRIKE = 0.5;
+
+    // Scene data.
+    std::optional<Template> evolve;  // next form; none for a kind's last form
+    Ref<GameObject> level_up;
+    Ref<GameObject> spell_zib;
+    Ref<GameObject> anim_attack_flarnet;
+    Ref<GameObject> dlya_drizzmor;
+    Ref<GameObject> bar, barHP, bar_exp, bar_exp1;
+
+    Animator* anim_attack_flarn = nullptr;
+    Ref<GameObject> player;
+    glm::vec3 vc_player{0.0f};
+    int test_pos = 0;
+    int pos_x = 0, pos_z = 0;
+    float jumpPressedTime = -100;
+    CharacterMotor* motor = nullptr;
+    bool posle_prizhka = false;
+    Ref<GameObject> set_enemy;
+    bool corutine_start = false;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    void Set_ENEMY(GameObject* enemy);
+    GameObject* Get_ENEMY() const { return set_enemy.get(); }
+    void TargetMove_Player();
+    void Target_Enemy();
+    Routine particle_level();
+    Routine Lighting_zib();
+
+    bool IsSpellKind() const;
+    bool IsHandKind() const;
+    bool IsAimingKind() const;
+    int levelUps() const { return levelUps_; }
+
+private:
+    std::string LevelKeyName() const { return LevelKey(gameObject().tag()); }
+    std::string ExpKeyName() const { return ExperienceKey(gameObject().tag()); }
+    void WalkStep(const glm::vec3& goal, int turnEvery, bool towardPlayer);
+    void HideSpell();
+    void SetRuki(int v);
+    void FinishStep();  // the end of a walking step: stuck test
+
+    RoutineHandle attack_;
+    bool dead_ = false;
+    int levelUps_ = 0;
+};

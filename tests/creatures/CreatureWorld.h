@@ -1,0 +1,116 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "TestSupport.h"
+#include "creatures/AnimalAI.h"
+#include "creatures/GameState.h"
+#include "creatures/SpigSpawn.h"
+#include "creatures/VexlingPlayer.h"
+#include "creatures/Visible.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "world/BlockSet.h"
+#include "world/Map.h"
+
+// An engine whose scene holds a stone map, the player (tagged "Player") and
+// the spawner (tagged "Respawn"). Frames last one physics step (0.02 s).
+// Class-wide values are reset around each fixture.
+struct CreatureWorld {
+    static constexpr double kDt = 0.02;
+
+    CreatureWorld() : engine(QuietConfig()) {
+        ResetSharedGameState();
+        engine.scene().Build([&] {
+            GameObject& world = engine.scene().CreateObject("Map");
+            set = &world.AddComponent<BlockSet>();
+            auto atlas = std::make_shared<Atlas>();
+            set->SetAtlases({atlas});
+            auto block = std::make_unique<Cube>();
+            block->SetName("Stone");
+            block->SetAtlas(atlas);
+            stone = block.get();
+            set->Add(std::move(block));
+            map = &world.AddComponent<Map>();
+
+            player = &engine.scene().CreateObject("Player");
+            player->SetTag("Player");
+            player->transform().SetPosition({0, 200, -300});  // far from everything
+
+            GameObject& s = engine.scene().CreateObject("SpigSpawn");
+            s.SetTag("Respawn");
+            spawner = &s.AddComponent<SpigSpawn>();
+        });
+        Frame();  // start-up: the spawner finds the map and starts waiting
+    }
+    ~CreatureWorld() { ResetSharedGameState(); }
+
+    // One block at height `top` in every column of the square |x|, |z| <= half.
+    void Tops(int top, int half = 81) {
+        for (int x = -half; x <= half; ++x)
+            for (int z = -half; z <= half; ++z) map->SetBlock(stone, x, top, z);
+    }
+    // A stone slab at height y (top face y + 0.5).
+    void Floor(int y, int x0, int x1, int z0, int z1) {
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) map->SetBlock(stone, x, y, z);
+    }
+
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) engine.Frame(kDt);
+    }
+    void Seconds(double s) { Frame(int(s / kDt + 0.5)); }
+    double Now() const { return engine.time.time; }
+
+    // A wild creature with no motor: a body collider, a melee trigger area of
+    // 3 blocks and a model child whose Visible the test sets.
+    static Template BareWild(std::string tag, std::string name = "") {
+        if (name.empty()) name = tag;
+        return {name, [tag](GameObject& root) {
+                    root.SetTag(tag);
+                    Collider& body = root.AddComponent<Collider>();
+                    body.center = {0, 0.5f, 0};
+                    Collider& area = root.AddComponent<Collider>();
+                    area.center = {0, 0.5f, 0};
+                    area.size = {3, 2, 3};
+                    area.isTrigger = true;
+                    root.AddComponent<AnimalAI>();
+                    root.scene().CreateObject("Model", &root).AddComponent<Visible>();
+                }};
+    }
+
+    // Places a bare wild creature at `at` and runs its start-up.
+    AnimalAI& Wild(std::string tag, glm::vec3 at, int level = 1, bool visible = false) {
+        GameObject& o = engine.scene().Instantiate(BareWild(tag), at, glm::quat(1, 0, 0, 0));
+        auto* ai = o.GetComponent<AnimalAI>();
+        ai->random_lvl = level;
+        o.GetComponentInChildren<Visible>(true)->visible = visible;
+        Frame();
+        return *ai;
+    }
+
+    // A stand-in companion: its tag, a body collider and a VexlingPlayer
+    // that stays disabled, so only the test moves it and sets its target.
+    VexlingPlayer& StandInCompanion(std::string tag, glm::vec3 at, int level) {
+        GameObject& c = engine.scene().CreateObject("Companion");
+        c.SetTag(tag);
+        c.transform().SetPosition(at);
+        Collider& body = c.AddComponent<Collider>();
+        body.center = {0, 0.5f, 0};
+        auto& vp = c.AddComponent<VexlingPlayer>();
+        vp.SetEnabled(false);
+        PlayerAIShared::vexling_player = c.ref();
+        VexlingPlayerShared::level = level;
+        return vp;
+    }
+
+    size_t Count(std::string_view tag) { return engine.scene().CountWithTag(tag); }
+
+    Engine engine;
+    BlockSet* set = nullptr;
+    Map* map = nullptr;
+    const Block* stone = nullptr;
+    GameObject* player = nullptr;
+    SpigSpawn* spawner = nullptr;
+};
