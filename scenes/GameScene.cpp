@@ -13,6 +13,7 @@
 #include "character/PlayerSpawn.h"
 #include "creatures/GameState.h"
 #include "creatures/SpigSpawn.h"
+#include "generation/WorldDebugInfo.h"
 #include "generation/WorldGenerator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -210,6 +211,7 @@ void BuildGameScene(Scene& scene) {
     LoadBlockSet(blockSet, BlockSetPath(scene.engine()));
     world.AddComponent<Map>();
     WorldGenerator& streamer = world.AddComponent<WorldGenerator>();
+    world.AddComponent<WorldDebugInfo>();
     streamer.loading = loading.ref();
     streamer.controlsRig = controls.ref();
     streamer.canvas_Rate = rate.ref();
