@@ -27,6 +27,7 @@
 #include "scenes/CreatureScreens.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/MenuScene.h"
+#include "scenes/UiBuild.h"
 #include "shell/CanvasRate.h"
 #include "shell/GUIManager.h"
 #include "shell/GameGUI.h"
@@ -60,14 +61,6 @@ public:
     }
 };
 
-UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    UiRect& r = o.AddComponent<UiRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.offset = offset;
-    r.size = size;
-    return r;
-}
-
 // The rating prompt: a panel with a question and two buttons whose
 // operations the prompt's own component answers.
 GameObject& BuildRatingPrompt(Scene& scene) {
@@ -82,25 +75,12 @@ GameObject& BuildRatingPrompt(Scene& scene) {
     Place(text, {0.5f, 0.0f}, {0, 60}, {420, 60});
     text.AddComponent<UiText>().text = "Enjoying Vexlings?\nPlease rate the game!";
 
-    struct PromptButton {
-        const char* name;
-        const char* label;
-        const char* operation;
-        float x;
-        glm::vec4 color;
-    };
-    for (const PromptButton& b :
-         {PromptButton{"RateButton", "Rate", "OnRate_button", -100, {0.2f, 0.55f, 0.25f, 0.95f}},
-          PromptButton{
-              "CloseButton", "Close", "OnCLose_Button", 100, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
-        GameObject& o = scene.CreateObject(b.name, &prompt);
-        Place(o, {0.5f, 1.0f}, {b.x, -50}, {160, 56});
-        UiButton& button = o.AddComponent<UiButton>();
-        button.label = b.label;
-        button.operation = b.operation;
-        button.target = prompt.ref();
-        button.color = b.color;
-    }
+    for (const ButtonSpec& b :
+         {ButtonSpec{
+              "RateButton", "Rate", "OnRate_button", {-100, -50}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{
+              "CloseButton", "Close", "OnCLose_Button", {100, -50}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(prompt, b, {0.5f, 1.0f}, {160, 56}, prompt);
     prompt.SetActive(false);  // the streamer shows it after loading
     return prompt;
 }
@@ -136,25 +116,11 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
     titleText.scale = 2.2f;
     titleText.color = {0.95f, 0.86f, 0.47f, 1.0f};
 
-    struct PauseButton {
-        const char* name;
-        const char* label;
-        const char* operation;
-        float y;
-        glm::vec4 color;
-    };
-    for (const PauseButton& b :
-         {PauseButton{"ResumeButton", "Resume", "OnResume", 120, {0.2f, 0.55f, 0.25f, 0.95f}},
-          PauseButton{"MenuButton", "Main menu", "MainMenu", 190, {0.22f, 0.3f, 0.5f, 0.95f}},
-          PauseButton{"QuitButton", "Quit", "Quit", 260, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
-        GameObject& o = scene.CreateObject(b.name, &box);
-        Place(o, {0.5f, 0.0f}, {0, b.y}, {240, 52});
-        UiButton& button = o.AddComponent<UiButton>();
-        button.label = b.label;
-        button.operation = b.operation;
-        button.target = manager.ref();
-        button.color = b.color;
-    }
+    for (const ButtonSpec& b :
+         {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 120}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 190}, {0.22f, 0.3f, 0.5f, 0.95f}},
+          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 260}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(box, b, {0.5f, 0.0f}, {240, 52}, manager);
     GameObject& hint = scene.CreateObject("PauseHint", &box);
     Place(hint, {0.5f, 1.0f}, {0, -14}, {360, 20});
     UiText& hintText = hint.AddComponent<UiText>();
