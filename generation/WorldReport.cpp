@@ -90,6 +90,17 @@ uint64_t WorldHash(const Map& map) {
     return h.value();
 }
 
+WorldCounts CountWorld(const Scene& scene, const Map& map) {
+    WorldCounts counts;
+    ForEachCell(map.GetChunks(), [&](Vector3i, const Chunk&) { ++counts.chunks; });
+    for (const ChunkRenderer* r : scene.FindObjectsOfType<ChunkRenderer>()) {
+        if (r->gameObject().destroyPending()) continue;
+        ++counts.renderers;
+        if (r->filter && r->filter->mesh) ++counts.meshes;
+    }
+    return counts;
+}
+
 void AddWorldReport(Scene& scene, nlohmann::json& report) {
     const WorldGenerator* streamer = scene.FindObjectOfType<WorldGenerator>();
     const Map* map = streamer ? streamer->GetMap() : nullptr;
@@ -97,20 +108,13 @@ void AddWorldReport(Scene& scene, nlohmann::json& report) {
         report["world"] = nullptr;
         return;
     }
-    int chunks = 0;
-    ForEachCell(map->GetChunks(), [&](Vector3i, const Chunk&) { ++chunks; });
-    int renderers = 0, meshes = 0;
-    for (const ChunkRenderer* r : scene.FindObjectsOfType<ChunkRenderer>()) {
-        if (r->gameObject().destroyPending()) continue;
-        ++renderers;
-        if (r->filter && r->filter->mesh) ++meshes;
-    }
+    WorldCounts counts = CountWorld(scene, *map);
     const WorldGenerator::Stats& stats = streamer->GetStats();
     report["world"] = {
         {"columns_built", stats.columnsBuilt},
-        {"chunks", chunks},
-        {"chunk_renderers", renderers},
-        {"meshes", meshes},
+        {"chunks", counts.chunks},
+        {"chunk_renderers", counts.renderers},
+        {"meshes", counts.meshes},
         {"time_loading", streamer->GetTimeLoading()},
         {"load_end", WorldGenerator::load_end},
         {"load_end_frame", stats.loadEndFrame ? nlohmann::json(*stats.loadEndFrame) : nullptr},

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "character/BlockCursor.h"
+#include "character/Builder.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
+#include "character/InventoryGUI.h"
 #include "character/MouseLook.h"
 #include "character/PlayerSpawn.h"
 #include "creatures/GameState.h"
 #include "creatures/SpigSpawn.h"
+#include "generation/WorldDebugInfo.h"
 #include "generation/WorldGenerator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -23,6 +27,7 @@
 #include "scenes/CreatureScreens.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/MenuScene.h"
+#include "scenes/UiBuild.h"
 #include "shell/CanvasRate.h"
 #include "shell/GUIManager.h"
 #include "shell/GameGUI.h"
@@ -56,14 +61,6 @@ public:
     }
 };
 
-UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    UiRect& r = o.AddComponent<UiRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.offset = offset;
-    r.size = size;
-    return r;
-}
-
 // The rating prompt: a panel with a question and two buttons whose
 // operations the prompt's own component answers.
 GameObject& BuildRatingPrompt(Scene& scene) {
@@ -78,25 +75,12 @@ GameObject& BuildRatingPrompt(Scene& scene) {
     Place(text, {0.5f, 0.0f}, {0, 60}, {420, 60});
     text.AddComponent<UiText>().text = "Enjoying Vexlings?\nPlease rate the game!";
 
-    struct PromptButton {
-        const char* name;
-        const char* label;
-        const char* operation;
-        float x;
-        glm::vec4 color;
-    };
-    for (const PromptButton& b :
-         {PromptButton{"RateButton", "Rate", "OnRate_button", -100, {0.2f, 0.55f, 0.25f, 0.95f}},
-          PromptButton{
-              "CloseButton", "Close", "OnCLose_Button", 100, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
-        GameObject& o = scene.CreateObject(b.name, &prompt);
-        Place(o, {0.5f, 1.0f}, {b.x, -50}, {160, 56});
-        UiButton& button = o.AddComponent<UiButton>();
-        button.label = b.label;
-        button.operation = b.operation;
-        button.target = prompt.ref();
-        button.color = b.color;
-    }
+    for (const ButtonSpec& b :
+         {ButtonSpec{
+              "RateButton", "Rate", "OnRate_button", {-100, -50}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{
+              "CloseButton", "Close", "OnCLose_Button", {100, -50}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(prompt, b, {0.5f, 1.0f}, {160, 56}, prompt);
     prompt.SetActive(false);  // the streamer shows it after loading
     return prompt;
 }
@@ -132,25 +116,11 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
     titleText.scale = 2.2f;
     titleText.color = {0.95f, 0.86f, 0.47f, 1.0f};
 
-    struct PauseButton {
-        const char* name;
-        const char* label;
-        const char* operation;
-        float y;
-        glm::vec4 color;
-    };
-    for (const PauseButton& b :
-         {PauseButton{"ResumeButton", "Resume", "OnResume", 120, {0.2f, 0.55f, 0.25f, 0.95f}},
-          PauseButton{"MenuButton", "Main menu", "MainMenu", 190, {0.22f, 0.3f, 0.5f, 0.95f}},
-          PauseButton{"QuitButton", "Quit", "Quit", 260, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
-        GameObject& o = scene.CreateObject(b.name, &box);
-        Place(o, {0.5f, 0.0f}, {0, b.y}, {240, 52});
-        UiButton& button = o.AddComponent<UiButton>();
-        button.label = b.label;
-        button.operation = b.operation;
-        button.target = manager.ref();
-        button.color = b.color;
-    }
+    for (const ButtonSpec& b :
+         {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 120}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 190}, {0.22f, 0.3f, 0.5f, 0.95f}},
+          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 260}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(box, b, {0.5f, 0.0f}, {240, 52}, manager);
     GameObject& hint = scene.CreateObject("PauseHint", &box);
     Place(hint, {0.5f, 1.0f}, {0, -14}, {360, 20});
     UiText& hintText = hint.AddComponent<UiText>();
@@ -185,6 +155,8 @@ void BuildGameScene(Scene& scene) {
     camera.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);
     camera.AddComponent<Camera>();
     camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
+    player.AddComponent<Builder>().cursorTemplate = BlockCursorTemplate();
+    player.AddComponent<InventoryGUI>();
     AddCreatureGameToPlayer(scene, player, camera);
 
     GameObject& loading = scene.CreateObject("Loading");
@@ -205,6 +177,7 @@ void BuildGameScene(Scene& scene) {
     LoadBlockSet(blockSet, BlockSetPath(scene.engine()));
     world.AddComponent<Map>();
     WorldGenerator& streamer = world.AddComponent<WorldGenerator>();
+    world.AddComponent<WorldDebugInfo>();
     streamer.loading = loading.ref();
     streamer.controlsRig = controls.ref();
     streamer.canvas_Rate = rate.ref();

@@ -8,6 +8,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
+#include "scenes/UiBuild.h"
 #include "shell/ADS.h"
 #include "shell/MenuGL.h"
 
@@ -16,14 +17,6 @@ namespace {
 constexpr const char* kDefaultStoreUrl = "https://play.google.com/store/apps/details?id=";
 constexpr const char* kDefaultAdsAppKey = "vexlings-standin-7f3c2a91";
 constexpr const char* kBundleId = "com.vexlings.game";
-
-UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    UiRect& r = o.AddComponent<UiRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.offset = offset;
-    r.size = size;
-    return r;
-}
 
 UiText& Text(Scene& scene, const char* name, GameObject& parent, glm::vec2 anchor, glm::vec2 offset,
              glm::vec2 size, const char* text) {
@@ -76,24 +69,10 @@ void BuildMenuScene(Scene& scene) {
          "An endless world of blocks and creatures")
         .color = {0.8f, 0.85f, 0.92f, 1.0f};
 
-    struct MenuButton {
-        const char* name;
-        const char* label;
-        const char* operation;
-        float y;
-        glm::vec4 color;
-    };
-    for (const MenuButton& b :
-         {MenuButton{"StartButton", "Start", "StartGame", 195, {0.2f, 0.55f, 0.25f, 0.95f}},
-          MenuButton{"RateButton", "Rate the game", "Rate", 270, {0.22f, 0.3f, 0.5f, 0.95f}}}) {
-        GameObject& o = scene.CreateObject(b.name, &panel);
-        Place(o, {0.5f, 0.0f}, {0, b.y}, {260, 56});
-        UiButton& button = o.AddComponent<UiButton>();
-        button.label = b.label;
-        button.operation = b.operation;
-        button.target = menu.ref();
-        button.color = b.color;
-    }
+    for (const ButtonSpec& b :
+         {ButtonSpec{"StartButton", "Start", "StartGame", {0, 195}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{"RateButton", "Rate the game", "Rate", {0, 270}, {0.22f, 0.3f, 0.5f, 0.95f}}})
+        AddButton(panel, b, {0.5f, 0.0f}, {260, 56}, menu);
 
     GameObject& hint = scene.CreateObject("Hint", &menu);
     Place(hint, {0.5f, 1.0f}, {0, -30}, {800, 24});

@@ -1,5 +1,7 @@
 #include "shell/GUIManager.h"
 
+#include "shell/PauseMessages.h"
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -40,14 +42,4 @@ void GUIManager::Update() {
     if (!input.cursorVisible) input.cursorLocked = true;
 }
 
-bool GUIManager::OnMessage(std::string_view name) {
-    if (name == "OnPause") {
-        OnPause();
-        return true;
-    }
-    if (name == "OnResume") {
-        OnResume();
-        return true;
-    }
-    return false;
-}
+bool GUIManager::OnMessage(std::string_view name) { return HandlePauseMessage(name, *this); }

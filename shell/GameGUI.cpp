@@ -1,5 +1,7 @@
 #include "shell/GameGUI.h"
 
+#include "shell/PauseMessages.h"
+
 GuiRect GameGUI::CrosshairRect(glm::vec2 screen, glm::vec2 labelSize) {
     return {screen.x / 2 - labelSize.x / 2, screen.y / 2 - labelSize.y / 2, labelSize.x,
             labelSize.y};
@@ -10,14 +12,4 @@ void GameGUI::OnGUI() {
     Gui::Label(CrosshairRect(Gui::ScreenSize(), size), "+");
 }
 
-bool GameGUI::OnMessage(std::string_view name) {
-    if (name == "OnPause") {
-        OnPause();
-        return true;
-    }
-    if (name == "OnResume") {
-        OnResume();
-        return true;
-    }
-    return false;
-}
+bool GameGUI::OnMessage(std::string_view name) { return HandlePauseMessage(name, *this); }

@@ -1,5 +1,7 @@
 #include "shell/PauseGUI.h"
 
+#include "shell/PauseMessages.h"
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -22,11 +24,8 @@ void PauseGUI::MainMenu() {
 void PauseGUI::Quit() { engine().Quit(); }
 
 bool PauseGUI::OnMessage(std::string_view name) {
-    if (name == "OnPause") {
-        OnPause();
-    } else if (name == "OnResume") {
-        OnResume();
-    } else if (name == "MainMenu") {
+    if (HandlePauseMessage(name, *this)) return true;
+    if (name == "MainMenu") {
         MainMenu();
     } else if (name == "Quit") {
         Quit();

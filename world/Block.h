@@ -10,6 +10,7 @@
 
 class BlockSet;
 class Map;
+struct GuiRect;
 class MeshBuilder;
 
 // What a cell looks like and how it behaves. Block types are shared read-only
@@ -27,6 +28,9 @@ public:
     virtual void Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
                        bool onlyLight) const = 0;
     virtual bool IsSolid() const = 0;
+    // Draws the preview tile into `rect` (world/BlockPreview.cpp); true when
+    // the mouse went down inside it.
+    bool DrawPreview(const GuiRect& rect) const;
 
     // Takes the atlas's alpha and numbers the block within `blockSet`.
     void Init(const BlockSet& blockSet, int blockId);

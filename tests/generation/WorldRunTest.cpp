@@ -11,45 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
+
 namespace {
 
-// A headless run of the game binary that writes its report to a file.
-struct GameRun {
-    GameRun(const std::string& name, const std::string& args) {
-        const std::filesystem::path dir = std::filesystem::path(VEXLINGS_TEST_TMP) / name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        report = (dir / "report.json").string();
-        const std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " +
-                                (dir / "data").string() + " --report " + report + " " + args +
-                                " 2>&1";
-        pipe = popen(cmd.c_str(), "r");
-    }
-    // Waits for the run; its exit code (-1 if it did not exit normally).
-    int Wait() {
-        if (!pipe) return -1;
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) output.append(buf.data(), n);
-        const int status = pclose(pipe);
-        pipe = nullptr;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    nlohmann::json Report() const {
-        std::ifstream in(report);
-        return nlohmann::json::parse(in, nullptr, false);
-    }
-
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
-    ~GameRun() {
-        if (pipe) pclose(pipe);
-    }
-
-    FILE* pipe = nullptr;
-    std::string report;
-    std::string output;
-};
+using GameRun = GameProcess;
 
 TEST(WorldRun, StartUpLoadIsReproducibleBySeed) {
     const std::string args = "--headless --scene Game --frames 3000 --seed ";
@@ -58,9 +24,9 @@ TEST(WorldRun, StartUpLoadIsReproducibleBySeed) {
         c("world-seed2", args + "2");
     std::vector<nlohmann::json> reports;
     for (GameRun* run : {&a, &b, &c}) {
-        ASSERT_EQ(run->Wait(), 0) << run->output;
+        ASSERT_EQ(run->Wait(), 0) << run->output();
         reports.push_back(run->Report());
-        ASSERT_FALSE(reports.back().is_discarded()) << run->output;
+        ASSERT_FALSE(reports.back().is_discarded()) << run->output();
     }
     for (const nlohmann::json& r : reports) {
         const nlohmann::json& world = r["world"];
@@ -85,7 +51,7 @@ TEST(WorldRun, StartUpLoadIsReproducibleBySeed) {
 
 TEST(WorldRun, EmptySceneReportsNoWorld) {
     GameRun run("world-empty", "--headless --scene Empty --frames 2");
-    ASSERT_EQ(run.Wait(), 0) << run.output;
+    ASSERT_EQ(run.Wait(), 0) << run.output();
     const nlohmann::json r = run.Report();
     EXPECT_TRUE(r["world"].is_null());
     EXPECT_FALSE(r.contains("world_hash"));

@@ -12,24 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
+
 namespace {
 struct Result {
     int code;
     std::string out;
 };
 
-// Runs the game binary with the shell only quoting our own fixed arguments.
+// The report flag in `args` comes after the run's own, so it wins.
 Result RunGame(const std::string& args) {
-    std::string dir = std::string(VEXLINGS_TEST_TMP) + "/cli-data";
-    std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " + dir + " " + args + " 2>&1";
-    Result r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameProcess run("cli-run", args);
+    Result r{run.Wait(), ""};
+    r.out = run.output();
     return r;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
 #include "ShellFixture.h"
 
 namespace fs = std::filesystem;
@@ -24,28 +25,14 @@ struct GameRun {
 };
 
 // A headless run of the game with a fresh data directory, an optional input
-// script and the report on stdout.
+// script and its report.
 GameRun RunGame(const std::string& name, const std::string& args, const std::string& script = "") {
-    fs::path dir = fs::path(VEXLINGS_TEST_TMP) / ("shell-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string cmd = std::string(VEXLINGS_BIN) + " --headless --data-dir " +
-                      (dir / "data").string() + " --report " + (dir / "report.json").string();
-    if (!script.empty()) {
-        std::ofstream(dir / "script.txt") << script;
-        cmd += " --input-script " + (dir / "script.txt").string();
-    }
-    cmd += " " + args + " 2>&1";  // last, so a flag missing its value sees none
+    GameProcess run("shell-" + name, "--headless " + args, script);
     GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dir / "report.json");
-    if (in) r.report = nlohmann::json::parse(in, nullptr, false);
+    r.code = run.Wait();
+    r.out = run.output();
+    r.report = run.Report();
+    if (r.report.is_discarded()) r.report = nullptr;
     return r;
 }
 

@@ -1,0 +1,89 @@
+#include "character/Builder.h"
+
+#include <cmath>
+#include <string>
+
+#include "character/BlockCharacterCollision.h"
+#include "character/CharacterCollider.h"
+#include "character/MapRayIntersection.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "world/Map.h"
+
+namespace {
+constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
+
+Vector3i RoundToCell(glm::vec3 p) {
+    return Vector3i(int(std::nearbyint(p.x)), int(std::nearbyint(p.y)), int(std::nearbyint(p.z)));
+}
+}  // namespace
+
+void Builder::Awake() {
+    if (cursorTemplate.build) {
+        GameObject& copy = scene().Instantiate(cursorTemplate, transform().position(),
+                                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        copy.SetActive(false);  // shown once something is pointed at
+        cursor = copy.ref();
+    }
+    if (Camera* camera = gameObject().GetComponentInChildren<Camera>(true))
+        cameraTrans = camera->gameObject().ref();
+    characterCollider = gameObject().GetComponent<CharacterCollider>();
+    if (Map* m = scene().FindObjectOfType<Map>()) map = m->ref<Map>();
+}
+
+BlockDirection Builder::GetDirection(glm::vec3 dir) {
+    if (std::abs(dir.z) >= std::abs(dir.x))
+        return dir.z < 0 ? BlockDirection::Z_MINUS : BlockDirection::Z_PLUS;
+    return dir.x < 0 ? BlockDirection::X_MINUS : BlockDirection::X_PLUS;
+}
+
+std::optional<Vector3i> Builder::GetCursor(bool inside) const {
+    const GameObject* camera = cameraTrans.get();
+    const Map* m = map.get();
+    if (!camera || !m) return std::nullopt;
+    const Ray ray{camera->transform().position(), camera->transform().forward()};
+    const std::optional<glm::vec3> hit = MapRayIntersection::Intersection(*m, ray, kReach);
+    if (!hit) return std::nullopt;
+    const glm::vec3 step = ray.direction * kFaceStep;
+    return RoundToCell(inside ? *hit + step : *hit - step);
+}
+
+void Builder::LogLight(const char* sunLabel, bool inside) {
+    const std::optional<Vector3i> c = GetCursor(inside);
+    const Map* m = map.get();
+    if (!c || !m) return;
+    engine().log.Debug(std::string(sunLabel) + std::to_string(m->GetSunLightmap().GetLight(*c)) +
+                       "  Light " + std::to_string(m->GetLightmap().GetLight(c->x, c->y, c->z)));
+}
+
+void Builder::Update() {
+    const Input& input = engine().input;
+    if (input.GetKeyDown(Key::LeftControl)) LogLight("Sun  ", false);
+    if (input.GetKeyDown(Key::RightControl)) LogLight("Sun ", true);
+
+    // While paused the pointer is free for the pause panel: a click on its
+    // buttons must not dig or build behind it.
+    Map* m = engine().time.timeScale > kPausedTimeScale ? map.get() : nullptr;
+    if (m && input.GetMouseButtonDown(0)) {
+        if (const std::optional<Vector3i> c = GetCursor(true))
+            m->SetBlockAndRecompute(BlockData(), *c);
+    }
+    if (m && input.GetMouseButtonDown(1)) {
+        const std::optional<Vector3i> c = GetCursor(false);
+        // A block touching the player's capsule would trap it.
+        if (c && characterCollider &&
+            !BlockCharacterCollision::GetContactBlockCharacter(
+                glm::vec3(*c), transform().position(), *characterCollider)) {
+            const BlockDirection dir =
+                GetDirection(-transform().forward());  // front faces the player
+            m->SetBlockAndRecompute(BlockData(selectedBlock, dir), *c);
+        }
+    }
+
+    // After the edits, so the cursor shows this frame's world.
+    if (GameObject* shown = cursor.get()) {
+        const std::optional<Vector3i> c = GetCursor(true);
+        shown->SetActive(c.has_value());
+        if (c) shown->transform().SetPosition(glm::vec3(*c));
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "world/CubeFace.h"
+#include "world/Vector3i.h"
+
+class Block;
+class CharacterCollider;
+class Map;
+
+// Points at blocks along the camera's view: the primary button removes the
+// pointed block, the secondary places the selected block in front of the
+// pointed face (never into the player), and a cursor object sits on the
+// pointed block. The two Control keys log the light at the pointed cells.
+class Builder : public Component {
+public:
+    static constexpr float kReach = 10.0f;
+    static constexpr float kFaceStep = 0.01f;  // into the hit block, or back out of it
+
+    Template cursorTemplate;      // scene data: what the cursor looks like
+    Ref<GameObject> cursor;       // the copy made at creation, moved and shown by the builder
+    Ref<GameObject> cameraTrans;  // the camera among the object's children
+    CharacterCollider* characterCollider = nullptr;  // on the same object
+    Ref<Map> map;
+    const Block* selectedBlock = nullptr;  // none: placing writes an empty cell
+
+    void Awake() override;
+    void Update() override;
+
+    void SetSelectedBlock(const Block* block) { selectedBlock = block; }
+    const Block* GetSelectedBlock() const { return selectedBlock; }
+    // The pointed cell: the hit block's own with `inside`, else the one in front of the hit face.
+    std::optional<Vector3i> GetCursor(bool inside) const;
+    // The horizontal direction nearest `dir`; ties go to z.
+    static BlockDirection GetDirection(glm::vec3 dir);
+
+private:
+    void LogLight(const char* sunLabel, bool inside);
+};

@@ -1,0 +1,21 @@
+#include "generation/WorldDebugInfo.h"
+
+#include "character/Builder.h"
+#include "generation/WorldReport.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "world/Map.h"
+
+void WorldDebugInfo::FillDebugInfo(DebugWorldInfo& info) {
+    const Map* map = gameObject().GetComponent<Map>();
+    if (!map) return;
+    WorldCounts counts = CountWorld(scene(), *map);
+    info.chunks = counts.chunks;
+    info.meshes = counts.meshes;
+    const Builder* builder = scene().FindObjectOfType<Builder>();
+    std::optional<Vector3i> cell = builder ? builder->GetCursor(false) : std::nullopt;
+    if (!cell) return;
+    info.pointedCell = glm::ivec3(cell->x, cell->y, cell->z);
+    info.blockLight = map->GetLightmap().GetLight(*cell);
+    info.sunLight = map->GetSunLightmap().GetLight(*cell);
+}

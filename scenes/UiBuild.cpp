@@ -1,0 +1,23 @@
+#include "scenes/UiBuild.h"
+
+#include "platform/Scene.h"
+
+UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    UiRect& r = o.AddComponent<UiRect>();
+    r.anchorMin = r.anchorMax = anchor;
+    r.offset = offset;
+    r.size = size;
+    return r;
+}
+
+UiButton& AddButton(GameObject& parent, const ButtonSpec& spec, glm::vec2 anchor, glm::vec2 size,
+                    GameObject& target) {
+    GameObject& o = parent.scene().CreateObject(spec.name, &parent);
+    Place(o, anchor, spec.offset, size);
+    UiButton& button = o.AddComponent<UiButton>();
+    button.label = spec.label;
+    button.operation = spec.operation;
+    button.target = target.ref();
+    button.color = spec.color;
+    return button;
+}

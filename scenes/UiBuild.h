@@ -1,0 +1,22 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiRect.h"
+
+// Small helpers for laying out retained UI in scene data.
+
+// Puts `o` at one anchor point of its parent's rectangle (or the screen).
+UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+
+// A labelled button under `parent` that sends `operation` to `target`.
+struct ButtonSpec {
+    const char* name;
+    const char* label;
+    const char* operation;
+    glm::vec2 offset;
+    glm::vec4 color;
+};
+UiButton& AddButton(GameObject& parent, const ButtonSpec& spec, glm::vec2 anchor, glm::vec2 size,
+                    GameObject& target);

@@ -1,0 +1,60 @@
+#pragma once
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// A run of the game binary with a fresh data directory of its own, its report
+// in a file and, if given, an input script. It starts at once, so several can
+// run side by side; Wait() collects its output (stdout and stderr).
+class GameProcess {
+public:
+    GameProcess(const std::string& name, const std::string& args, const std::string& script = "")
+        : dir_(std::filesystem::path(VEXLINGS_TEST_TMP) / name) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " + (dir_ / "data").string() +
+                          " --report " + (dir_ / "report.json").string();
+        if (!script.empty()) {
+            std::ofstream(dir_ / "script.txt") << script;
+            cmd += " --input-script " + (dir_ / "script.txt").string();
+        }
+        cmd += " " + args + " 2>&1";  // last, so a flag missing its value sees none
+        pipe_ = popen(cmd.c_str(), "r");
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+    ~GameProcess() {
+        if (pipe_) pclose(pipe_);
+    }
+
+    // The exit code; -1 if it did not exit normally.
+    int Wait() {
+        if (!pipe_) return code_;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), pipe_)) > 0) output_.append(buf.data(), n);
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code_;
+    }
+    // The report written at exit; a discarded value if there is none.
+    nlohmann::json Report() const {
+        std::ifstream in(dir_ / "report.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+    const std::string& output() const { return output_; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    FILE* pipe_ = nullptr;
+    std::string output_;
+    int code_ = -1;
+};

@@ -1,0 +1,93 @@
+#include <cmath>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "CharacterWorld.h"
+#include "character/MapRayIntersection.h"
+
+namespace {
+
+TEST(BlockRay, SlabTestAgainstTheUnitCube) {
+    const float r2 = std::sqrt(0.5f);
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+        float t;  // kMiss for a miss
+    };
+    const float miss = MapRayIntersection::kMiss;
+    const Case cases[] = {
+        {"straight at a face", {0, 0, -5}, {0, 0, 1}, 4.5f},
+        {"from the other side", {0, 3, 0}, {0, -1, 0}, 2.5f},
+        {"passing beside", {0.6f, 0, -5}, {0, 0, 1}, miss},
+        {"pointing away", {0, 0, -5}, {0, 0, -1}, miss},
+        {"starting inside: where it leaves", {0, 0.2f, 0}, {1, 0, 0}, 0.5f},
+        {"skimming a face", {0.5f, 0, -5}, {0, 0, 1}, 4.5f},
+        {"along an edge", {0.5f, 0.5f, -5}, {0, 0, 1}, 4.5f},
+        {"at a corner, diagonally", {-5, -5, 0.2f}, {r2, r2, 0}, 4.5f * std::sqrt(2.0f)},
+        {"diagonal just outside the edge", {-5, -3.95f, 0}, {r2, r2, 0}, miss},
+    };
+    for (const Case& c : cases) {
+        const float t =
+            MapRayIntersection::BlockRayIntersection({0, 0, 0}, {c.origin, c.direction});
+        if (c.t == miss)
+            EXPECT_EQ(t, miss) << c.what;
+        else
+            EXPECT_NEAR(t, c.t, 1e-4f) << c.what;
+    }
+    EXPECT_NEAR(MapRayIntersection::BlockRayIntersection({7, -2, 3}, {{7, -2, 0}, {0, 0, 1}}), 2.5f,
+                1e-5f)
+        << "about the block's own centre";
+}
+
+TEST(MapRay, FirstPointableBlockWithinReach) {
+    CharacterWorld w;
+    w.Floor(4, -12, 12, -12, 12);                               // top face at 4.5
+    w.Put(w.water, 3, 5, 0);                                    // water is looked through
+    w.Put(w.plant, -3, 5, 0);                                   // plants are hit
+    w.Put(w.stone, 0, 5, 9);                                    // face at z 8.5
+    for (int x = -12; x <= 12; ++x) w.Put(w.stone, x, 5, -12);  // face at z -11.5
+    const glm::vec3 down(0, -1, 0);
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+        std::optional<glm::vec3> hit;
+    };
+    const Case cases[] = {
+        {"floor 2 below", {0, 6.5f, 0}, down, glm::vec3(0, 4.5f, 0)},
+        {"through water to the floor", {3, 6.5f, 0}, down, glm::vec3(3, 4.5f, 0)},
+        {"the plant itself", {-3, 6.5f, 0}, down, glm::vec3(-3, 5.5f, 0)},
+        {"sky", {0, 6.5f, 0}, {0, 1, 0}, std::nullopt},
+        {"wall ahead", {0, 5, 0}, {0, 0, 1}, glm::vec3(0, 5, 8.5f)},
+        {"wall behind, negative steps", {0, 5, 0}, {0, 0, -1}, std::nullopt},  // 11.5 away
+        {"just within reach", {0, 5, -1.6f}, {0, 0, -1}, glm::vec3(0, 5, -11.5f)},
+        {"exactly at reach is no hit", {0, 5, -1.5f}, {0, 0, -1}, std::nullopt},
+        {"unloaded ground", {500, 6.5f, 0}, down, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<glm::vec3> hit =
+            MapRayIntersection::Intersection(*w.map, {c.origin, c.direction}, 10.0f);
+        ASSERT_EQ(hit.has_value(), c.hit.has_value()) << c.what;
+        if (!hit) continue;
+        EXPECT_NEAR(hit->x, c.hit->x, 1e-4f) << c.what;
+        EXPECT_NEAR(hit->y, c.hit->y, 1e-4f) << c.what;
+        EXPECT_NEAR(hit->z, c.hit->z, 1e-4f) << c.what;
+    }
+}
+
+TEST(MapRay, DiagonalRayFindsTheNearestOfTheBox) {
+    CharacterWorld w;
+    // Two blocks along a diagonal going down all three axes: the scan
+    // (ascending) meets the farther one first, the nearer still wins.
+    w.Put(w.stone, 5, 5, 5);
+    w.Put(w.stone, 7, 7, 7);
+    const glm::vec3 d = glm::normalize(glm::vec3(-1, -1, -1));
+    std::optional<glm::vec3> hit =
+        MapRayIntersection::Intersection(*w.map, {{10, 10, 10}, d}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->x, 7.5f, 1e-4f);
+    EXPECT_NEAR(hit->y, 7.5f, 1e-4f);
+    EXPECT_NEAR(hit->z, 7.5f, 1e-4f);
+}
+
+}  // namespace
