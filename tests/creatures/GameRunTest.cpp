@@ -1,73 +1,31 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-namespace fs = std::filesystem;
+#include "GameProcess.h"
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-    nlohmann::json report;
-};
-
-// A headless run of the game scene with a fresh data directory (kept
-// between runs of one test when `fresh` is false).
-GameRun RunGame(const std::string& name, const std::string& args, const std::string& script = "",
-                bool fresh = true) {
-    fs::path dir = fs::path(VEXLINGS_TEST_TMP) / ("creatures-" + name);
-    if (fresh) fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string cmd = std::string(VEXLINGS_BIN) + " --headless --scene Game --data-dir " +
-                      (dir / "data").string() + " --report " + (dir / "report.json").string();
-    if (!script.empty()) {
-        std::ofstream(dir / "script.txt") << script;
-        cmd += " --input-script " + (dir / "script.txt").string();
-    }
-    cmd += " " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dir / "report.json");
-    if (in) r.report = nlohmann::json::parse(in, nullptr, false);
-    return r;
-}
+const char* const kWildKindTags[] = {"Aero", "Shadrel", "Brawlo", "Pukich", "Waterblue", "Nibbor"};
 
 TEST(CreatureRun, WildCreaturesAppearOnlyAfterLoadingAndTwentySeconds) {
-    GameRun early = RunGame("early", "--seed 1 --frames 1100");
-    ASSERT_EQ(early.code, 0) << early.out;
-    for (const char* kind : {"Aero", "Shadrel", "Brawlo", "Pukich", "Waterblue", "Nibbor"})
-        EXPECT_FALSE(early.report["objects_by_tag"].contains(kind)) << kind;
+    const std::string args = " --headless --scene Game --seed 1";
+    GameProcess early("creatures-early", args + " --frames 1100");
+    GameProcess late("creatures-late", args + " --frames 1800");
+    ASSERT_EQ(early.Wait(), 0) << early.output();
+    ASSERT_EQ(late.Wait(), 0) << late.output();
+    for (const char* kind : kWildKindTags)
+        EXPECT_FALSE(early.Report()["objects_by_tag"].contains(kind)) << kind;
 
-    GameRun run = RunGame("late", "--seed 1 --frames 1800");
-    ASSERT_EQ(run.code, 0) << run.out;
-    const auto& tags = run.report["objects_by_tag"];
+    const nlohmann::json report = late.Report();
+    const auto& tags = report["objects_by_tag"];
     EXPECT_EQ(tags["Respawn"], 1);
     // Every slot once: two of each kind, four of the two-slot Brawlo.
-    for (const char* kind : {"Aero", "Shadrel", "Pukich", "Waterblue", "Nibbor"})
-        EXPECT_EQ(tags.value(kind, 0), 2) << kind;
-    EXPECT_EQ(tags.value("Brawlo", 0), 4);
-    EXPECT_EQ(run.report["saved_keys"]["Balls"], 5) << "first start grants five balls";
-    EXPECT_EQ(run.report["saved_keys"]["First_Time"], 1);
+    for (const char* kind : kWildKindTags)
+        EXPECT_EQ(tags.value(kind, 0), std::string(kind) == "Brawlo" ? 4 : 2) << kind;
+    EXPECT_EQ(report["saved_keys"]["Balls"], 5) << "first start grants five balls";
+    EXPECT_EQ(report["saved_keys"]["First_Time"], 1);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(CreatureRun, TheBagFieldsAZibbitOnThePointedBlockThatStays) {
     // Look down a little, open the bag, pick Zibbit, close the list.
@@ -76,10 +34,11 @@ TEST(CreatureRun, TheBagFieldsAZibbitOnThePointedBlockThatStays) {
         "at 1320 click Bag1\n"
         "at 1340 click ButtonZibbit\n"
         "at 1350 click CloseBag\n";
-    GameRun run = RunGame("bag", "--seed 1 --frames 2000", script);
-    ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_EQ(run.report["objects_by_tag"].value("Zibbit", 0), 1) << run.out;
-    const auto& keys = run.report["saved_keys"];
+    GameProcess run("creatures-bag", "--headless --scene Game --seed 1 --frames 2000", script);
+    ASSERT_EQ(run.Wait(), 0) << run.output();
+    const nlohmann::json report = run.Report();
+    EXPECT_EQ(report["objects_by_tag"].value("Zibbit", 0), 1) << run.output();
+    const auto& keys = report["saved_keys"];
     for (const char* key : {"Zibbit_lvl", "Flarnet_lvl", "Wobbet_lvl", "Zibbit_exp"})
         EXPECT_EQ(keys.value(key, 0), 1) << key;
     EXPECT_FALSE(keys.contains("Flarn_unlock"));
