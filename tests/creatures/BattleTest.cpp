@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "CreatureWorld.h"
+#include "creatures/Boltmove.h"
+#include "creatures/KaptoBallGo.h"
+#include "creatures/PlayerAI.h"
+#include "scenes/CreatureScreens.h"
+
+namespace {
+
+// The player with the game's battle component, ball thrower, hand and
+// trigger area, standing at (0, 60, 0) and looking along +z. Buttons named
+// in `press` go down on the next frame.
+struct Battle : testing::Test {
+    CreatureWorld w;
+    GameObject* camera = nullptr;
+    PlayerAI* ai = nullptr;
+    KaptoBallGo* thrower = nullptr;
+    std::set<std::string> press;
+
+    void SetUp() override {
+        w.player->transform().SetPosition({0, 60, 0});
+        w.engine.scene().Build([&] {
+            camera = &w.engine.scene().CreateObject("Main Camera", w.player);
+            camera->SetTag("MainCamera");
+            camera->transform().localPosition = {0, 1.5f, 0};
+            AddCreatureGameToPlayer(w.engine.scene(), *w.player, *camera);
+        });
+        ai = w.player->GetComponent<PlayerAI>();
+        thrower = w.player->GetComponent<KaptoBallGo>();
+        w.engine.inputSource = [this](Input& input, int64_t) {
+            for (const char* b : {"AttackRay", "Kaptoball"}) input.SetButton(b, press.count(b) > 0);
+            press.clear();
+        };
+        w.Frame();
+    }
+    // Down for one frame, then up for one, so that presses in a row each go down.
+    void Press(const char* button) {
+        press.insert(button);
+        w.Frame(2);
+    }
+    bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
+};
+
+TEST_F(Battle, EnergyComesBackOnePointEverySeventyFiveSeconds) {
+    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    PlayerAIShared::battle_count = 4;
+    w.Seconds(74.9);
+    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+    w.Seconds(0.15);
+    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    EXPECT_EQ(ai->time_respawn_energy, -100.0f) << "idle when full";
+
+    PlayerAIShared::battle_count = 0;
+    w.Seconds(4 * 75 + 70);
+    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+    w.Seconds(6);
+    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+}
+
+TEST_F(Battle, ARefillWhileCountingLeavesTheTimerIdle) {
+    PlayerAIShared::battle_count = 2;
+    w.Seconds(30);
+    PlayerAIShared::battle_count = 5;  // the bag's energy offer
+    w.Frame();
+    EXPECT_EQ(ai->time_respawn_energy, -100.0f);
+    PlayerAIShared::battle_count = 4;
+    w.Seconds(74.9);
+    EXPECT_EQ(PlayerAIShared::battle_count, 4) << "a fresh 75 s";
+}
+
+TEST_F(Battle, NoEnergyShowsTheMessageForAboutTwoSecondsAndCastsNoRay) {
+    AnimalAI& wild = w.Wild("Shadrel", {0, 60, 10});
+    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    PlayerAIShared::battle_count = 0;
+    Press("AttackRay");
+    EXPECT_TRUE(Shown(ai->text_energy));
+    EXPECT_FALSE(c.set_enemy);
+    w.Seconds(1.0);
+    Press("AttackRay");  // restarts the 1.8 s
+    w.Seconds(1.7);
+    EXPECT_TRUE(Shown(ai->text_energy));
+    w.Seconds(0.2);
+    EXPECT_FALSE(Shown(ai->text_energy));
+    (void)wild;
+}
+
+TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        float distance;
+        bool picked;
+    };
+    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    for (const Case& k :
+         {Case{"wild at 150", "Nibbor", 150, true}, Case{"wild at 250", "Nibbor", 250, false},
+          Case{"the companion itself", "Zibbit", 20, false}}) {
+        SCOPED_TRACE(k.name);
+        c.set_enemy.reset();
+        VexlingPlayerShared::fight_vexling = false;
+        GameObject* hit = nullptr;
+        if (std::string(k.tag) == "Zibbit") {
+            c.transform().SetPosition({0, 61, k.distance});
+        } else {
+            hit = &w.Wild(k.tag, {0, 61, k.distance}).gameObject();
+        }
+        Press("AttackRay");
+        EXPECT_EQ(c.set_enemy.get(), k.picked ? hit : nullptr);
+        EXPECT_EQ(VexlingPlayerShared::fight_vexling, k.picked);
+        if (hit) w.engine.scene().Destroy(*hit);
+        c.transform().SetPosition({3, 60, 0});
+        w.Frame();
+    }
+    EXPECT_EQ(PlayerAIShared::battle_count, 5) << "the ray spends no energy";
+}
+
+TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
+    AnimalAI& wild = w.Wild("Nibbor", {0, 61, 20});
+    Press("AttackRay");  // no companion: nothing to do, nothing breaks
+    EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
+    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    VexlingPlayerShared::okolo_enemy = true;
+    Press("AttackRay");
+    EXPECT_FALSE(c.set_enemy);
+    VexlingPlayerShared::okolo_enemy = false;
+    Press("AttackRay");
+    EXPECT_EQ(c.set_enemy.get(), &wild.gameObject());
+}
+
+TEST_F(Battle, TheCompanionIsNearWhileInsideThePlayersArea) {
+    VexlingPlayer& c = w.StandInCompanion("Gobbun", {1, 60, 1}, 1);
+    w.Frame(2);
+    EXPECT_TRUE(VexlingPlayerShared::okolo_player);
+    c.transform().SetPosition({10, 60, 10});
+    w.Frame();
+    EXPECT_FALSE(VexlingPlayerShared::okolo_player);
+}
+
+// A flying spell on an owner of tag `owner`, shown at once, aimed at `victim`.
+struct Spell : Battle {
+    GameObject* spell = nullptr;
+    Boltmove* bolt = nullptr;
+    void Make(const std::string& owner, glm::vec3 ownerAt) {
+        GameObject& o = w.engine.scene().CreateObject(owner);
+        o.SetTag(owner);
+        o.transform().SetPosition(ownerAt);
+        if (IsCompanionTag(owner)) o.AddComponent<VexlingPlayer>().SetEnabled(false);
+        spell = &w.engine.scene().CreateObject("Spell", &o);
+        spell->transform().localPosition = {0, 1, 0.5f};
+        Collider& c = spell->AddComponent<Collider>();
+        c.shape = Collider::Shape::Sphere;
+        c.radius = 0.25f;
+        c.isTrigger = true;
+        bolt = &spell->AddComponent<Boltmove>();
+        bolt->parent_tag = o.ref();
+        w.Frame();
+    }
+};
+
+TEST_F(Spell, ACompanionSpellIsSpentOnBrawloAndPukichOnly) {
+    struct Case {
+        const char* victim;
+        bool spent;
+    };
+    for (const Case& k : {Case{"Brawlo", true}, Case{"Pukich", true}, Case{"Shadrel", false}}) {
+        SCOPED_TRACE(k.victim);
+        Make("Flarnet", {0, 60, 0});
+        auto* owner = spell->transform().parent()->gameObject().GetComponent<VexlingPlayer>();
+        AnimalAI& victim = w.Wild(k.victim, {0, 60, 3});
+        owner->set_enemy = victim.gameObject().ref();
+        bool touched = false;
+        for (int i = 0; i < 60; ++i) {  // 1.2 s: it reaches the victim within 0.7 s
+            w.Frame();
+            touched |= bolt->in_collider;
+        }
+        EXPECT_EQ(touched, k.spent);
+        EXPECT_EQ(spell->activeSelf(), !k.spent) << "retired 0.3 s after the touch";
+        if (k.spent) {
+            spell->SetActive(true);
+            EXPECT_EQ(spell->transform().localPosition, glm::vec3(0, 1, 0.5f))
+                << "back at its owner";
+        }
+        w.engine.scene().Destroy(spell->transform().parent()->gameObject());
+        w.engine.scene().Destroy(victim.gameObject());
+        w.Frame();
+    }
+}
+
+TEST_F(Spell, AWildSpellFliesToTheCompanionAndStaysWithoutOne) {
+    Make("Aero", {0, 60, 0});
+    const glm::vec3 rest = spell->transform().position();
+    w.Seconds(1);
+    EXPECT_EQ(spell->transform().position(), rest);
+    w.StandInCompanion("Wobbet", {0, 60, 10}, 1);
+    w.Seconds(1);
+    EXPECT_NEAR(spell->transform().position().z, rest.z + 4, 0.1f);
+}
+
+TEST_F(Battle, FirstStartGrantsFiveBallsAndLaterStartsReadThemBack) {
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 5);
+    EXPECT_EQ(w.engine.keys.GetInt("First_Time"), 1);
+    EXPECT_EQ(w.engine.keys.GetInt("Balls"), 5);
+    w.engine.keys.SetInt("Balls", 7);
+    w.player->AddComponent<KaptoBallGo>();
+    w.Frame();
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 7);
+}
+
+TEST_F(Battle, AThrowSpendsABallAndCoolsDownThreeSeconds) {
+    Press("Kaptoball");
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 4);
+    EXPECT_EQ(w.engine.keys.GetInt("Balls"), 4);
+    EXPECT_FALSE(Shown(thrower->kaptoball_off_on));
+    ASSERT_EQ(w.Count("KaptoBall"), 1u);
+    w.Seconds(1);
+    Press("Kaptoball");
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 4) << "in the cool-down";
+    EXPECT_EQ(w.Count("KaptoBall"), 1u);
+    w.Seconds(2.1);
+    EXPECT_TRUE(Shown(thrower->kaptoball_off_on));
+    w.Seconds(1);
+    EXPECT_EQ(w.Count("KaptoBall"), 0u) << "gone after 4 s";
+}
+
+TEST_F(Battle, AThrownBallFliesAlongTheView) {
+    camera->transform().localRotation = EulerDegrees(0, 90, 0);  // toward +x
+    Press("Kaptoball");
+    GameObject* ball = w.engine.scene().FindWithTag("KaptoBall");
+    ASSERT_NE(ball, nullptr);
+    const glm::vec3 from = ball->transform().position();
+    w.Seconds(0.5);
+    const glm::vec3 d = ball->transform().position() - from;
+    EXPECT_NEAR(d.x, 14 * 0.5f, 0.4f);
+    EXPECT_NEAR(d.z, 0.0f, 0.05f);
+    EXPECT_LT(d.y, 0.0f) << "falls";
+}
+
+TEST_F(Battle, WithoutBallsThePressShowsTheMessageOnlyAfterTheCoolDown) {
+    KaptoBallGoShared::balls_count = 1;
+    Press("Kaptoball");
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 0);
+    w.Seconds(1);
+    Press("Kaptoball");
+    EXPECT_FALSE(Shown(thrower->text_kaptoball_out)) << "cool-down: nothing at all";
+    w.Seconds(2.1);
+    Press("Kaptoball");
+    EXPECT_TRUE(Shown(thrower->text_kaptoball_out));
+    w.Seconds(1.7);
+    EXPECT_TRUE(Shown(thrower->text_kaptoball_out));
+    w.Seconds(0.2);
+    EXPECT_FALSE(Shown(thrower->text_kaptoball_out));
+    EXPECT_FALSE(Shown(thrower->kaptoball_off_on));
+}
+
+TEST_F(Battle, TheHandPicksUpBallsForFive) {
+    KaptoBallGoShared::balls_count = 0;
+    w.engine.scene().Instantiate({"Pickup",
+                                  [](GameObject& o) {
+                                      Collider& c = o.AddComponent<Collider>();
+                                      c.isTrigger = true;
+                                      o.AddComponent<Balls>();
+                                  }},
+                                 {10, 60, 10}, glm::quat(1, 0, 0, 0));
+    w.Frame(3);
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 0) << "out of reach";
+    w.player->transform().SetPosition({10, 59.5f, 10});
+    w.Frame(2);
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 5);
+    EXPECT_EQ(w.engine.keys.GetInt("Balls"), 5);
+    EXPECT_TRUE(Shown(thrower->kaptoball_off_on));
+    w.Frame(3);
+    EXPECT_EQ(KaptoBallGoShared::balls_count, 5) << "picked up once";
+}
+
+}  // namespace

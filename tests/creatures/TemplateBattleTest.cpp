@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "CreatureWorld.h"
+#include "scenes/CreatureTemplates.h"
+
+namespace {
+
+// The game's own templates (motors, colliders, trigger areas, bars) on a
+// stone plateau whose top is at 55.5.
+struct Templates : testing::Test {
+    CreatureWorld w;
+    Templates() {
+        w.Floor(55, -30, 30, -30, 30);
+        w.spawner->vexlings = WildSlotTemplates();
+        w.player->transform().SetPosition({0, 55.5f, -20});
+    }
+    GameObject& Spawn(const Template& tpl, glm::vec3 at) {
+        GameObject& o = w.engine.scene().Instantiate(tpl, at, glm::quat(1, 0, 0, 0));
+        w.Frame();
+        return o;
+    }
+};
+
+TEST_F(Templates, EveryKindStandsOnTheGroundWithItsTagAndParts) {
+    for (const WildKind& kind : kWildKinds) {
+        GameObject& o = Spawn(WildCreatureTemplate(kind.tag), {0, 58, 0});
+        w.Seconds(2);
+        EXPECT_TRUE(o.CompareTag(kind.tag));
+        EXPECT_NEAR(o.transform().position().y, 55.5f, 0.05f) << kind.tag << " fell onto the floor";
+        auto* ai = o.GetComponent<AnimalAI>();
+        ASSERT_NE(ai, nullptr);
+        EXPECT_TRUE(ai->bar && ai->barHP && ai->text_lvl && ai->osnova_tela) << kind.tag;
+        EXPECT_EQ(bool(ai->aero_spell), kind.flyingSpell) << kind.tag;
+        EXPECT_EQ(bool(ai->dlya_anima), !kind.flyingSpell) << kind.tag;
+        EXPECT_EQ(bool(ai->gaziki[0]), kind.tag == "Pukich");
+        EXPECT_EQ(bool(ai->dlya_waterblue), kind.tag == "Waterblue");
+        w.engine.scene().Destroy(o);
+        w.Frame();
+    }
+    for (const CompanionKind& kind : kCompanionKinds)
+        for (int form = 0; form < CompanionFormCount(kind.tag); ++form) {
+            SCOPED_TRACE(std::string(kind.tag) + " form " + std::to_string(form));
+            GameObject& o = Spawn(CompanionTemplate(kind.tag, form), {0, 56, 0});
+            auto* vp = o.GetComponent<VexlingPlayer>();
+            ASSERT_NE(vp, nullptr);
+            EXPECT_TRUE(o.CompareTag(kind.tag));
+            EXPECT_EQ(vp->evolve.has_value(), form + 1 < CompanionFormCount(kind.tag));
+            EXPECT_EQ(vp->IsSpellKind(), bool(vp->spell_zib));
+            EXPECT_EQ(PlayerAIShared::vexling_player.get(), &o);
+            w.engine.scene().Destroy(o);
+            w.Frame();
+        }
+}
+
+TEST_F(Templates, ACompanionWalksToItsTargetAndWinsTheFight) {
+    PlayerAIShared::battle_count = 5;
+    GameObject& wild = Spawn(WildCreatureTemplate("Nibbor"), {8, 55.5f, 0});
+    wild.GetComponent<AnimalAI>()->random_lvl = 1;
+    GameObject& companion = Spawn(CompanionTemplate("Leafro", 0), {0, 55.5f, 0});
+    companion.GetComponent<VexlingPlayer>()->Set_ENEMY(&wild);
+    const Ref<GameObject> target = wild.ref();
+    bool melee = false;
+    for (int i = 0; i < 3000 && target; ++i) {
+        w.Frame();
+        melee |= VexlingPlayerShared::okolo_enemy;
+    }
+    EXPECT_TRUE(melee) << "the companion reached the trigger area";
+    EXPECT_FALSE(target) << "the wild creature died";
+    EXPECT_TRUE(PlayerAIShared::vexling_player) << "the companion survived";
+    EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 41.0f);
+    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+    EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
+    EXPECT_LT(VexlingPlayerShared::HP_vexling, 100) << "it was struck back";
+    EXPECT_EQ(w.Count("Nibbor"), 1u) << "replaced by a fresh one";
+}
+
+}  // namespace
