@@ -55,6 +55,20 @@ private:
     float phase_ = 0;
 };
 
+// Hides a creature's level text beyond reading distance, so far creatures
+// do not crowd the screen with numbers.
+class NearLabel : public Component {
+public:
+    static constexpr float kRange = 32;
+    void Update() override {
+        auto* text = gameObject().GetComponent<UiText>();
+        GameObject* camera = scene().FindWithTag(Tag::MainCamera);
+        if (!text || !camera) return;
+        const float d = glm::length(camera->transform().position() - transform().position());
+        if (text->enabled() != (d <= kRange)) text->SetEnabled(d <= kRange);
+    }
+};
+
 struct Look {
     glm::vec4 body, accent;
     float scale;
@@ -149,6 +163,7 @@ GameObject& AddLevelText(GameObject& bar) {
     r.size = {60, 22};
     UiText& t = o.AddComponent<UiText>();
     t.color = {1.0f, 0.95f, 0.5f, 1.0f};
+    o.AddComponent<NearLabel>();
     return o;
 }
 
