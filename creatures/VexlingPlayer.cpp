@@ -161,7 +161,7 @@ void VexlingPlayer::TargetMove_Player() {
     ++test_pos;
     SetRuki(0);
     if (GameObject* p = player.get())
-        WalkStep(p->transform().position(), 20, true);
+        WalkStep(p->transform().position(), 20);
     else
         FinishStep();
 }
@@ -169,12 +169,12 @@ void VexlingPlayer::TargetMove_Player() {
 void VexlingPlayer::Target_Enemy() {
     ++test_pos;
     if (GameObject* t = set_enemy.get())
-        WalkStep(t->transform().position(), 30, false);
+        WalkStep(t->transform().position(), 30);
     else
         FinishStep();
 }
 
-void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery, bool) {
+void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery) {
     Engine& e = engine();
     glm::vec3 pos = transform().position();
     vc_player = glm::vec3(goal.x, pos.y, goal.z);

@@ -59,7 +59,7 @@ public:
 private:
     std::string LevelKeyName() const { return LevelKey(gameObject().tag()); }
     std::string ExpKeyName() const { return ExperienceKey(gameObject().tag()); }
-    void WalkStep(const glm::vec3& goal, int turnEvery, bool towardPlayer);
+    void WalkStep(const glm::vec3& goal, int turnEvery);
     void HideSpell();
     void SetRuki(int v);
     void FinishStep();  // the end of a walking step: stuck test

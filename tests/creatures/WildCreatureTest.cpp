@@ -142,6 +142,22 @@ TEST_F(Wild, DeathWithoutCompanionGivesNoExperienceButARespawn) {
     EXPECT_EQ(CountAt("Brawlo", true), 1) << "one replacement only";
 }
 
+TEST_F(Wild, DyingWhileFallingOutIsReplacedOnceWithoutReward) {
+    // Both the fall-out and the death would replace it; one creature leaves,
+    // so one comes back, and leaving by falling gives nothing.
+    w.StandInCompanion("Zibbit", {30, 60, 30}, 1);
+    VexlingPlayerShared::experience_vexling = 10;
+    PlayerAIShared::battle_count = 5;
+    AnimalAI& ai = w.Wild("Nibbor", {0, 60, 0}, 3);
+    ai.transform().SetPosition({0, 44, 0});
+    ai.HP = 0;
+    w.Frame();
+    EXPECT_EQ(CountAt("Nibbor", true), 1);
+    EXPECT_EQ(CountAt("Nibbor", false), 0);
+    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 10);
+    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+}
+
 // A creature engaged in melee with a stand-in companion standing in its
 // trigger area; strikes show as drops of the companion's hit points.
 struct Melee : Wild {
