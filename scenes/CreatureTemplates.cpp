@@ -140,8 +140,9 @@ void AddWalker(GameObject& root, float scale) {
     root.AddComponent<CharacterMotor>();
 }
 
-// A bar of width 1 above the head: dark frame, a fill pinned at its left
-// end (its local x scale is the fraction) and, for wild ones, a level text.
+// A bar of width 1 above the head: a dark frame and a fill whose local x
+// scale is the fraction, pinned at the end the player sees on the left once
+// the bar faces him.
 struct Bar {
     GameObject* bar;
     GameObject* fill;
@@ -150,8 +151,8 @@ Bar AddBar(GameObject& parent, const char* name, float y, glm::vec4 fillColor) {
     GameObject& bar = Child(parent, name, {0, y, 0});
     const BoxPart frame[] = {{{0, 0, 0}, {1.04f, 0.14f, 0.03f}, {0.05f, 0.05f, 0.05f, 1}}};
     AddBoxModel(bar, frame, true);
-    GameObject& fill = Child(bar, "Fill", {-0.5f, 0, 0.02f});  // on the side that faces the player
-    const BoxPart inner[] = {{{0.5f, 0, 0}, {1.0f, 0.1f, 0.03f}, fillColor}};
+    GameObject& fill = Child(bar, "Fill", {0.5f, 0, 0.02f});  // on the side that faces the player
+    const BoxPart inner[] = {{{-0.5f, 0, 0}, {1.0f, 0.1f, 0.03f}, fillColor}};
     AddBoxModel(fill, inner, true);
     return {&bar, &fill};
 }
