@@ -45,3 +45,18 @@ TEST(CreatureRun, TheBagFieldsAZibbitOnThePointedBlockThatStays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CreatureRun, TheBallsOfferShowsARewardedVideoAndGrantsFiveBalls) {
+    const std::string script =
+        "at 1300 click BallsPlus\n"
+        "at 1310 click VexballsRewardedWatch\n";
+    GameProcess run("creatures-offer", "--headless --scene Game --seed 1 --frames 1400", script);
+    ASSERT_EQ(run.Wait(), 0) << run.output();
+    const nlohmann::json report = run.Report();
+    EXPECT_EQ(report["ads"]["shown"]["rewarded_video"], 1) << run.output();
+    EXPECT_EQ(report["saved_keys"]["Balls"], 10) << "granted at once, before the video ends";
+}
+
+}  // namespace
