@@ -27,8 +27,14 @@ public:
     }
     // Corner k belongs to vertex k of the face tables: (xMax, yMin), (xMax, yMax),
     // (xMin, yMax), (xMin, yMin).
+    // The corners sit a hair inside the rectangle: a coordinate interpolated
+    // right at a face's edge can round past it and sample the next tile, or
+    // wrap to the atlas's far side, showing as a thin line along block edges.
+    static constexpr float kUVInset = 1.0f / 256.0f;  // of the rectangle's size
     static void AddFaceUV(MeshBuilder& mesh, const TextureRect& r) {
-        float xMin = r.x, yMin = r.y, xMax = r.x + r.width, yMax = r.y + r.height;
+        float dx = r.width * kUVInset, dy = r.height * kUVInset;
+        float xMin = r.x + dx, yMin = r.y + dy;
+        float xMax = r.x + r.width - dx, yMax = r.y + r.height - dy;
         mesh.uv.push_back({xMax, yMin});
         mesh.uv.push_back({xMax, yMax});
         mesh.uv.push_back({xMin, yMax});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "mesh/CactusBuilder.h"
@@ -31,6 +32,12 @@ void ExpectParallel(const MeshBuilder& m) {
     EXPECT_EQ(m.uv.size(), m.vertices.size());
     EXPECT_EQ(m.normals.size(), m.vertices.size());
     EXPECT_EQ(m.colors.size(), m.vertices.size());
+}
+
+// A face corner lies at the rectangle's corner, give or take the inset.
+void ExpectCorner(glm::vec2 uv, glm::vec2 corner) {
+    EXPECT_NEAR(uv.x, corner.x, 0.002f);
+    EXPECT_NEAR(uv.y, corner.y, 0.002f);
 }
 
 }  // namespace
@@ -114,8 +121,8 @@ TEST(BlockBuilders, CubeFacesComeInTableOrderAtTheCellsLocalPosition) {
             EXPECT_EQ(m.normals[k], glm::vec3(Vector3i(CubeBuilder::directions[size_t(f)])));
         }
     // First face (Front): rectangle `forward` from (xMax, yMin) round to (xMin, yMin).
-    EXPECT_EQ(m.uv[0], glm::vec2(0.25f, 0.0f));
-    EXPECT_EQ(m.uv[3], glm::vec2(0.0f, 0.0f));
+    ExpectCorner(m.uv[0], {0.25f, 0.0f});
+    ExpectCorner(m.uv[3], {0.0f, 0.0f});
     EXPECT_EQ(m.indices[0], (std::vector<int>{2,  1,  0,  3,  2,  0,  6,  5,  4,  7,  6,  4,
                                               10, 9,  8,  11, 10, 8,  14, 13, 12, 15, 14, 12,
                                               18, 17, 16, 19, 18, 16, 22, 21, 20, 23, 22, 20}));
@@ -126,9 +133,9 @@ TEST(BlockBuilders, CubeDirectionTurnsItsSideTextures) {
     w.map->SetBlock(BlockData(w.stone, BlockDirection::X_PLUS), {5, 5, 5});
     MeshBuilder m = BuildCell(*w.map, {5, 5, 5});
     // World Front shows the `left` rectangle, world Right the `forward` one; Top stays `up`.
-    EXPECT_EQ(m.uv[0], glm::vec2(1.0f, 0.0f));
-    EXPECT_EQ(m.uv[8], glm::vec2(0.25f, 0.0f));
-    EXPECT_EQ(m.uv[16], glm::vec2(0.25f, 0.25f));
+    ExpectCorner(m.uv[0], {1.0f, 0.0f});
+    ExpectCorner(m.uv[8], {0.25f, 0.0f});
+    ExpectCorner(m.uv[16], {0.25f, 0.25f});
 }
 
 TEST(BlockBuilders, CactusSidesSitOneSixteenthInside) {
@@ -141,8 +148,8 @@ TEST(BlockBuilders, CactusSidesSitOneSixteenthInside) {
     EXPECT_FLOAT_EQ(m.vertices[8].x, 0.4375f);   // Right
     EXPECT_FLOAT_EQ(m.vertices[16].y, 5.5f);     // Top spans the whole cell
     EXPECT_FLOAT_EQ(m.vertices[16].x, 0.5f);
-    EXPECT_EQ(m.uv[0], glm::vec2(0.25f, 0.5f));  // side
-    EXPECT_EQ(m.uv[16], glm::vec2(0.5f, 0.5f));  // slice
+    ExpectCorner(m.uv[0], {0.25f, 0.5f});  // side
+    ExpectCorner(m.uv[16], {0.5f, 0.5f});  // slice
 }
 
 TEST(BlockBuilders, LightOnlyBuildAppendsTheSameColoursAndNothingElse) {
@@ -210,5 +217,28 @@ TEST(BlockBuilders, SmoothLightSamplesThreeOrFourCellsInFrontOfTheCorner) {
         MeshBuilder m = BuildCell(map, {0, 10, 0});
         ASSERT_EQ(m.colors.size(), 24u);
         EXPECT_EQ(m.colors[16], color);
+    }
+}
+
+// A coordinate on a tile's edge rounds past it now and then when the face is
+// drawn, sampling the next tile or the atlas's far side: a thin stray line.
+TEST(BlockBuilders, FaceCoordinatesStayOffTileEdges) {
+    TestWorld w;
+    const Vector3i cells[] = {{5, 5, 5}, {9, 5, 5}, {13, 5, 5}, {5, 5, 9}};
+    w.map->SetBlock(w.stone, cells[0]);
+    w.map->SetBlock(w.cactus, cells[1]);
+    w.map->SetBlock(w.plant, cells[2]);
+    w.map->SetBlock(w.water, cells[3]);
+    for (Vector3i pos : cells) {
+        MeshBuilder m = BuildCell(*w.map, pos);
+        ASSERT_FALSE(m.uv.empty()) << "cell " << pos.x << " " << pos.z;
+        // The test atlases are 4 x 4 tiles.
+        for (size_t k = 0; k < m.uv.size(); ++k) {
+            glm::vec2 cell = m.uv[k] * 4.0f;
+            EXPECT_NE(cell.x, std::round(cell.x))
+                << "vertex " << k << " of " << pos.x << " " << pos.z;
+            EXPECT_NE(cell.y, std::round(cell.y))
+                << "vertex " << k << " of " << pos.x << " " << pos.z;
+        }
     }
 }

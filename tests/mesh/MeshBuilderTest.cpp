@@ -57,8 +57,17 @@ TEST(BuildUtils, FaceIndicesUvAndOffsets) {
 
     MeshBuilder mesh;
     BuildUtils::AddFaceUV(mesh, {0.5f, 0.0f, 0.25f, 0.5f});
-    EXPECT_EQ(mesh.uv,
-              (std::vector<glm::vec2>{{0.75f, 0}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}}));
+    // Corners (xMax, yMin) round to (xMin, yMin), each pulled just inside.
+    const glm::vec2 corners4[4] = {{0.75f, 0}, {0.75f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}};
+    ASSERT_EQ(mesh.uv.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        glm::vec2 inward = glm::vec2(0.625f, 0.25f) - corners4[k];
+        glm::vec2 off = mesh.uv[size_t(k)] - corners4[k];
+        EXPECT_GT(off.x * inward.x, 0.0f) << "corner " << k;
+        EXPECT_GT(off.y * inward.y, 0.0f) << "corner " << k;
+        EXPECT_LT(glm::abs(off.x), 0.25f / 64) << "corner " << k;
+        EXPECT_LT(glm::abs(off.y), 0.5f / 64) << "corner " << k;
+    }
 
     std::vector<int> shifted;
     int tri[3] = {0, 2, 1};
