@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "BenchWorld.h"
 #include "character/CharacterCollider.h"
 #include "character/MapRayIntersection.h"
 #include "platform/Engine.h"
@@ -25,15 +26,7 @@ struct Scene {
 
     Scene() {
         engine.scene().Build([&] {
-            GameObject& world = engine.scene().CreateObject("Map");
-            BlockSet& set = world.AddComponent<BlockSet>();
-            auto atlas = std::make_shared<Atlas>();
-            set.SetAtlases({atlas});
-            auto stone = std::make_unique<Cube>();
-            stone->SetName("Stone");
-            stone->SetAtlas(atlas);
-            set.Add(std::move(stone));
-            map = &world.AddComponent<Map>();
+            map = &AddStoneMap(engine.scene());
             GameObject& player = engine.scene().CreateObject("Player");
             collider = &player.AddComponent<CharacterCollider>();
             collider->height = 1.7f;

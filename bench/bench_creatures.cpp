@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BenchWorld.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/GameState.h"
 #include "creatures/Visible.h"
@@ -27,15 +28,7 @@ struct CreatureScene {
         ResetSharedGameState();
         Map* map = nullptr;
         engine.scene().Build([&] {
-            GameObject& world = engine.scene().CreateObject("Map");
-            BlockSet& set = world.AddComponent<BlockSet>();
-            auto atlas = std::make_shared<Atlas>();
-            set.SetAtlases({atlas});
-            auto stone = std::make_unique<Cube>();
-            stone->SetName("Stone");
-            stone->SetAtlas(atlas);
-            set.Add(std::move(stone));
-            map = &world.AddComponent<Map>();
+            map = &AddStoneMap(engine.scene());
             GameObject& player = engine.scene().CreateObject("Player");
             player.SetTag("Player");
             player.transform().SetPosition({0, 55.5f, -30});
