@@ -3,11 +3,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 
 #include "app/Options.h"
 #include "app/Report.h"
+#include "platform/CpuClock.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
@@ -20,12 +20,6 @@
 namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
-
-double CpuSeconds(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "vexlings: %s\n", message.c_str());
@@ -102,12 +96,12 @@ int main(int argc, char** argv) {
 
     RunStats stats;
     auto wall0 = std::chrono::steady_clock::now();
-    double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    double cpu0 = ProcessCpuSeconds();
     auto lastFrame = wall0;
     try {
         engine.LoadScene(sceneName);
         while (!gStop && !engine.quitRequested() && (!opts.frames || stats.frames < *opts.frames)) {
-            double f0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            double f0 = ThreadCpuSeconds();
             engine.frameStats = {};
             // A window runs in real time; headless frames all last --dt.
             auto now = std::chrono::steady_clock::now();
@@ -116,7 +110,7 @@ int main(int argc, char** argv) {
                             : std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;
             engine.Frame(dt);
-            stats.frameMs.push_back((CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - f0) * 1000.0);
+            stats.frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
             stats.drawCalls.push_back(engine.frameStats.drawCalls);
             stats.triangles.push_back(engine.frameStats.triangles);
             ++stats.frames;
@@ -130,7 +124,7 @@ int main(int argc, char** argv) {
         return Fail("--screenshot: cannot write " + opts.screenshot, 1);
     stats.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    stats.cpuSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    stats.cpuSeconds = ProcessCpuSeconds() - cpu0;
 
     if (opts.report) {
         std::string error;

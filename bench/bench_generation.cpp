@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "generation/ColumnMap.h"
-#include "generation/CpuClock.h"
+#include "platform/CpuClock.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "generation/WorldGenerator.h"

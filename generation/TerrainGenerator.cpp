@@ -1,6 +1,6 @@
 #include "generation/TerrainGenerator.h"
 
-#include "generation/CpuClock.h"
+#include "platform/CpuClock.h"
 #include "platform/Engine.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"

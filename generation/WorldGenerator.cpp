@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generation/CpuClock.h"
+#include "platform/CpuClock.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
 #include "platform/Engine.h"

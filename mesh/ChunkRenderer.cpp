@@ -1,6 +1,6 @@
 #include "mesh/ChunkRenderer.h"
 
-#include "generation/CpuClock.h"
+#include "platform/CpuClock.h"
 #include "mesh/ChunkBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"

@@ -3,11 +3,14 @@
 
 // CPU time of the calling thread, in seconds: what the load costs on one core,
 // independent of frame pacing or other processes.
-inline double ThreadCpuSeconds() {
+inline double CpuSeconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
+inline double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+// CPU time of the whole process (all threads), in seconds.
+inline double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 // Adds the CPU time of its scope to `total`.
 class CpuScope {
