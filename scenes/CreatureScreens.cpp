@@ -16,6 +16,7 @@
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "scenes/CreatureTemplates.h"
+#include "scenes/UiBuild.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ public:
 GameObject& Ui(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor,
                glm::vec2 offset, glm::vec2 size) {
     GameObject& o = scene.CreateObject(name, parent);
-    UiRect& r = o.AddComponent<UiRect>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = anchor;
-    r.offset = offset;
-    r.size = size;
+    Place(o, anchor, offset, size).pivot = anchor;
     return o;
 }
 
@@ -45,16 +42,6 @@ UiText& Text(GameObject& o, const std::string& text, float scale = 1.0f) {
     t.text = text;
     t.scale = scale;
     return t;
-}
-
-UiButton& Button(GameObject& o, const std::string& label, const std::string& operation,
-                 GameObject& target, glm::vec4 color) {
-    UiButton& b = o.AddComponent<UiButton>();
-    b.label = label;
-    b.operation = operation;
-    b.target = target.ref();
-    b.color = color;
-    return b;
 }
 
 glm::vec4 KindColor(int index) {
@@ -70,10 +57,10 @@ GameObject& OfferPanel(Scene& scene, GameObject& canvas, GameObject& bagObject, 
     GameObject& panel = Ui(scene, name, &canvas, {0.5f, 0.5f}, {0, 0}, {420, 190});
     panel.AddComponent<UiImage>().color = {0.08f, 0.11f, 0.16f, 0.95f};
     Text(Ui(scene, "Question", &panel, {0.5f, 0.0f}, {0, 30}, {400, 60}), question);
-    Button(Ui(scene, std::string(name) + "Watch", &panel, {0.25f, 1.0f}, {20, -24}, {160, 50}),
-           "Watch video", watchOp, bagObject, {0.2f, 0.55f, 0.25f, 0.95f});
-    Button(Ui(scene, std::string(name) + "Close", &panel, {0.75f, 1.0f}, {-20, -24}, {160, 50}),
-           "Close", closeOp, bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
+    MakeButton(Ui(scene, std::string(name) + "Watch", &panel, {0.25f, 1.0f}, {20, -24}, {160, 50}),
+               "Watch video", watchOp, bagObject, {0.2f, 0.55f, 0.25f, 0.95f});
+    MakeButton(Ui(scene, std::string(name) + "Close", &panel, {0.75f, 1.0f}, {-20, -24}, {160, 50}),
+               "Close", closeOp, bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
     return panel;
 }
 
@@ -110,8 +97,8 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         icon.AddComponent<UiImage>().color = {1.0f, 0.85f, 0.15f, 1.0f};
         bag.energy_mass[size_t(i)] = icon.ref();
     }
-    Button(Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-6, 0}, {30, 30}), "+", "energy_rewardedq",
-           bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+    MakeButton(Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-6, 0}, {30, 30}), "+",
+               "energy_rewardedq", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
     bag.panel_energy = energy.ref();
 
     GameObject& balls = Ui(scene, "PanelBalls", &canvas, {1, 0}, {-12, 62}, {230, 44});
@@ -122,12 +109,12 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     GameObject& count = Ui(scene, "BallsCount", &balls, {0, 0.5f}, {80, 0}, {80, 30});
     Text(count, "0", 1.2f);
     bag.text_balls = count.ref();
-    Button(Ui(scene, "BallsPlus", &balls, {1, 0.5f}, {-6, 0}, {30, 30}), "+", "veexballs_rewarded",
-           bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+    MakeButton(Ui(scene, "BallsPlus", &balls, {1, 0.5f}, {-6, 0}, {30, 30}), "+",
+               "veexballs_rewarded", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
     bag.panel_balls = balls.ref();
 
     GameObject& bagButton = Ui(scene, "Bag1", &canvas, {1, 1}, {-16, -150}, {120, 56});
-    Button(bagButton, "Bag", "OnBag", bagObject, {0.45f, 0.3f, 0.15f, 0.95f});
+    MakeButton(bagButton, "Bag", "OnBag", bagObject, {0.45f, 0.3f, 0.15f, 0.95f});
     bag.bag1 = bagButton.ref();
 
     // The kind list: a row per kind, pictures stacked in one place, the
@@ -143,7 +130,7 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         const glm::vec4 bright = glm::min(c + glm::vec4(0.2f, 0.2f, 0.2f, 0), glm::vec4(1));
         auto kindButton = [&](const std::string& name, const std::string& label, glm::vec4 color) {
             GameObject& b = Ui(scene, name, &list, {0, 0}, {20, y}, {220, 54});
-            Button(b, label, "On_" + tag, bagObject, color);
+            MakeButton(b, label, "On_" + tag, bagObject, color);
             return b.ref();
         };
         bag.button_base[i] = kindButton("Button" + tag, tag, c);
@@ -156,16 +143,16 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         }
         bag.button_evolve[i]->SetActive(false);
         GameObject& watch = Ui(scene, "Watch" + tag, &list, {0, 0}, {20, y}, {220, 54});
-        Button(watch, tag + ": watch video", "On_watch_Ads_" + tag, bagObject,
-               {0.25f, 0.25f, 0.3f, 0.97f});
+        MakeButton(watch, tag + ": watch video", "On_watch_Ads_" + tag, bagObject,
+                   {0.25f, 0.25f, 0.3f, 0.97f});
         watch.SetActive(false);
         bag.buttons_watch[i] = watch.ref();
         GameObject& level = Ui(scene, "Level" + tag, &list, {0, 0}, {260, y + 12}, {90, 30});
         Text(level, "1", 1.2f);
         bag.text_lvl[i] = level.ref();
     }
-    Button(Ui(scene, "CloseBag", &list, {1, 1}, {-16, -12}, {100, 40}), "Close", "OnClose_Bag",
-           bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
+    MakeButton(Ui(scene, "CloseBag", &list, {1, 1}, {-16, -12}, {100, 40}), "Close", "OnClose_Bag",
+               bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
     bag.spisok_vexlings = list.ref();
 
     bag.energy_rewarded = OfferPanel(scene, canvas, bagObject, "EnergyRewarded",

@@ -10,14 +10,19 @@ UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size)
     return r;
 }
 
+UiButton& MakeButton(GameObject& o, const std::string& label, const std::string& operation,
+                     GameObject& target, glm::vec4 color) {
+    UiButton& button = o.AddComponent<UiButton>();
+    button.label = label;
+    button.operation = operation;
+    button.target = target.ref();
+    button.color = color;
+    return button;
+}
+
 UiButton& AddButton(GameObject& parent, const ButtonSpec& spec, glm::vec2 anchor, glm::vec2 size,
                     GameObject& target) {
     GameObject& o = parent.scene().CreateObject(spec.name, &parent);
     Place(o, anchor, spec.offset, size);
-    UiButton& button = o.AddComponent<UiButton>();
-    button.label = spec.label;
-    button.operation = spec.operation;
-    button.target = target.ref();
-    button.color = spec.color;
-    return button;
+    return MakeButton(o, spec.label, spec.operation, target, spec.color);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "platform/GameObject.h"
@@ -9,6 +11,10 @@
 
 // Puts `o` at one anchor point of its parent's rectangle (or the screen).
 UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+
+// Makes `o` a labelled button that sends `operation` to `target`.
+UiButton& MakeButton(GameObject& o, const std::string& label, const std::string& operation,
+                     GameObject& target, glm::vec4 color);
 
 // A labelled button under `parent` that sends `operation` to `target`.
 struct ButtonSpec {
