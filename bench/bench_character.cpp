@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "BenchWorld.h"
+#include "TestSupport.h"
 #include "character/CharacterCollider.h"
 #include "character/MapRayIntersection.h"
 #include "platform/Engine.h"
@@ -15,12 +16,7 @@ namespace {
 // Stone up to y 10 over a 32 x 32 area, a wall along x = 4 and z = 4, and
 // the player's capsule (1.7 high, radius 0.35) standing in the corner.
 struct Scene {
-    Engine engine{[] {
-        EngineConfig c;
-        c.seed = 1;
-        c.echoLog = false;
-        return c;
-    }()};
+    Engine engine{QuietConfig()};
     Map* map = nullptr;
     CharacterCollider* collider = nullptr;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "BenchWorld.h"
+#include "TestSupport.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/GameState.h"
 #include "creatures/Visible.h"
@@ -17,12 +18,7 @@ namespace {
 
 // A walled stone plateau (top 55.5) 48 x 48, the player and the creatures on it.
 struct CreatureScene {
-    Engine engine{[] {
-        EngineConfig c;
-        c.seed = 1;
-        c.echoLog = false;
-        return c;
-    }()};
+    Engine engine{QuietConfig()};
 
     explicit CreatureScene(bool companion) {
         ResetSharedGameState();

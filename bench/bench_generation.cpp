@@ -8,13 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "TestSupport.h"
 #include "generation/ColumnMap.h"
-#include "platform/CpuClock.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "generation/WorldGenerator.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
+#include "platform/CpuClock.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/GameScene.h"
@@ -23,13 +24,6 @@
 #include "world/Map.h"
 
 namespace {
-
-EngineConfig Quiet() {
-    EngineConfig c;
-    c.seed = 1;
-    c.echoLog = false;
-    return c;
-}
 
 // Runs a routine without frames: its waits only pause it.
 void RunNow(Routine routine) {
@@ -42,7 +36,7 @@ void RunNow(Routine routine) {
 
 // The bundled block set, a map, and the generators the streamer would own.
 struct Pipeline {
-    Pipeline() : engine(Quiet()) {
+    Pipeline() : engine(QuietConfig()) {
         engine.scene().Build([&] {
             GameObject& o = engine.scene().CreateObject("Map");
             LoadBlockSet(o.AddComponent<BlockSet>(), BlockSetPath(engine));
@@ -116,7 +110,7 @@ double PeakRssMiB() {
 void BM_StartupLoad(benchmark::State& state) {
     double maxFrameMs = 0, frames = 0;
     for (auto _ : state) {
-        Engine engine(Quiet());
+        Engine engine(QuietConfig());
         std::unique_ptr<Backend> backend = CreateHeadlessBackend();  // the GUI runs as in the game
         engine.SetBackend(backend.get());
         engine.RegisterScene("Game", BuildGameScene);
