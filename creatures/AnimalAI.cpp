@@ -4,9 +4,9 @@
 
 #include "character/CharacterMotor.h"
 #include "creatures/CreatureMath.h"
+#include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
-#include "creatures/OsnovaNaMesto.h"
-#include "creatures/SpigSpawn.h"
+#include "creatures/RestPose.h"
 #include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
 #include "platform/Animator.h"
@@ -35,16 +35,16 @@ bool AnimalAI::IsPukich() const { return gameObject().CompareTag("Pukich"); }
 
 void AnimalAI::Start() {
     if (GameObject* r = scene().FindWithTag(Tag::Respawn)) {
-        if (auto* s = r->GetComponent<SpigSpawn>()) respawn_ss = s->ref<SpigSpawn>();
+        if (auto* s = r->GetComponent<CreatureSpawner>()) respawner = s->ref<CreatureSpawner>();
     }
-    if (osnova_tela) onm = osnova_tela->GetComponent<OsnovaNaMesto>();
+    if (bodyRoot) restPose = bodyRoot->GetComponent<RestPose>();
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
-    if (dlya_anima) anim = dlya_anima->GetComponent<Animator>();
-    if (dlya_waterblue) anim_dlya_waterblue = dlya_waterblue->GetComponent<Animator>();
+    if (animatedBody) anim = animatedBody->GetComponent<Animator>();
+    if (waterblueFin) waterblueFinAnimator = waterblueFin->GetComponent<Animator>();
 
     const glm::vec3 p = transform().position();
     time_go_point = 1;
-    posle_prizhka = false;
+    afterJump = false;
     pos_x = Trunc(p.x);
     pos_z = Trunc(p.z);
     test_pos = 0;
@@ -67,7 +67,7 @@ void AnimalAI::Start() {
 void AnimalAI::Replace() {
     if (gone_) return;  // one replacement per creature, even if it dies while falling out
     gone_ = true;
-    if (respawn_ss) respawn_ss->Vexling_Respawn(gameObject().tag());
+    if (respawner) respawner->Vexling_Respawn(gameObject().tag());
     scene().Destroy(gameObject());
 }
 
@@ -83,8 +83,8 @@ void AnimalAI::Update() {
             Show(bar.get(), true);
             SetFill(barHP.get(), float(HP) / 100.0f);
             if (player) {
-                glm::vec3 pp = player->transform().position();
-                bar->transform().LookAt({pp.x, bar->transform().position().y, pp.z});
+                glm::vec3 playerPos = player->transform().position();
+                bar->transform().LookAt({playerPos.x, bar->transform().position().y, playerPos.z});
             }
         }
     } else {
@@ -94,7 +94,7 @@ void AnimalAI::Update() {
     rand_look_at = glm::vec3(rand_pos_vec.x, p.y, rand_pos_vec.z);
 
     if (HP < 1 && !gone_) {
-        VexlingPlayerShared::okolo_enemy = false;
+        VexlingPlayerShared::nearEnemy = false;
         VexlingPlayerShared::fight_vexling = false;
         if (PlayerAIShared::battle_count > 0) --PlayerAIShared::battle_count;
         if (GameObject* c = PlayerAIShared::vexling_player.get()) {
@@ -107,7 +107,7 @@ void AnimalAI::Update() {
 
     if (!fight_no) {
         if (visible) Wander();
-    } else if (VexlingPlayerShared::okolo_enemy) {
+    } else if (VexlingPlayerShared::nearEnemy) {
         Melee();
     } else {
         Chase();
@@ -117,7 +117,7 @@ void AnimalAI::Update() {
 void AnimalAI::Wander() {
     Engine& e = engine();
     if (HasBodyAnimator()) SetParam(anim, 0);
-    SetParam(anim_dlya_waterblue, 0);
+    SetParam(waterblueFinAnimator, 0);
     if (FliesSpell()) Show(aero_spell.get(), false);
 
     const float dt = float(e.time.deltaTime);
@@ -139,17 +139,17 @@ void AnimalAI::Wander() {
     }
     rand_look_at = glm::vec3(rand_pos_vec.x, p.y, rand_pos_vec.z);
 
-    if (!posle_prizhka) {
+    if (!afterJump) {
         transform().SetPosition(MoveTowards(p, rand_pos_vec, WANDER_SPEED * dt));
         if (EveryNth(e, 10)) transform().LookAt(rand_look_at);
     }
-    posle_prizhka = false;
+    afterJump = false;
 
     if (test_pos == 60) {
         p = transform().position();
         if (Trunc(p.x) == pos_x || Trunc(p.z) == pos_z) {
             jumpPressedTime = now + 0.3f;
-            posle_prizhka = true;
+            afterJump = true;
         } else {
             jumpPressedTime = -100;
         }
@@ -164,25 +164,25 @@ void AnimalAI::Melee() {
     if (!c) return;
     glm::vec3 cp = c->transform().position();
     transform().LookAt({cp.x, transform().position().y, cp.z});
-    if (!corutine_start) {
-        SetParam(anim_dlya_waterblue, 1);
+    if (!attacking) {
+        SetParam(waterblueFinAnimator, 1);
         // Marked at once so that a second melee frame before the routine's
         // first resume does not start another one.
-        corutine_start = true;
+        attacking = true;
         attack_ = StartCoroutine(attack_animl());
     }
 }
 
 void AnimalAI::StopAttack() {
     StopCoroutine(attack_);
-    if (IsPukich()) ShowGaziki(false);
+    if (IsPukich()) ShowGasPuffs(false);
     if (FliesSpell()) Show(aero_spell.get(), false);
-    SetParam(anim_dlya_waterblue, 0);
-    corutine_start = false;
+    SetParam(waterblueFinAnimator, 0);
+    attacking = false;
 }
 
 void AnimalAI::Chase() {
-    if (corutine_start) StopAttack();
+    if (attacking) StopAttack();
     if (HasBodyAnimator()) SetParam(anim, 0);
     GameObject* c = PlayerAIShared::vexling_player.get();
     if (!c) {
@@ -198,14 +198,14 @@ void AnimalAI::Chase() {
 
 void AnimalAI::Disengage() {
     fight_no = false;
-    corutine_start = false;
-    VexlingPlayerShared::okolo_enemy = false;
-    if (!FliesSpell() && onm) onm->OsnovaNA();
-    if (IsPukich()) ShowGaziki(false);
+    attacking = false;
+    VexlingPlayerShared::nearEnemy = false;
+    if (!FliesSpell() && restPose) restPose->ReturnToRest();
+    if (IsPukich()) ShowGasPuffs(false);
 }
 
-void AnimalAI::ShowGaziki(bool shown) {
-    for (auto& g : gaziki) Show(g.get(), shown);
+void AnimalAI::ShowGasPuffs(bool shown) {
+    for (auto& g : gasPuffs) Show(g.get(), shown);
 }
 
 Routine AnimalAI::attack_animl() {
@@ -215,7 +215,7 @@ Routine AnimalAI::attack_animl() {
             Disengage();
             co_return;
         }
-        corutine_start = true;
+        attacking = true;
         if (FliesSpell() && aero_spell) {
             Show(aero_spell.get(), true);
             if (EveryNth(engine(), 10)) {
@@ -225,15 +225,15 @@ Routine AnimalAI::attack_animl() {
         }
         if (HasBodyAnimator()) SetParam(anim, 1);
         if (IsPukich()) {
-            Show(gaziki[size_t(engine().random.Range(0, 4))].get(), true);
-            Show(gaziki[size_t(engine().random.Range(0, 4))].get(), true);
+            Show(gasPuffs[size_t(engine().random.Range(0, 4))].get(), true);
+            Show(gasPuffs[size_t(engine().random.Range(0, 4))].get(), true);
         }
         co_await WaitForSeconds{WIND_UP};
 
         int level = VexlingPlayerShared::level;
         int r = engine().random.Range(1, 11);
         if (level > 0) VexlingPlayerShared::HP_vexling -= (r * random_lvl) / level;
-        if (IsPukich()) ShowGaziki(false);
+        if (IsPukich()) ShowGasPuffs(false);
         co_await WaitForSeconds{AFTER_STRIKE};
     }
 }
@@ -241,15 +241,15 @@ Routine AnimalAI::attack_animl() {
 bool AnimalAI::IsTargetedBy(const Collider& other) const {
     if (!IsCompanionTag(other.gameObject().tag())) return false;
     VexlingPlayer* c = Companion();
-    return c && c->set_enemy.get() == &gameObject();
+    return c && c->currentEnemy.get() == &gameObject();
 }
 
 void AnimalAI::OnTriggerStay(Collider& other) {
     if (!IsTargetedBy(other)) return;
-    VexlingPlayerShared::okolo_enemy = true;
+    VexlingPlayerShared::nearEnemy = true;
     fight_no = true;
 }
 
 void AnimalAI::OnTriggerExit(Collider& other) {
-    if (IsTargetedBy(other)) VexlingPlayerShared::okolo_enemy = false;
+    if (IsTargetedBy(other)) VexlingPlayerShared::nearEnemy = false;
 }

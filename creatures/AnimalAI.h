@@ -9,8 +9,8 @@
 
 class Animator;
 class CharacterMotor;
-class OsnovaNaMesto;
-class SpigSpawn;
+class RestPose;
+class CreatureSpawner;
 class UiText;
 class Visible;
 
@@ -27,12 +27,12 @@ public:
 
     // Scene data.
     Ref<GameObject> aero_spell;
-    Ref<GameObject> dlya_anima;  // carries the body animator, optional
+    Ref<GameObject> animatedBody;  // carries the body animator, optional
     Ref<GameObject> barHP, bar;
     Ref<GameObject> text_lvl;  // its UiText shows the level
-    Ref<GameObject> osnova_tela;
-    std::array<Ref<GameObject>, 4> gaziki;
-    Ref<GameObject> dlya_waterblue;  // optional second animator
+    Ref<GameObject> bodyRoot;
+    std::array<Ref<GameObject>, 4> gasPuffs;
+    Ref<GameObject> waterblueFin;  // optional second animator
 
     bool fight_no = false;
     float rand_pos_x = 0, rand_pos_z = 0;
@@ -42,16 +42,16 @@ public:
     float jumpPressedTime = -100;
     int test_pos = 0;
     int pos_x = 0, pos_z = 0;
-    bool posle_prizhka = false;
+    bool afterJump = false;
     float time_go_point = 1;
     int HP = 100;
     Animator* anim = nullptr;
-    bool corutine_start = false;
+    bool attacking = false;
     int random_lvl = 1;  // written by the spawner
     Ref<GameObject> player;
-    OsnovaNaMesto* onm = nullptr;
-    Animator* anim_dlya_waterblue = nullptr;
-    Ref<SpigSpawn> respawn_ss;
+    RestPose* restPose = nullptr;
+    Animator* waterblueFinAnimator = nullptr;
+    Ref<CreatureSpawner> respawner;
     Visible* vis_script = nullptr;
     bool visible = false;
 
@@ -68,7 +68,7 @@ private:
     void Melee();
     void Chase();
     void StopAttack();
-    void ShowGaziki(bool shown);
+    void ShowGasPuffs(bool shown);
     bool HasBodyAnimator() const;  // every wild kind but the flying-spell ones
     bool FliesSpell() const;
     bool IsPukich() const;

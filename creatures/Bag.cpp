@@ -33,7 +33,7 @@ void Bag::Start() {
     Show(energy_rewarded.get(), false);
     for (const CompanionKind& kind : kCompanionKinds) *kind.alive = true;
     map = scene().FindObjectOfType<Map>();
-    Show(spisok_vexlings.get(), false);
+    Show(kindList.get(), false);
 
     SavedKeys& keys = engine().keys;
     for (const CompanionKind& kind : kCompanionKinds)
@@ -83,21 +83,21 @@ void Bag::UnlockChain() {
 
 void Bag::Update() {
     if (Shown(panel_balls.get()) && EveryNth(engine(), 20)) RefreshPanels();
-    if (Shown(spisok_vexlings.get())) RefreshList();
+    if (Shown(kindList.get())) RefreshList();
 }
 
 void Bag::RefreshPanels() {
     const int n = PlayerAIShared::battle_count;
     if (n >= 0 && n <= 5)
-        for (int i = 0; i < 5; ++i) Show(energy_mass[size_t(i)].get(), i < n);
-    SetText(text_balls.get(), std::to_string(KaptoBallGoShared::balls_count));
+        for (int i = 0; i < 5; ++i) Show(energyPips[size_t(i)].get(), i < n);
+    SetText(text_balls.get(), std::to_string(BallThrowerShared::balls_count));
 
     const bool pulse = EveryNth(engine(), 30);
     auto panel = [&](bool low, UiImage* image, Animator* anim) {
         if (image) image->color = low ? color_green : color_alpha;
         if (pulse && anim) anim->SetInteger("Button", low ? 1 : 0);
     };
-    panel(KaptoBallGoShared::balls_count <= 2, im_panel_balls, anim_button_balls);
+    panel(BallThrowerShared::balls_count <= 2, im_panel_balls, anim_button_balls);
     panel(n <= 1, im_panel_energy, anima_button_energy);
 }
 
@@ -150,14 +150,14 @@ void Bag::OnBag() {
     Show(bag1.get(), false);
     Show(panel_balls.get(), false);
     Show(panel_energy.get(), false);
-    Show(spisok_vexlings.get(), true);
+    Show(kindList.get(), true);
 }
 
 void Bag::OnClose_Bag() {
     Show(panel_balls.get(), true);
     Show(panel_energy.get(), true);
     Show(bag1.get(), true);
-    Show(spisok_vexlings.get(), false);
+    Show(kindList.get(), false);
 }
 
 void Bag::ShowVideo() {
@@ -173,8 +173,8 @@ void Bag::On_energy_button() {
 void Bag::OnBallsGet() {
     ShowVideo();
     Show(vexballs_rewarded.get(), false);
-    KaptoBallGoShared::balls_count += 5;
-    engine().keys.SetInt(SavedKey::Balls, KaptoBallGoShared::balls_count);
+    BallThrowerShared::balls_count += 5;
+    engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
 }
 
 const Template& Bag::TemplateFor(int index) const {

@@ -28,7 +28,7 @@ public:
 
     // Scene data.
     Ref<GameObject> bag1;
-    Ref<GameObject> spisok_vexlings;
+    Ref<GameObject> kindList;
     Ref<GameObject> cameraTrans;
     Map* map = nullptr;
     std::array<Template, 7> base;                  // base-form templates
@@ -46,7 +46,7 @@ public:
     UiImage* im_panel_energy = nullptr;
     Animator* anim_button_balls = nullptr;
     Animator* anima_button_energy = nullptr;
-    std::array<Ref<GameObject>, 5> energy_mass;
+    std::array<Ref<GameObject>, 5> energyPips;
     Ref<GameObject> vexballs_rewarded;
     Ref<GameObject> energy_rewarded;
     // Shows a rewarded video; the reward never waits for its outcome.

@@ -3,13 +3,13 @@
 void ResetSharedGameState() {
     PlayerAIShared::vexling_player.reset();
     PlayerAIShared::battle_count = 0;
-    VexlingPlayerShared::okolo_player = false;
+    VexlingPlayerShared::nearPlayer = false;
     VexlingPlayerShared::fight_vexling = false;
-    VexlingPlayerShared::okolo_enemy = false;
+    VexlingPlayerShared::nearEnemy = false;
     VexlingPlayerShared::HP_vexling = 0;
     VexlingPlayerShared::level = 0;
     VexlingPlayerShared::experience_vexling = 0;
-    KaptoBallGoShared::balls_count = 0;
+    BallThrowerShared::balls_count = 0;
     for (const auto& kind : kCompanionKinds) *kind.alive = false;
     WorldGeneratorShared::load_end = false;
 }

@@ -22,15 +22,15 @@ struct PlayerAIShared {
 };
 
 struct VexlingPlayerShared {
-    static inline bool okolo_player = false;   // companion near the player
+    static inline bool nearPlayer = false;     // companion near the player
     static inline bool fight_vexling = false;  // companion has a target
-    static inline bool okolo_enemy = false;    // companion in melee with its target
+    static inline bool nearEnemy = false;      // companion in melee with its target
     static inline int HP_vexling = 0;          // full at 100
     static inline int level = 0;               // copy of the companion's level key
     static inline float experience_vexling = 0;
 };
 
-struct KaptoBallGoShared {
+struct BallThrowerShared {
     static inline int balls_count = 0;  // mirrored in the "Balls" key
 };
 

@@ -16,8 +16,8 @@ void PlayerAI::Start() {
 void PlayerAI::Update() {
     Engine& e = engine();
     const float dt = float(e.time.deltaTime);
-    if (time_enb >= 0 && Shown(text_energy.get()))
-        time_enb -= dt;
+    if (messageTimeLeft >= 0 && Shown(text_energy.get()))
+        messageTimeLeft -= dt;
     else
         Show(text_energy.get(), false);
 
@@ -32,10 +32,10 @@ void PlayerAI::Update() {
         }
     }
 
-    if (!e.input.GetButtonDown("AttackRay") || VexlingPlayerShared::okolo_enemy) return;
+    if (!e.input.GetButtonDown("AttackRay") || VexlingPlayerShared::nearEnemy) return;
     if (battle_count == 0) {
         Show(text_energy.get(), true);
-        time_enb = MESSAGE_SECONDS;
+        messageTimeLeft = MESSAGE_SECONDS;
     } else {
         CastBattleRay();
     }
@@ -50,14 +50,14 @@ void PlayerAI::CastBattleRay() {
     GameObject* c = vexling_player.get();
     auto* companion = c ? c->GetComponent<VexlingPlayer>() : nullptr;
     if (!companion) return;
-    companion->set_enemy = hit->collider->gameObject().ref();
+    companion->currentEnemy = hit->collider->gameObject().ref();
     VexlingPlayerShared::fight_vexling = true;
 }
 
 void PlayerAI::OnTriggerStay(Collider& other) {
-    if (IsCompanionTag(other.gameObject().tag())) VexlingPlayerShared::okolo_player = true;
+    if (IsCompanionTag(other.gameObject().tag())) VexlingPlayerShared::nearPlayer = true;
 }
 
 void PlayerAI::OnTriggerExit(Collider& other) {
-    if (IsCompanionTag(other.gameObject().tag())) VexlingPlayerShared::okolo_player = false;
+    if (IsCompanionTag(other.gameObject().tag())) VexlingPlayerShared::nearPlayer = false;
 }

@@ -15,7 +15,7 @@ public:
     Ref<GameObject> ray_orig;  // scene data: the ray starts here, along its forward
     float time_respawn_energy = -100;
     Ref<GameObject> text_energy;  // the out-of-energy message
-    float time_enb = 0;
+    float messageTimeLeft = 0;
 
     void Start() override;
     void Update() override;

@@ -35,7 +35,7 @@ bool VexlingPlayer::IsAimingKind() const {
     return kind && anim_attack_flarn;
 }
 
-void VexlingPlayer::SetRuki(int v) {
+void VexlingPlayer::SetHands(int v) {
     if (IsHandKind()) anim_attack_flarn->SetInteger("Ruki", v);
 }
 
@@ -49,15 +49,15 @@ void VexlingPlayer::Start() {
     SavedKeys& keys = engine().keys;
     if (keys.GetInt(LevelKeyName()) == 0) keys.SetInt(LevelKeyName(), 1);
     if (keys.GetInt(ExpKeyName()) == 0) keys.SetInt(ExpKeyName(), 1);
-    Show(dlya_drizzmor.get(), false);
+    Show(drizzopMist.get(), false);
 
-    okolo_player = false;
-    okolo_enemy = false;
+    nearPlayer = false;
+    nearEnemy = false;
     level = keys.GetInt(LevelKeyName());
     HP_vexling = 100;
     PlayerAIShared::vexling_player = gameObject().ref();
 
-    posle_prizhka = false;
+    afterJump = false;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
     test_pos = 0;
     glm::vec3 pos = transform().position();
@@ -66,13 +66,13 @@ void VexlingPlayer::Start() {
     motor = gameObject().GetComponent<CharacterMotor>();
 
     experience_vexling = float(keys.GetInt(ExpKeyName()));
-    set_enemy.reset();
+    currentEnemy.reset();
     fight_vexling = false;
     TargetMove_Player();
 }
 
-void VexlingPlayer::Set_ENEMY(GameObject* enemy) {
-    set_enemy = enemy ? enemy->ref() : Ref<GameObject>();
+void VexlingPlayer::SetEnemy(GameObject* enemy) {
+    currentEnemy = enemy ? enemy->ref() : Ref<GameObject>();
     fight_vexling = true;
 }
 
@@ -117,9 +117,11 @@ void VexlingPlayer::Update() {
         SetFill(barHP.get(), float(HP_vexling) / 100.0f);
         SetFill(bar_exp1.get(), experience_vexling / 100.0f);
         if (player) {
-            glm::vec3 pp = player->transform().position();
+            glm::vec3 playerPos = player->transform().position();
             for (GameObject* b : {bar.get(), bar_exp.get()})
-                if (b && bar) b->transform().LookAt({pp.x, bar->transform().position().y, pp.z});
+                if (b && bar)
+                    b->transform().LookAt(
+                        {playerPos.x, bar->transform().position().y, playerPos.z});
         }
     }
 
@@ -129,26 +131,26 @@ void VexlingPlayer::Update() {
     }
 
     const glm::vec3 pos = transform().position();
-    if (fight_vexling && okolo_enemy) {
-        if (GameObject* t = set_enemy.get()) {
+    if (fight_vexling && nearEnemy) {
+        if (GameObject* t = currentEnemy.get()) {
             glm::vec3 tp = t->transform().position();
             vc_player = glm::vec3(tp.x, pos.y, tp.z);
             if (EveryNth(e, 20)) transform().LookAt(vc_player);
-            if (!corutine_start) {
-                corutine_start = true;
+            if (!attacking) {
+                attacking = true;
                 attack_ = StartCoroutine(Lighting_zib());
             }
         }
     } else if (fight_vexling) {
         HideSpell();
         StopCoroutine(attack_);
-        corutine_start = false;
+        attacking = false;
         Target_Enemy();
-    } else if (okolo_player) {
+    } else if (nearPlayer) {
         HideSpell();
         if (player) {
-            glm::vec3 pp = player->transform().position();
-            vc_player = glm::vec3(pp.x, pos.y, pp.z);
+            glm::vec3 playerPos = player->transform().position();
+            vc_player = glm::vec3(playerPos.x, pos.y, playerPos.z);
             if (EveryNth(e, 20)) transform().LookAt(vc_player);
         }
     } else {
@@ -159,7 +161,7 @@ void VexlingPlayer::Update() {
 
 void VexlingPlayer::TargetMove_Player() {
     ++test_pos;
-    SetRuki(0);
+    SetHands(0);
     if (GameObject* p = player.get())
         WalkStep(p->transform().position(), 20);
     else
@@ -168,7 +170,7 @@ void VexlingPlayer::TargetMove_Player() {
 
 void VexlingPlayer::Target_Enemy() {
     ++test_pos;
-    if (GameObject* t = set_enemy.get())
+    if (GameObject* t = currentEnemy.get())
         WalkStep(t->transform().position(), 30);
     else
         FinishStep();
@@ -179,18 +181,18 @@ void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery) {
     glm::vec3 pos = transform().position();
     vc_player = glm::vec3(goal.x, pos.y, goal.z);
     if (EveryNth(e, turnEvery)) transform().LookAt(vc_player);
-    if (!posle_prizhka)
+    if (!afterJump)
         transform().SetPosition(MoveTowards(pos, vc_player, WALK_SPEED * float(e.time.deltaTime)));
     FinishStep();
 }
 
 void VexlingPlayer::FinishStep() {
-    posle_prizhka = false;
+    afterJump = false;
     if (test_pos != 60) return;
     glm::vec3 pos = transform().position();
     if (Trunc(pos.x) == pos_x || Trunc(pos.z) == pos_z) {
         jumpPressedTime = float(engine().time.time) + 0.3f;
-        posle_prizhka = true;
+        afterJump = true;
     } else {
         jumpPressedTime = -100;
     }
@@ -201,29 +203,29 @@ void VexlingPlayer::FinishStep() {
 
 Routine VexlingPlayer::Lighting_zib() {
     for (;;) {
-        GameObject* target = set_enemy.get();
+        GameObject* target = currentEnemy.get();
         if (!target) {
-            corutine_start = false;
+            attacking = false;
             co_return;
         }
-        corutine_start = true;
+        attacking = true;
         if (IsSpellKind()) {
-            Show(dlya_drizzmor.get(), true);
+            Show(drizzopMist.get(), true);
             Show(spell_zib.get(), true);
         }
-        SetRuki(1);
+        SetHands(1);
         if (IsAimingKind() && spell_zib) {
             glm::vec3 tp = target->transform().position();
             spell_zib->transform().LookAt({tp.x, tp.y + 1, tp.z});
         }
         co_await WaitForSeconds{WIND_UP};
 
-        SetRuki(0);
+        SetHands(0);
         if (IsSpellKind()) {
             Show(spell_zib.get(), false);
-            Show(dlya_drizzmor.get(), false);
+            Show(drizzopMist.get(), false);
         }
-        if (GameObject* t = set_enemy.get())
+        if (GameObject* t = currentEnemy.get())
             if (auto* ai = t->GetComponent<AnimalAI>(); ai && ai->random_lvl != 0)
                 ai->HP -= (engine().random.Range(2, 15) * level) / ai->random_lvl;
         co_await WaitForSeconds{AFTER_STRIKE};

@@ -26,7 +26,7 @@ public:
     Ref<GameObject> level_up;
     Ref<GameObject> spell_zib;
     Ref<GameObject> anim_attack_flarnet;
-    Ref<GameObject> dlya_drizzmor;
+    Ref<GameObject> drizzopMist;
     Ref<GameObject> bar, barHP, bar_exp, bar_exp1;
 
     Animator* anim_attack_flarn = nullptr;
@@ -36,16 +36,16 @@ public:
     int pos_x = 0, pos_z = 0;
     float jumpPressedTime = -100;
     CharacterMotor* motor = nullptr;
-    bool posle_prizhka = false;
-    Ref<GameObject> set_enemy;
-    bool corutine_start = false;
+    bool afterJump = false;
+    Ref<GameObject> currentEnemy;
+    bool attacking = false;
 
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
-    void Set_ENEMY(GameObject* enemy);
-    GameObject* Get_ENEMY() const { return set_enemy.get(); }
+    void SetEnemy(GameObject* enemy);
+    GameObject* GetEnemy() const { return currentEnemy.get(); }
     void TargetMove_Player();
     void Target_Enemy();
     Routine particle_level();
@@ -61,7 +61,7 @@ private:
     std::string ExpKeyName() const { return ExperienceKey(gameObject().tag()); }
     void WalkStep(const glm::vec3& goal, int turnEvery);
     void HideSpell();
-    void SetRuki(int v);
+    void SetHands(int v);
     void FinishStep();  // the end of a walking step: stuck test
 
     RoutineHandle attack_;

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/CpuClock.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
+#include "platform/CpuClock.h"
 #include "platform/Engine.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 
 void WorldGenerator::Awake() {
-    ads_int = 0;
-    ch = 0;
+    loadEndCount = 0;
+    startRuns = 0;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
-    goads = true;
     time_loading = 0;
     map = gameObject().GetComponent<Map>();
     if (!map) return;  // nothing to stream into
@@ -39,17 +38,17 @@ void WorldGenerator::Update() {
     if (engine().time.frameCount % MEMORY_FRAMES == 0) engine().UnloadUnusedAssets();
     if (!building && map) StartCoroutine(Building());
     if (time_loading > LOADED_COLUMNS) {
-        if (goads && ads_int == 0) {
-            Show_ADS(false, loading.get(), controlsRig.get());
-            ads_int++;
+        if (loadEndCount == 0) {
+            EndLoading(loading.get(), controlsRig.get());
+            loadEndCount++;
         }
-    } else if (goads) {
+    } else {
         if (GameObject* o = loading.get()) o->SetActive(true);
         if (GameObject* o = controlsRig.get()) o->SetActive(false);
     }
 }
 
-void WorldGenerator::Show_ADS(bool, GameObject* loading, GameObject* controlsRig) {
+void WorldGenerator::EndLoading(GameObject* loading, GameObject* controlsRig) {
     if (loading) loading->SetActive(false);
     load_end = true;
     stats.loadEndFrame = engine().time.frameCount;
@@ -65,8 +64,8 @@ Vector3i WorldGenerator::CameraColumn(float x, float z) {
 Routine WorldGenerator::Building() {
     building = true;
     std::optional<Vector3i> found;
-    if (ch <= START_RUNS) {
-        ch += 1;
+    if (startRuns <= START_RUNS) {
+        startRuns += 1;
         found = columnMap->GetClosestEmptyColumn(0, 0, START_RADIUS);
     } else if (GameObject* camera = scene().FindWithTag(Tag::MainCamera)) {
         const glm::vec3 p = camera->transform().position();

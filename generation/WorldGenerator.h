@@ -37,8 +37,8 @@ public:
     Routine Building();
     Routine GenerateColumn(int cx, int cz);
     Routine BuildColumn(int cx, int cz);
-    // Ends the loading screen; `go` is not used.
-    void Show_ADS(bool go, GameObject* loading, GameObject* controlsRig);
+    // Ends the loading screen.
+    void EndLoading(GameObject* loading, GameObject* controlsRig);
 
     // The column a streaming run searches around for a camera at `position`
     // (truncated toward zero, then shifted by 4).
@@ -52,13 +52,13 @@ public:
     }
     bool IsBuilding() const { return building; }
     int GetTimeLoading() const { return time_loading; }
-    int GetRuns() const { return ch; }
-    int GetAdsCount() const { return ads_int; }
+    int GetRuns() const { return startRuns; }
+    int GetLoadEndCount() const { return loadEndCount; }
 
     // Figures for the report.
     struct Stats {
         int columnsBuilt = 0;                 // columns through all stages
-        std::optional<int64_t> loadEndFrame;  // frame of Show_ADS
+        std::optional<int64_t> loadEndFrame;  // frame of EndLoading
         double lightingCpu = 0;               // sun rays, first scatter
         double treeCpu = 0;
     };
@@ -72,9 +72,8 @@ private:
     std::vector<std::unique_ptr<TreeGenerator>> treeGenerator;
     bool building = false;
     int time_loading = 0;
-    bool goads = true;
-    int ads_int = 0;
-    int ch = 0;
+    int loadEndCount = 0;
+    int startRuns = 0;
     Ref<GameObject> player;
     Stats stats;
 };

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "creatures/Bag.h"
+#include "creatures/BallThrower.h"
 #include "creatures/GameState.h"
-#include "creatures/KaptoBallGo.h"
 #include "creatures/PlayerAI.h"
 #include "platform/Ads.h"
 #include "platform/Animator.h"
@@ -95,7 +95,7 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         GameObject& icon =
             Ui(scene, "Energy" + std::to_string(i), &energy, {0, 0.5f}, {70 + 22 * i, 0}, {16, 26});
         icon.AddComponent<UiImage>().color = {1.0f, 0.85f, 0.15f, 1.0f};
-        bag.energy_mass[size_t(i)] = icon.ref();
+        bag.energyPips[size_t(i)] = icon.ref();
     }
     MakeButton(Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-6, 0}, {30, 30}), "+",
                "energy_rewardedq", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
@@ -153,7 +153,7 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     }
     MakeButton(Ui(scene, "CloseBag", &list, {1, 1}, {-16, -12}, {100, 40}), "Close", "OnClose_Bag",
                bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
-    bag.spisok_vexlings = list.ref();
+    bag.kindList = list.ref();
 
     bag.energy_rewarded = OfferPanel(scene, canvas, bagObject, "EnergyRewarded",
                                      "Watch a video to refill your energy?", "On_energy_button",
@@ -194,9 +194,9 @@ void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camer
     ai.ray_orig = camera.ref();
     ai.text_energy = noEnergy.ref();
 
-    KaptoBallGo& thrower = player.AddComponent<KaptoBallGo>();
-    thrower.kaptoball = ThrownBallTemplate();
+    BallThrower& thrower = player.AddComponent<BallThrower>();
+    thrower.thrownBall = ThrownBallTemplate();
     thrower.point_go = hand.ref();
-    thrower.kaptoball_off_on = ready.ref();
-    thrower.text_kaptoball_out = noBalls.ref();
+    thrower.ballReadyIndicator = ready.ref();
+    thrower.outOfBallsText = noBalls.ref();
 }

@@ -7,10 +7,10 @@
 #include "character/CharacterCollider.h"
 #include "character/CharacterMotor.h"
 #include "creatures/AnimalAI.h"
-#include "creatures/Boltmove.h"
+#include "creatures/BallThrower.h"
 #include "creatures/GameState.h"
-#include "creatures/KaptoBallGo.h"
-#include "creatures/OsnovaNaMesto.h"
+#include "creatures/RestPose.h"
+#include "creatures/SpellBolt.h"
 #include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
 #include "platform/Animator.h"
@@ -179,7 +179,7 @@ GameObject& AddSpell(GameObject& owner, glm::vec3 at, glm::vec4 color, bool flie
         c.shape = Collider::Shape::Sphere;
         c.radius = 0.25f;
         c.isTrigger = true;
-        spell.AddComponent<Boltmove>().parent_tag = owner.ref();
+        spell.AddComponent<SpellBolt>().ownerObject = owner.ref();
     }
     spell.SetActive(false);
     return spell;
@@ -199,12 +199,12 @@ void BuildWild(GameObject& root, std::string_view tag) {
     model.transform().localScale = glm::vec3(s);
     AddBoxModel(model, CreatureBoxes(look, tag == "Brawlo" ? 1 : 0));
     model.AddComponent<Visible>();
-    model.AddComponent<OsnovaNaMesto>();
-    ai.osnova_tela = model.ref();
+    model.AddComponent<RestPose>();
+    ai.bodyRoot = model.ref();
     if (!kind->flyingSpell) {
         model.AddComponent<Animator>();
         model.AddComponent<ParamPose>().parameter = "Attack";
-        ai.dlya_anima = model.ref();
+        ai.animatedBody = model.ref();
     } else {
         ai.aero_spell = AddSpell(root, {0, 0.7f * s, 0.6f}, look.accent, true).ref();
     }
@@ -216,7 +216,7 @@ void BuildWild(GameObject& root, std::string_view tag) {
         ParamPose& pose = fin.AddComponent<ParamPose>();
         pose.parameter = "Attack";
         pose.lunge = 0;
-        ai.dlya_waterblue = fin.ref();
+        ai.waterblueFin = fin.ref();
     }
     if (tag == "Pukich") {
         const glm::vec3 spots[4] = {
@@ -226,7 +226,7 @@ void BuildWild(GameObject& root, std::string_view tag) {
             const BoxPart puff[] = {{{0, 0, 0}, {0.25f, 0.25f, 0.25f}, look.accent}};
             AddBoxModel(g, puff, true);
             g.SetActive(false);
-            ai.gaziki[size_t(i)] = g.ref();
+            ai.gasPuffs[size_t(i)] = g.ref();
         }
     }
     Bar bar = AddBar(root, "Bar", 1.55f * s, {0.9f, 0.15f, 0.1f, 1});
@@ -278,7 +278,7 @@ void BuildCompanion(GameObject& root, std::string_view tag, int form) {
         GameObject& mist = Child(root, "Mist", {0, 0.1f, 0});
         const BoxPart ring[] = {{{0, 0, 0}, {1.6f, 0.05f, 1.6f}, {0.6f, 0.9f, 1.0f, 1}}};
         AddBoxModel(mist, ring, true);
-        vp.dlya_drizzmor = mist.ref();
+        vp.drizzopMist = mist.ref();
     }
     GameObject& glow = Child(root, "LevelUp", {0, 0, 0});
     const glm::vec4 gold{1.0f, 0.85f, 0.2f, 1};
@@ -357,6 +357,6 @@ Template ThrownBallTemplate() {
                 Rigidbody& body = root.AddComponent<Rigidbody>();
                 body.useGravity = true;
                 body.mass = 1;
-                root.AddComponent<ImpulseGo>();
+                root.AddComponent<ThrownBall>();
             }};
 }

@@ -11,8 +11,8 @@
 #include "character/InventoryGUI.h"
 #include "character/MouseLook.h"
 #include "character/PlayerSpawn.h"
+#include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
-#include "creatures/SpigSpawn.h"
 #include "generation/WorldDebugInfo.h"
 #include "generation/WorldGenerator.h"
 #include "platform/Camera.h"
@@ -186,7 +186,7 @@ void BuildGameScene(Scene& scene) {
     // The creature game: the spawner fills the world once it has loaded.
     GameObject& spawner = scene.CreateObject("SpigSpawn");
     spawner.SetTag(std::string(Tag::Respawn));
-    SpigSpawn& spawn = spawner.AddComponent<SpigSpawn>();
+    CreatureSpawner& spawn = spawner.AddComponent<CreatureSpawner>();
     spawn.vexlings = WildSlotTemplates();
     spawn.balls = BallPickupTemplate();
     BuildBagScreen(scene, camera);

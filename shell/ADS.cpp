@@ -5,7 +5,7 @@
 #include "platform/Scene.h"
 
 void ADS::Start() {
-    canc = 0;
+    escapePresses = 0;
     if (Ads* ads = Ads::Find(scene())) {
         ads->Confirm(AdType::SKIPPABLE_VIDEO);
         ads->Initialize(appKey, AD_TYPES);
@@ -16,11 +16,11 @@ void ADS::Start() {
 
 void ADS::Update() {
     if (engine().input.GetKeyDown(Key::Escape)) {
-        ++canc;
+        ++escapePresses;
         engine().log.Debug("esc");
     }
-    if (canc == 2) {
-        canc = 0;
+    if (escapePresses == 2) {
+        escapePresses = 0;
         if (Ads* ads = Ads::Find(scene()))
             ads->Show(AD_TYPES);  // whether it showed does not matter
     }

@@ -14,7 +14,7 @@ public:
     // Scene data.
     std::string appKey;
     // Escape presses since the last ad.
-    int canc = 0;
+    int escapePresses = 0;
 
     void Start() override;
     void Update() override;

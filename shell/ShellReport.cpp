@@ -16,7 +16,7 @@ void AddShellReport(const Scene& scene, nlohmann::json& report) {
         {"pause_manager", scene.FindObjectOfType<GUIManager>() != nullptr},
     };
     const ADS* bootstrap = scene.FindObjectOfType<ADS>();
-    shell["esc_count"] = bootstrap ? nlohmann::json(bootstrap->canc) : nlohmann::json();
+    shell["esc_count"] = bootstrap ? nlohmann::json(bootstrap->escapePresses) : nlohmann::json();
     report["shell"] = shell;
 
     const Ads* ads = Ads::Find(scene);

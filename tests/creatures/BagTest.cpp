@@ -50,7 +50,7 @@ TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
             EXPECT_FALSE(keys.HasKey(kind.unlockKey)) << kind.tag;
         }
     }
-    EXPECT_FALSE(Shown(bag->spisok_vexlings));
+    EXPECT_FALSE(Shown(bag->kindList));
     Press("OnBag");
     EXPECT_FALSE(Shown(bag->bag1));
     EXPECT_FALSE(Shown(bag->panel_balls));
@@ -62,7 +62,7 @@ TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
     Press("OnClose_Bag");
     EXPECT_TRUE(Shown(bag->bag1));
     EXPECT_TRUE(Shown(bag->panel_balls));
-    EXPECT_FALSE(Shown(bag->spisok_vexlings));
+    EXPECT_FALSE(Shown(bag->kindList));
 }
 
 TEST_F(BagScreen, TheUnlockChainFollowsLevelsAboveTwo) {
@@ -190,9 +190,9 @@ TEST_F(BagScreen, WatchingAVideoUnlocksALockedKindAndRevivesADeadOne) {
 TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
     Open();
     PlayerAIShared::battle_count = 3;
-    KaptoBallGoShared::balls_count = 2;
+    BallThrowerShared::balls_count = 2;
     ThroughFrameDivisibleBy(20);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Shown(bag->energy_mass[size_t(i)]), i < 3) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Shown(bag->energyPips[size_t(i)]), i < 3) << i;
     EXPECT_EQ(Text(bag->text_balls), "2");
     EXPECT_EQ(bag->im_panel_balls->color, glm::vec4(0.117f, 1, 0, 1));
     EXPECT_EQ(bag->im_panel_energy->color.w, 0.0f);
@@ -200,7 +200,7 @@ TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
     EXPECT_EQ(bag->anim_button_balls->GetInteger("Button"), 1);
     EXPECT_EQ(bag->anima_button_energy->GetInteger("Button"), 0);
 
-    KaptoBallGoShared::balls_count = 3;
+    BallThrowerShared::balls_count = 3;
     PlayerAIShared::battle_count = 1;
     ThroughFrameDivisibleBy(20);
     EXPECT_EQ(bag->im_panel_balls->color.w, 0.0f);
@@ -215,10 +215,10 @@ TEST_F(BagScreen, OffersRefillEnergyAndAddFiveBalls) {
     Press("On_energy_button");
     EXPECT_EQ(PlayerAIShared::battle_count, 5);
     EXPECT_FALSE(Shown(bag->energy_rewarded));
-    KaptoBallGoShared::balls_count = 1;
+    BallThrowerShared::balls_count = 1;
     Press("veexballs_rewarded");
     Press("OnBallsGet");
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 6);
+    EXPECT_EQ(BallThrowerShared::balls_count, 6);
     EXPECT_EQ(keys.GetInt("Balls"), 6);
     EXPECT_FALSE(Shown(bag->vexballs_rewarded));
     EXPECT_EQ(videos, 2);

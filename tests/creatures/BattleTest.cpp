@@ -4,9 +4,9 @@
 #include <string>
 
 #include "CreatureWorld.h"
-#include "creatures/Boltmove.h"
-#include "creatures/KaptoBallGo.h"
+#include "creatures/BallThrower.h"
 #include "creatures/PlayerAI.h"
+#include "creatures/SpellBolt.h"
 #include "scenes/CreatureScreens.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct Battle : testing::Test {
     CreatureWorld w;
     GameObject* camera = nullptr;
     PlayerAI* ai = nullptr;
-    KaptoBallGo* thrower = nullptr;
+    BallThrower* thrower = nullptr;
     std::set<std::string> press;
 
     void SetUp() override {
@@ -30,7 +30,7 @@ struct Battle : testing::Test {
             AddCreatureGameToPlayer(w.engine.scene(), *w.player, *camera);
         });
         ai = w.player->GetComponent<PlayerAI>();
-        thrower = w.player->GetComponent<KaptoBallGo>();
+        thrower = w.player->GetComponent<BallThrower>();
         w.engine.inputSource = [this](Input& input, int64_t) {
             for (const char* b : {"AttackRay", "Kaptoball"}) input.SetButton(b, press.count(b) > 0);
             press.clear();
@@ -78,7 +78,7 @@ TEST_F(Battle, NoEnergyShowsTheMessageForAboutTwoSecondsAndCastsNoRay) {
     PlayerAIShared::battle_count = 0;
     Press("AttackRay");
     EXPECT_TRUE(Shown(ai->text_energy));
-    EXPECT_FALSE(c.set_enemy);
+    EXPECT_FALSE(c.currentEnemy);
     w.Seconds(1.0);
     Press("AttackRay");  // restarts the 1.8 s
     w.Seconds(1.7);
@@ -100,7 +100,7 @@ TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
          {Case{"wild at 150", "Nibbor", 150, true}, Case{"wild at 250", "Nibbor", 250, false},
           Case{"the companion itself", "Zibbit", 20, false}}) {
         SCOPED_TRACE(k.name);
-        c.set_enemy.reset();
+        c.currentEnemy.reset();
         VexlingPlayerShared::fight_vexling = false;
         GameObject* hit = nullptr;
         if (std::string(k.tag) == "Zibbit") {
@@ -109,7 +109,7 @@ TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
             hit = &w.Wild(k.tag, {0, 61, k.distance}).gameObject();
         }
         Press("AttackRay");
-        EXPECT_EQ(c.set_enemy.get(), k.picked ? hit : nullptr);
+        EXPECT_EQ(c.currentEnemy.get(), k.picked ? hit : nullptr);
         EXPECT_EQ(VexlingPlayerShared::fight_vexling, k.picked);
         if (hit) w.engine.scene().Destroy(*hit);
         c.transform().SetPosition({3, 60, 0});
@@ -123,27 +123,27 @@ TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
     Press("AttackRay");  // no companion: nothing to do, nothing breaks
     EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
     VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
-    VexlingPlayerShared::okolo_enemy = true;
+    VexlingPlayerShared::nearEnemy = true;
     Press("AttackRay");
-    EXPECT_FALSE(c.set_enemy);
-    VexlingPlayerShared::okolo_enemy = false;
+    EXPECT_FALSE(c.currentEnemy);
+    VexlingPlayerShared::nearEnemy = false;
     Press("AttackRay");
-    EXPECT_EQ(c.set_enemy.get(), &wild.gameObject());
+    EXPECT_EQ(c.currentEnemy.get(), &wild.gameObject());
 }
 
 TEST_F(Battle, TheCompanionIsNearWhileInsideThePlayersArea) {
     VexlingPlayer& c = w.StandInCompanion("Gobbun", {1, 60, 1}, 1);
     w.Frame(2);
-    EXPECT_TRUE(VexlingPlayerShared::okolo_player);
+    EXPECT_TRUE(VexlingPlayerShared::nearPlayer);
     c.transform().SetPosition({10, 60, 10});
     w.Frame();
-    EXPECT_FALSE(VexlingPlayerShared::okolo_player);
+    EXPECT_FALSE(VexlingPlayerShared::nearPlayer);
 }
 
 // A flying spell on an owner of tag `owner`, shown at once, aimed at `victim`.
 struct Spell : Battle {
     GameObject* spell = nullptr;
-    Boltmove* bolt = nullptr;
+    SpellBolt* bolt = nullptr;
     void Make(const std::string& owner, glm::vec3 ownerAt) {
         GameObject& o = w.engine.scene().CreateObject(owner);
         o.SetTag(owner);
@@ -155,8 +155,8 @@ struct Spell : Battle {
         c.shape = Collider::Shape::Sphere;
         c.radius = 0.25f;
         c.isTrigger = true;
-        bolt = &spell->AddComponent<Boltmove>();
-        bolt->parent_tag = o.ref();
+        bolt = &spell->AddComponent<SpellBolt>();
+        bolt->ownerObject = o.ref();
         w.Frame();
     }
 };
@@ -171,7 +171,7 @@ TEST_F(Spell, ACompanionSpellIsSpentOnBrawloAndPukichOnly) {
         Make("Flarnet", {0, 60, 0});
         auto* owner = spell->transform().parent()->gameObject().GetComponent<VexlingPlayer>();
         AnimalAI& victim = w.Wild(k.victim, {0, 60, 3});
-        owner->set_enemy = victim.gameObject().ref();
+        owner->currentEnemy = victim.gameObject().ref();
         bool touched = false;
         for (int i = 0; i < 60; ++i) {  // 1.2 s: it reaches the victim within 0.7 s
             w.Frame();
@@ -201,27 +201,27 @@ TEST_F(Spell, AWildSpellFliesToTheCompanionAndStaysWithoutOne) {
 }
 
 TEST_F(Battle, FirstStartGrantsFiveBallsAndLaterStartsReadThemBack) {
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 5);
+    EXPECT_EQ(BallThrowerShared::balls_count, 5);
     EXPECT_EQ(w.engine.keys.GetInt("First_Time"), 1);
     EXPECT_EQ(w.engine.keys.GetInt("Balls"), 5);
     w.engine.keys.SetInt("Balls", 7);
-    w.player->AddComponent<KaptoBallGo>();
+    w.player->AddComponent<BallThrower>();
     w.Frame();
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 7);
+    EXPECT_EQ(BallThrowerShared::balls_count, 7);
 }
 
 TEST_F(Battle, AThrowSpendsABallAndCoolsDownThreeSeconds) {
     Press("Kaptoball");
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 4);
+    EXPECT_EQ(BallThrowerShared::balls_count, 4);
     EXPECT_EQ(w.engine.keys.GetInt("Balls"), 4);
-    EXPECT_FALSE(Shown(thrower->kaptoball_off_on));
+    EXPECT_FALSE(Shown(thrower->ballReadyIndicator));
     ASSERT_EQ(w.Count("KaptoBall"), 1u);
     w.Seconds(1);
     Press("Kaptoball");
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 4) << "in the cool-down";
+    EXPECT_EQ(BallThrowerShared::balls_count, 4) << "in the cool-down";
     EXPECT_EQ(w.Count("KaptoBall"), 1u);
     w.Seconds(2.1);
-    EXPECT_TRUE(Shown(thrower->kaptoball_off_on));
+    EXPECT_TRUE(Shown(thrower->ballReadyIndicator));
     w.Seconds(1);
     EXPECT_EQ(w.Count("KaptoBall"), 0u) << "gone after 4 s";
 }
@@ -240,24 +240,24 @@ TEST_F(Battle, AThrownBallFliesAlongTheView) {
 }
 
 TEST_F(Battle, WithoutBallsThePressShowsTheMessageOnlyAfterTheCoolDown) {
-    KaptoBallGoShared::balls_count = 1;
+    BallThrowerShared::balls_count = 1;
     Press("Kaptoball");
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 0);
+    EXPECT_EQ(BallThrowerShared::balls_count, 0);
     w.Seconds(1);
     Press("Kaptoball");
-    EXPECT_FALSE(Shown(thrower->text_kaptoball_out)) << "cool-down: nothing at all";
+    EXPECT_FALSE(Shown(thrower->outOfBallsText)) << "cool-down: nothing at all";
     w.Seconds(2.1);
     Press("Kaptoball");
-    EXPECT_TRUE(Shown(thrower->text_kaptoball_out));
+    EXPECT_TRUE(Shown(thrower->outOfBallsText));
     w.Seconds(1.7);
-    EXPECT_TRUE(Shown(thrower->text_kaptoball_out));
+    EXPECT_TRUE(Shown(thrower->outOfBallsText));
     w.Seconds(0.2);
-    EXPECT_FALSE(Shown(thrower->text_kaptoball_out));
-    EXPECT_FALSE(Shown(thrower->kaptoball_off_on));
+    EXPECT_FALSE(Shown(thrower->outOfBallsText));
+    EXPECT_FALSE(Shown(thrower->ballReadyIndicator));
 }
 
 TEST_F(Battle, TheHandPicksUpBallsForFive) {
-    KaptoBallGoShared::balls_count = 0;
+    BallThrowerShared::balls_count = 0;
     w.engine.scene().Instantiate({"Pickup",
                                   [](GameObject& o) {
                                       Collider& c = o.AddComponent<Collider>();
@@ -266,14 +266,14 @@ TEST_F(Battle, TheHandPicksUpBallsForFive) {
                                   }},
                                  {10, 60, 10}, glm::quat(1, 0, 0, 0));
     w.Frame(3);
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 0) << "out of reach";
+    EXPECT_EQ(BallThrowerShared::balls_count, 0) << "out of reach";
     w.player->transform().SetPosition({10, 59.5f, 10});
     w.Frame(2);
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 5);
+    EXPECT_EQ(BallThrowerShared::balls_count, 5);
     EXPECT_EQ(w.engine.keys.GetInt("Balls"), 5);
-    EXPECT_TRUE(Shown(thrower->kaptoball_off_on));
+    EXPECT_TRUE(Shown(thrower->ballReadyIndicator));
     w.Frame(3);
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 5) << "picked up once";
+    EXPECT_EQ(BallThrowerShared::balls_count, 5) << "picked up once";
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct Companion : testing::Test {
 };
 
 TEST_F(Companion, StartFillsMissingKeysAndTakesTheClassWideValues) {
-    VexlingPlayerShared::okolo_player = VexlingPlayerShared::okolo_enemy = true;
+    VexlingPlayerShared::nearPlayer = VexlingPlayerShared::nearEnemy = true;
     VexlingPlayerShared::fight_vexling = true;
     VexlingPlayerShared::HP_vexling = 3;
     VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Gobbun"), {0, 60, 0});
@@ -28,10 +28,10 @@ TEST_F(Companion, StartFillsMissingKeysAndTakesTheClassWideValues) {
     EXPECT_EQ(VexlingPlayerShared::level, 1);
     EXPECT_EQ(VexlingPlayerShared::experience_vexling, 1.0f);
     EXPECT_EQ(VexlingPlayerShared::HP_vexling, 100);
-    EXPECT_FALSE(VexlingPlayerShared::okolo_player || VexlingPlayerShared::okolo_enemy ||
+    EXPECT_FALSE(VexlingPlayerShared::nearPlayer || VexlingPlayerShared::nearEnemy ||
                  VexlingPlayerShared::fight_vexling);
     EXPECT_EQ(PlayerAIShared::vexling_player.get(), &c.gameObject());
-    EXPECT_FALSE(c.set_enemy);
+    EXPECT_FALSE(c.currentEnemy);
 
     keys.SetInt("Wobbet_lvl", 12);
     keys.SetInt("Wobbet_exp", 57);
@@ -46,7 +46,7 @@ TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsWhenNear) {
     const float x0 = c.transform().position().x;
     w.Seconds(1);
     EXPECT_NEAR(c.transform().position().x - x0, 3.0f, 0.1f);
-    VexlingPlayerShared::okolo_player = true;
+    VexlingPlayerShared::nearPlayer = true;
     const glm::vec3 stand = c.transform().position();
     w.Seconds(1);
     EXPECT_EQ(c.transform().position(), stand);
@@ -86,7 +86,7 @@ TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
     keys.SetInt("Leafro_lvl", 2);
     Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
     VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
-    VexlingPlayerShared::okolo_player = true;  // stands still
+    VexlingPlayerShared::nearPlayer = true;  // stands still
     VexlingPlayerShared::experience_vexling = 100;
     w.Frame();
     const glm::vec3 at = c.transform().position();
@@ -107,7 +107,7 @@ TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
 TEST_F(Companion, WithoutANextFormTheLevelUpEffectShowsFiveSeconds) {
     keys.SetInt("Leafro_lvl", 2);
     VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
-    VexlingPlayerShared::okolo_player = true;
+    VexlingPlayerShared::nearPlayer = true;
     VexlingPlayerShared::experience_vexling = 100;
     w.Seconds(4.9);
     EXPECT_TRUE(c.level_up->activeSelf());
@@ -120,7 +120,7 @@ TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
     keys.SetInt("Zibbit_lvl", 2);
     Template next = CreatureWorld::BareCompanion("Zibbit", "Zibbit Evolved");
     w.Companion(CreatureWorld::BareCompanion("Zibbit", "", next), {0, 60, 0});
-    VexlingPlayerShared::okolo_player = true;
+    VexlingPlayerShared::nearPlayer = true;
     VexlingPlayerShared::experience_vexling = 100;
     w.Frame();
     VexlingPlayerShared::experience_vexling = 100;
@@ -134,7 +134,7 @@ TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
 
 TEST_F(Companion, RegeneratesTenEvery450FramesOutsideBattle) {
     w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
-    VexlingPlayerShared::okolo_player = true;
+    VexlingPlayerShared::nearPlayer = true;
     VexlingPlayerShared::HP_vexling = 75;
     int frames = 0;
     while (VexlingPlayerShared::HP_vexling == 75 && frames < 500) w.Frame(), ++frames;
@@ -200,7 +200,7 @@ struct CompanionMelee : Companion {
         c = &w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0.5f, 60, 0.5f});
         VexlingPlayerShared::HP_vexling = 100000;  // the creature strikes back
         target->HP = lastHp = 100000;
-        c->Set_ENEMY(&target->gameObject());
+        c->SetEnemy(&target->gameObject());
     }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds / CreatureWorld::kDt + 0.5); ++i) {
@@ -225,11 +225,11 @@ TEST_F(CompanionMelee, StrikesEveryOneAndAHalfSecondsAfterAOneSecondWindUp) {
 
 TEST_F(CompanionMelee, LeavingMeleeStopsTheAttack) {
     Run(0.5);
-    VexlingPlayerShared::okolo_enemy = false;
+    VexlingPlayerShared::nearEnemy = false;
     target->transform().SetPosition({30, 60, 0});  // out of reach: the companion approaches
     Run(3);
     EXPECT_TRUE(strikes.empty());
-    EXPECT_FALSE(c->corutine_start);
+    EXPECT_FALSE(c->attacking);
     EXPECT_GT(c->transform().position().x, 5.0f) << "walks to its target";
 }
 
@@ -239,7 +239,7 @@ TEST_F(CompanionMelee, KillingTheTargetEndsTheFight) {
     lastHp = 0;
     w.Frame();
     EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
-    EXPECT_FALSE(VexlingPlayerShared::okolo_enemy);
+    EXPECT_FALSE(VexlingPlayerShared::nearEnemy);
     EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 41.0f);
 }
 

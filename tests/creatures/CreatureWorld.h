@@ -6,8 +6,8 @@
 
 #include "TestSupport.h"
 #include "creatures/AnimalAI.h"
+#include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
-#include "creatures/SpigSpawn.h"
 #include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
 #include "platform/Engine.h"
@@ -41,7 +41,7 @@ struct CreatureWorld {
 
             GameObject& s = engine.scene().CreateObject("SpigSpawn");
             s.SetTag("Respawn");
-            spawner = &s.AddComponent<SpigSpawn>();
+            spawner = &s.AddComponent<CreatureSpawner>();
         });
         Frame();  // start-up: the spawner finds the map and starts waiting
     }
@@ -134,5 +134,5 @@ struct CreatureWorld {
     Map* map = nullptr;
     const Block* stone = nullptr;
     GameObject* player = nullptr;
-    SpigSpawn* spawner = nullptr;
+    CreatureSpawner* spawner = nullptr;
 };

@@ -46,14 +46,14 @@ TEST(GameState, AliveFlagsAndResetToProcessDefaults) {
     PlayerAIShared::battle_count = 5;
     VexlingPlayerShared::HP_vexling = 100;
     VexlingPlayerShared::experience_vexling = 42.5f;
-    KaptoBallGoShared::balls_count = 9;
+    BallThrowerShared::balls_count = 9;
     BagShared::mirri_alive = true;
     WorldGeneratorShared::load_end = true;
     ResetSharedGameState();
     EXPECT_EQ(PlayerAIShared::battle_count, 0);
     EXPECT_EQ(VexlingPlayerShared::HP_vexling, 0);
     EXPECT_EQ(VexlingPlayerShared::experience_vexling, 0.0f);
-    EXPECT_EQ(KaptoBallGoShared::balls_count, 0);
+    EXPECT_EQ(BallThrowerShared::balls_count, 0);
     EXPECT_FALSE(BagShared::mirri_alive);
     EXPECT_FALSE(WorldGeneratorShared::load_end);
     EXPECT_FALSE(PlayerAIShared::vexling_player);

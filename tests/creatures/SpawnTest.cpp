@@ -37,7 +37,7 @@ TEST_F(Spawning, PointsLieInTheSquareOnColumnsOfHeight51OrMore) {
         for (int z = -81; z <= 81; ++z) w.map->SetBlock(w.stone, x, 51, z);
     int accepted = 0;
     for (int i = 0; i < 400; ++i) {
-        auto p = w.spawner->DrawPoint(SpigSpawn::CREATURE_HALF_WIDTH);
+        auto p = w.spawner->DrawPoint(CreatureSpawner::CREATURE_HALF_WIDTH);
         EXPECT_LE(std::abs(w.spawner->rand_vc.x), 80.0f);
         EXPECT_LE(std::abs(w.spawner->rand_vc.z), 80.0f);
         EXPECT_EQ(w.spawner->rand_vc.y, 100.0f);
@@ -53,7 +53,7 @@ TEST_F(Spawning, PointsLieInTheSquareOnColumnsOfHeight51OrMore) {
     EXPECT_GT(accepted, 150);
     EXPECT_LT(accepted, 250);
     for (int i = 0; i < 200; ++i) {
-        glm::vec3 p = w.spawner->AcceptedPoint(SpigSpawn::BALLS_HALF_WIDTH).value();
+        glm::vec3 p = w.spawner->AcceptedPoint(CreatureSpawner::BALLS_HALF_WIDTH).value();
         EXPECT_LE(std::abs(p.x), 70.0f);
         EXPECT_LE(std::abs(p.z), 70.0f);
         EXPECT_EQ(p.y, 51.5f);
@@ -96,7 +96,7 @@ TEST_F(Spawning, FirstSpawningLevelsFollowZibbitsLevelWithoutACompanion) {
 }
 
 TEST(SpawnLevels, RangesFollowTheCompanionsLevel) {
-    using R = std::optional<SpigSpawn::LevelRange>;
+    using R = std::optional<CreatureSpawner::LevelRange>;
     struct Case {
         bool out;
         int level;
@@ -119,8 +119,8 @@ TEST(SpawnLevels, RangesFollowTheCompanionsLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE("companion out " + std::to_string(c.out) + " level " +
                      std::to_string(c.level));
-        auto first = SpigSpawn::FirstSpawnLevels(c.out, c.level, 3);
-        auto respawn = SpigSpawn::RespawnLevels(c.out, c.level);
+        auto first = CreatureSpawner::FirstSpawnLevels(c.out, c.level, 3);
+        auto respawn = CreatureSpawner::RespawnLevels(c.out, c.level);
         ASSERT_EQ(first.has_value(), c.first.has_value());
         ASSERT_EQ(respawn.has_value(), c.respawn.has_value());
         if (first) {

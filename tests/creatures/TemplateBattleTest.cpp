@@ -29,11 +29,11 @@ TEST_F(Templates, EveryKindStandsOnTheGroundWithItsTagAndParts) {
         EXPECT_NEAR(o.transform().position().y, 55.5f, 0.05f) << kind.tag << " fell onto the floor";
         auto* ai = o.GetComponent<AnimalAI>();
         ASSERT_NE(ai, nullptr);
-        EXPECT_TRUE(ai->bar && ai->barHP && ai->text_lvl && ai->osnova_tela) << kind.tag;
+        EXPECT_TRUE(ai->bar && ai->barHP && ai->text_lvl && ai->bodyRoot) << kind.tag;
         EXPECT_EQ(bool(ai->aero_spell), kind.flyingSpell) << kind.tag;
-        EXPECT_EQ(bool(ai->dlya_anima), !kind.flyingSpell) << kind.tag;
-        EXPECT_EQ(bool(ai->gaziki[0]), kind.tag == "Pukich");
-        EXPECT_EQ(bool(ai->dlya_waterblue), kind.tag == "Waterblue");
+        EXPECT_EQ(bool(ai->animatedBody), !kind.flyingSpell) << kind.tag;
+        EXPECT_EQ(bool(ai->gasPuffs[0]), kind.tag == "Pukich");
+        EXPECT_EQ(bool(ai->waterblueFin), kind.tag == "Waterblue");
         w.engine.scene().Destroy(o);
         w.Frame();
     }
@@ -57,12 +57,12 @@ TEST_F(Templates, ACompanionWalksToItsTargetAndWinsTheFight) {
     GameObject& wild = Spawn(WildCreatureTemplate("Nibbor"), {8, 55.5f, 0});
     wild.GetComponent<AnimalAI>()->random_lvl = 1;
     GameObject& companion = Spawn(CompanionTemplate("Leafro", 0), {0, 55.5f, 0});
-    companion.GetComponent<VexlingPlayer>()->Set_ENEMY(&wild);
+    companion.GetComponent<VexlingPlayer>()->SetEnemy(&wild);
     const Ref<GameObject> target = wild.ref();
     bool melee = false;
     for (int i = 0; i < 3000 && target; ++i) {
         w.Frame();
-        melee |= VexlingPlayerShared::okolo_enemy;
+        melee |= VexlingPlayerShared::nearEnemy;
     }
     EXPECT_TRUE(melee) << "the companion reached the trigger area";
     EXPECT_FALSE(target) << "the wild creature died";

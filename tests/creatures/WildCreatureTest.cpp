@@ -84,7 +84,7 @@ TEST_F(Wild, StuckTestJumpsUnlessBothXAndZMoved) {
         w.Frame(60);
         if (c.jumps) {
             EXPECT_NEAR(ai.jumpPressedTime, w.Now() + 0.3, 1e-3);
-            EXPECT_TRUE(ai.posle_prizhka);
+            EXPECT_TRUE(ai.afterJump);
         } else {
             EXPECT_EQ(ai.jumpPressedTime, -100.0f);
         }
@@ -112,14 +112,14 @@ TEST_F(Wild, DeathRewardsTheCompanionCostsEnergyAndRespawnsTheKind) {
         w.StandInCompanion("Leafro", {30, 60, 30}, c.companionLevel);
         w.engine.keys.SetInt("Leafro_lvl", c.levelKey);
         VexlingPlayerShared::experience_vexling = 10;
-        VexlingPlayerShared::okolo_enemy = VexlingPlayerShared::fight_vexling = true;
+        VexlingPlayerShared::nearEnemy = VexlingPlayerShared::fight_vexling = true;
         PlayerAIShared::battle_count = c.energyBefore;
         AnimalAI& ai = w.Wild("Pukich", {0, 60, 0}, c.wildLevel);
         ai.HP = 0;
         w.Frame();
         EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 10 + c.gained);
         EXPECT_EQ(PlayerAIShared::battle_count, c.energyAfter);
-        EXPECT_FALSE(VexlingPlayerShared::okolo_enemy);
+        EXPECT_FALSE(VexlingPlayerShared::nearEnemy);
         EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
         EXPECT_EQ(CountAt("Pukich", false), 0);
         EXPECT_EQ(CountAt("Pukich", true), 1);
@@ -169,7 +169,7 @@ struct Melee : Wild {
     void SetUp() override {
         ai = &w.Wild("Shadrel", {0, 60, 0}, 10);
         companion = &w.StandInCompanion("Zibbit", {0.5f, 60, 0.5f}, 1);
-        companion->set_enemy = ai->gameObject().ref();
+        companion->currentEnemy = ai->gameObject().ref();
         VexlingPlayerShared::HP_vexling = lastHp = 100000;
     }
     void Run(double seconds) {
@@ -185,7 +185,7 @@ TEST_F(Melee, StrikesEveryTwoAndAHalfSecondsAfterATwoSecondWindUp) {
     const double start = w.Now();
     Run(0.1);
     EXPECT_TRUE(ai->fight_no);
-    EXPECT_TRUE(VexlingPlayerShared::okolo_enemy);
+    EXPECT_TRUE(VexlingPlayerShared::nearEnemy);
     Run(7.6);
     ASSERT_EQ(strikes.size(), 3u);
     for (size_t i = 0; i < strikes.size(); ++i)
@@ -200,7 +200,7 @@ TEST_F(Melee, LeavingTheAreaStopsTheAttackAndReturningWindsUpAgain) {
     companion->transform().SetPosition({20, 60, 20});
     Run(4.0);
     EXPECT_TRUE(strikes.empty()) << "no strike while chasing";
-    EXPECT_FALSE(VexlingPlayerShared::okolo_enemy);
+    EXPECT_FALSE(VexlingPlayerShared::nearEnemy);
     EXPECT_TRUE(ai->fight_no) << "still engaged";
     EXPECT_GT(ai->transform().position().x, 5.0f) << "chases the companion";
     companion->transform().SetPosition(ai->transform().position());
@@ -222,7 +222,7 @@ TEST_F(Melee, CompanionGoneDisengages) {
     w.engine.scene().Destroy(companion->gameObject());
     Run(3);
     EXPECT_FALSE(ai->fight_no);
-    EXPECT_FALSE(ai->corutine_start);
+    EXPECT_FALSE(ai->attacking);
     // The wind-up under way still ends in its strike; the next cycle stops.
     EXPECT_LE(strikes.size(), 1u);
     Run(3);
@@ -234,14 +234,14 @@ TEST_F(Wild, PukichShowsAtMostTwoFlashesDuringTheWindUp) {
     for (int i = 0; i < 4; ++i) {
         GameObject& g = w.engine.scene().CreateObject("Gazik", &ai.gameObject());
         g.SetActive(false);
-        ai.gaziki[size_t(i)] = g.ref();
+        ai.gasPuffs[size_t(i)] = g.ref();
     }
     VexlingPlayer& c = w.StandInCompanion("Zibbit", {0.5f, 60, 0.5f}, 1);
-    c.set_enemy = ai.gameObject().ref();
+    c.currentEnemy = ai.gameObject().ref();
     VexlingPlayerShared::HP_vexling = 100000;
     auto shown = [&] {
         int n = 0;
-        for (auto& g : ai.gaziki) n += g->activeSelf();
+        for (auto& g : ai.gasPuffs) n += g->activeSelf();
         return n;
     };
     w.Seconds(1.0);

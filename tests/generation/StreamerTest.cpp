@@ -185,7 +185,7 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
     EXPECT_TRUE(e.rateObject->activeSelf());
     ASSERT_TRUE(s.GetStats().loadEndFrame.has_value());
     EXPECT_EQ(*s.GetStats().loadEndFrame, litFrame + 1);
-    EXPECT_EQ(s.GetAdsCount(), 1);
+    EXPECT_EQ(s.GetLoadEndCount(), 1);
 
     // Later frames leave the screens alone; load_end stays set.
     e.rateObject->SetActive(false);
@@ -194,7 +194,7 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
     EXPECT_TRUE(e.loading->activeSelf());
     EXPECT_FALSE(e.rateObject->activeSelf());
     EXPECT_TRUE(WorldGenerator::load_end);
-    EXPECT_EQ(s.GetAdsCount(), 1);
+    EXPECT_EQ(s.GetLoadEndCount(), 1);
 }
 
 TEST_F(StreamerStartUp, RatingPromptOnlyFromTheSecondGameUntilRated) {
@@ -205,7 +205,7 @@ TEST_F(StreamerStartUp, RatingPromptOnlyFromTheSecondGameUntilRated) {
     for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{2, 0, true}, Case{7, 0, true},
                           Case{2, 1, false}, Case{3, 5, false}}) {
         EmptyWorld e(c.firstTime, c.rate);
-        e.streamer->Show_ADS(false, e.loading, e.controls);
+        e.streamer->EndLoading(e.loading, e.controls);
         EXPECT_EQ(e.rateObject->activeSelf(), c.shown) << c.firstTime << "," << c.rate;
         EXPECT_FALSE(e.loading->activeSelf());
         EXPECT_TRUE(e.controls->activeSelf());

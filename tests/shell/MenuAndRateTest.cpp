@@ -167,7 +167,7 @@ TEST_F(ShellScenes, EverySecondEscapeShowsAnAd) {
     EXPECT_EQ(Shown(), 1);
     f.Tap(Key::Escape);
     EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(bootstrap->canc, 1);
+    EXPECT_EQ(bootstrap->escapePresses, 1);
     auto& ring = f.engine.log.ring();
     EXPECT_EQ(std::count(ring.begin(), ring.end(), "esc"), 3);
 }

@@ -8,7 +8,7 @@ class VexlingPlayer;
 
 // A spell projectile, a child of its owner creature: flies from the owner
 // to its victim while shown and retires shortly after touching one.
-class Boltmove : public Component {
+class SpellBolt : public Component {
 public:
     static constexpr float SPEED = 4;
     static constexpr float RETIRE_AFTER = 0.3f;
@@ -18,7 +18,7 @@ public:
     bool enable = false;
     float time_in_collider = 0;
     bool in_collider = false;
-    Ref<GameObject> parent_tag;  // the owner, scene data
+    Ref<GameObject> ownerObject;  // the owner, scene data
 
     void Start() override;
     void OnEnable() override;

@@ -7,26 +7,26 @@
 class Rigidbody;
 
 // On the player: throws balls from the hand along the view, 3 s apart.
-class KaptoBallGo : public Component, public KaptoBallGoShared {
+class BallThrower : public Component, public BallThrowerShared {
 public:
     static constexpr float COOL_DOWN = 3;
     static constexpr float MESSAGE_SECONDS = 1.8f;
     static constexpr int FIRST_BALLS = 5;
 
-    Template kaptoball;  // the thrown ball, scene data
+    Template thrownBall;  // the thrown ball, scene data
     Ref<GameObject> point_go;
     Ref<GameObject> camerarot;
-    Ref<GameObject> kaptoball_off_on;  // the ball-ready indicator
+    Ref<GameObject> ballReadyIndicator;  // the ball-ready indicator
     float time_off = 0;
-    Ref<GameObject> text_kaptoball_out;
-    float time_enb = 0;
+    Ref<GameObject> outOfBallsText;
+    float messageTimeLeft = 0;
 
     void Start() override;
     void Update() override;
 };
 
 // On a thrown ball: the launch push and a 4 s life.
-class ImpulseGo : public Component {
+class ThrownBall : public Component {
 public:
     static constexpr float LIFETIME = 4;
     static constexpr float PUSH = 14;

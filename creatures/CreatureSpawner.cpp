@@ -1,4 +1,4 @@
-#include "creatures/SpigSpawn.h"
+#include "creatures/CreatureSpawner.h"
 
 #include <utility>
 
@@ -8,12 +8,12 @@
 #include "platform/Engine.h"
 #include "world/Map.h"
 
-void SpigSpawn::Start() {
+void CreatureSpawner::Start() {
     map = scene().FindObjectOfType<Map>();
     StartCoroutine(Animal_spawn());
 }
 
-Routine SpigSpawn::Animal_spawn() {
+Routine CreatureSpawner::Animal_spawn() {
     co_await WaitForSeconds{START_WAIT};
     co_await WaitUntil{[] { return WorldGeneratorShared::load_end; }};
     Balls_Spawn();
@@ -26,14 +26,14 @@ Routine SpigSpawn::Animal_spawn() {
     }
 }
 
-void SpigSpawn::Balls_Spawn() {
+void CreatureSpawner::Balls_Spawn() {
     for (int i = 0; i < 3; ++i) {
         Pending p{Pending::Ball, 0, {}, {}};
         if (!TrySpawn(p)) pending_.push_back(std::move(p));
     }
 }
 
-void SpigSpawn::Vexling_Respawn(std::string_view tag) {
+void CreatureSpawner::Vexling_Respawn(std::string_view tag) {
     if (!FindWildKind(tag)) {
         DrawPoint(CREATURE_HALF_WIDTH);  // the draw happens whatever the tag
         return;
@@ -42,7 +42,7 @@ void SpigSpawn::Vexling_Respawn(std::string_view tag) {
     if (!TrySpawn(p)) pending_.push_back(std::move(p));
 }
 
-void SpigSpawn::Update() {
+void CreatureSpawner::Update() {
     if (pending_.empty()) return;
     std::vector<Pending> waiting;
     for (Pending& p : std::exchange(pending_, {}))
@@ -51,7 +51,7 @@ void SpigSpawn::Update() {
     pending_ = std::move(waiting);
 }
 
-bool SpigSpawn::TrySpawn(const Pending& p) {
+bool CreatureSpawner::TrySpawn(const Pending& p) {
     const float h = p.kind == Pending::Ball ? BALLS_HALF_WIDTH : CREATURE_HALF_WIDTH;
     const std::optional<glm::vec3> at = AcceptedPoint(h);
     if (!at) return false;
@@ -78,7 +78,7 @@ bool SpigSpawn::TrySpawn(const Pending& p) {
     return true;
 }
 
-std::optional<glm::vec3> SpigSpawn::DrawPoint(float h) {
+std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
     Random& random = engine().random;
     float x = random.Range(-h, h);
     float z = random.Range(-h, h);
@@ -89,28 +89,28 @@ std::optional<glm::vec3> SpigSpawn::DrawPoint(float h) {
     return glm::vec3(x, float(top) + 0.5f, z);
 }
 
-std::optional<glm::vec3> SpigSpawn::AcceptedPoint(float h) {
+std::optional<glm::vec3> CreatureSpawner::AcceptedPoint(float h) {
     for (int i = 0; i < DRAWS_PER_FRAME; ++i)
         if (auto p = DrawPoint(h)) return p;
     return std::nullopt;
 }
 
-void SpigSpawn::SpawnCreature(const Template& tpl, const glm::vec3& at,
-                              std::optional<LevelRange> levels) {
+void CreatureSpawner::SpawnCreature(const Template& tpl, const glm::vec3& at,
+                                    std::optional<LevelRange> levels) {
     GameObject& o = scene().Instantiate(tpl, at, glm::quat(1, 0, 0, 0));
     if (auto* ai = o.GetComponent<AnimalAI>(); ai && levels)
         ai->random_lvl = engine().random.Range(levels->min, levels->max + 1);
     ++spawned_;
 }
 
-std::optional<SpigSpawn::LevelRange> SpigSpawn::FirstSpawnLevels(bool out, int level,
-                                                                 int zibbitLevel) {
+std::optional<CreatureSpawner::LevelRange> CreatureSpawner::FirstSpawnLevels(bool out, int level,
+                                                                             int zibbitLevel) {
     if (!out) return LevelRange{1, zibbitLevel + 1};
     if (level <= 7) return LevelRange{1, level + 3};
     return RespawnLevels(out, level);
 }
 
-std::optional<SpigSpawn::LevelRange> SpigSpawn::RespawnLevels(bool out, int level) {
+std::optional<CreatureSpawner::LevelRange> CreatureSpawner::RespawnLevels(bool out, int level) {
     if (!out) return LevelRange{1, 5};
     if (level <= 7) return LevelRange{1, level + 2};
     if (level <= 14) return LevelRange{7, 14};

@@ -17,7 +17,7 @@ class Random;
 // Fills the world with wild creatures and ball pickups once it has loaded,
 // and replaces each wild creature that leaves play with one of its kind.
 // Sits on the object tagged "Respawn".
-class SpigSpawn : public Component {
+class CreatureSpawner : public Component {
 public:
     static constexpr float CREATURE_HALF_WIDTH = 80;
     static constexpr float BALLS_HALF_WIDTH = 70;

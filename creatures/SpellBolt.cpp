@@ -1,4 +1,4 @@
-#include "creatures/Boltmove.h"
+#include "creatures/SpellBolt.h"
 
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
@@ -17,12 +17,12 @@ bool TagOf(const Ref<GameObject>& o, std::initializer_list<std::string_view> tag
 }
 }  // namespace
 
-bool Boltmove::OwnerFliesForCompanion() const {
-    return TagOf(parent_tag, {"Drizzop", "Flarnet", "Mirri", "Wobbet"});
+bool SpellBolt::OwnerFliesForCompanion() const {
+    return TagOf(ownerObject, {"Drizzop", "Flarnet", "Mirri", "Wobbet"});
 }
-bool Boltmove::OwnerFliesForWild() const { return TagOf(parent_tag, {"Aero", "Waterblue"}); }
+bool SpellBolt::OwnerFliesForWild() const { return TagOf(ownerObject, {"Aero", "Waterblue"}); }
 
-void Boltmove::Start() {
+void SpellBolt::Start() {
     if (OwnerFliesForCompanion())
         if (auto* v = gameObject().GetComponentInParent<VexlingPlayer>())
             pp = v->ref<VexlingPlayer>();
@@ -30,7 +30,7 @@ void Boltmove::Start() {
     started_ = true;
 }
 
-void Boltmove::OnEnable() {
+void SpellBolt::OnEnable() {
     time_in_collider = 0;
     in_collider = false;
     start_pos = transform().localPosition;
@@ -38,14 +38,14 @@ void Boltmove::OnEnable() {
     started_ = true;
 }
 
-void Boltmove::OnDisable() {
+void SpellBolt::OnDisable() {
     time_in_collider = 0;
     in_collider = false;
     enable = false;
     transform().localPosition = start_pos;
 }
 
-void Boltmove::Update() {
+void SpellBolt::Update() {
     const float dt = float(engine().time.deltaTime);
     if (in_collider) {
         time_in_collider += dt;
@@ -58,7 +58,7 @@ void Boltmove::Update() {
     glm::vec3 goal;
     if (OwnerFliesForCompanion()) {
         VexlingPlayer* owner = pp.get();
-        GameObject* target = owner ? owner->set_enemy.get() : nullptr;
+        GameObject* target = owner ? owner->currentEnemy.get() : nullptr;
         if (!target) return;
         glm::vec3 t = target->transform().position();
         goal = {t.x, t.y + 1, t.z};
@@ -74,7 +74,7 @@ void Boltmove::Update() {
     transform().SetPosition(MoveTowards(transform().position(), goal, SPEED * dt));
 }
 
-void Boltmove::OnTriggerEnter(Collider& other) {
+void SpellBolt::OnTriggerEnter(Collider& other) {
     const GameObject& o = other.gameObject();
     if (OwnerFliesForCompanion()) {
         if (o.CompareTag("Brawlo") || o.CompareTag("Pukich")) in_collider = true;

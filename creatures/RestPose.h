@@ -1,0 +1,13 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
+
+// Puts a creature's body part back where it rested when it started.
+class RestPose : public Component {
+public:
+    glm::vec3 restPosition{0.0f};
+    void Start() override { restPosition = transform().localPosition; }
+    void ReturnToRest() { transform().localPosition = restPosition; }
+};
