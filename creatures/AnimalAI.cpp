@@ -43,37 +43,37 @@ void AnimalAI::Start() {
     if (waterblueFin) waterblueFinAnimator = waterblueFin->GetComponent<Animator>();
 
     const glm::vec3 p = transform().position();
-    time_go_point = 1;
+    wanderTimeLeft = 1;
     afterJump = false;
     pos_x = Trunc(p.x);
     pos_z = Trunc(p.z);
-    test_pos = 0;
+    stuckTestFrames = 0;
     HP = 100;
     motor = gameObject().GetComponent<CharacterMotor>();
-    fight_no = false;
+    fighting = false;
 
     Random& random = engine().random;
     rand_pos_x = p.x + random.Range(-10.0f, 10.0f);
     rand_pos_z = p.z + random.Range(-10.0f, 10.0f);
-    rand_pos_vec = glm::vec3(rand_pos_x, p.y, rand_pos_z);
-    rand_look_at = glm::vec3(rand_pos_vec.x, p.y, rand_pos_vec.z);
+    wanderGoal = glm::vec3(rand_pos_x, p.y, rand_pos_z);
+    wanderLookAt = glm::vec3(wanderGoal.x, p.y, wanderGoal.z);
 
     if (text_lvl)
         if (auto* t = text_lvl->GetComponent<UiText>()) t->text = std::to_string(random_lvl);
-    vis_script = gameObject().GetComponentInChildren<Visible>(true);
-    visible = vis_script && vis_script->visible;
+    visibility = gameObject().GetComponentInChildren<Visible>(true);
+    visible = visibility && visibility->visible;
 }
 
 void AnimalAI::Replace() {
     if (gone_) return;  // one replacement per creature, even if it dies while falling out
     gone_ = true;
-    if (respawner) respawner->Vexling_Respawn(gameObject().tag());
+    if (respawner) respawner->RespawnKind(gameObject().tag());
     scene().Destroy(gameObject());
 }
 
 void AnimalAI::Update() {
     Engine& e = engine();
-    if (EveryNth(e, 10) && vis_script) visible = vis_script->visible;
+    if (EveryNth(e, 10) && visibility) visible = visibility->visible;
 
     glm::vec3 p = transform().position();
     if (p.y <= FALL_OUT_Y) Replace();
@@ -91,7 +91,7 @@ void AnimalAI::Update() {
         Show(bar.get(), false);
     }
 
-    rand_look_at = glm::vec3(rand_pos_vec.x, p.y, rand_pos_vec.z);
+    wanderLookAt = glm::vec3(wanderGoal.x, p.y, wanderGoal.z);
 
     if (HP < 1 && !gone_) {
         VexlingPlayerShared::nearEnemy = false;
@@ -105,7 +105,7 @@ void AnimalAI::Update() {
         Replace();
     }
 
-    if (!fight_no) {
+    if (!fighting) {
         if (visible) Wander();
     } else if (VexlingPlayerShared::nearEnemy) {
         Melee();
@@ -122,30 +122,30 @@ void AnimalAI::Wander() {
 
     const float dt = float(e.time.deltaTime);
     const float now = float(e.time.time);
-    time_go_point -= dt;
-    ++test_pos;
+    wanderTimeLeft -= dt;
+    ++stuckTestFrames;
     if (motor) {
         motor->inputJump = now - jumpPressedTime <= 0.2f;
         motor->holdingInputJump = e.input.GetButton("Jump");
     }
 
     glm::vec3 p = transform().position();
-    glm::vec3 d = p - rand_pos_vec;
-    if (time_go_point <= 0 || glm::dot(d, d) < 1e-10f) {
+    glm::vec3 d = p - wanderGoal;
+    if (wanderTimeLeft <= 0 || glm::dot(d, d) < 1e-10f) {
         rand_pos_x = p.x + e.random.Range(-WANDER_RANGE, WANDER_RANGE);
         rand_pos_z = p.z + e.random.Range(-WANDER_RANGE, WANDER_RANGE);
-        time_go_point = WANDER_SECONDS;
-        rand_pos_vec = glm::vec3(rand_pos_x, p.y, rand_pos_z);
+        wanderTimeLeft = WANDER_SECONDS;
+        wanderGoal = glm::vec3(rand_pos_x, p.y, rand_pos_z);
     }
-    rand_look_at = glm::vec3(rand_pos_vec.x, p.y, rand_pos_vec.z);
+    wanderLookAt = glm::vec3(wanderGoal.x, p.y, wanderGoal.z);
 
     if (!afterJump) {
-        transform().SetPosition(MoveTowards(p, rand_pos_vec, WANDER_SPEED * dt));
-        if (EveryNth(e, 10)) transform().LookAt(rand_look_at);
+        transform().SetPosition(MoveTowards(p, wanderGoal, WANDER_SPEED * dt));
+        if (EveryNth(e, 10)) transform().LookAt(wanderLookAt);
     }
     afterJump = false;
 
-    if (test_pos == 60) {
+    if (stuckTestFrames == 60) {
         p = transform().position();
         if (Trunc(p.x) == pos_x || Trunc(p.z) == pos_z) {
             jumpPressedTime = now + 0.3f;
@@ -155,7 +155,7 @@ void AnimalAI::Wander() {
         }
         pos_x = Trunc(p.x);
         pos_z = Trunc(p.z);
-        test_pos = 0;
+        stuckTestFrames = 0;
     }
 }
 
@@ -169,7 +169,7 @@ void AnimalAI::Melee() {
         // Marked at once so that a second melee frame before the routine's
         // first resume does not start another one.
         attacking = true;
-        attack_ = StartCoroutine(attack_animl());
+        attack_ = StartCoroutine(AttackRoutine());
     }
 }
 
@@ -197,7 +197,7 @@ void AnimalAI::Chase() {
 }
 
 void AnimalAI::Disengage() {
-    fight_no = false;
+    fighting = false;
     attacking = false;
     VexlingPlayerShared::nearEnemy = false;
     if (!FliesSpell() && restPose) restPose->ReturnToRest();
@@ -208,7 +208,7 @@ void AnimalAI::ShowGasPuffs(bool shown) {
     for (auto& g : gasPuffs) Show(g.get(), shown);
 }
 
-Routine AnimalAI::attack_animl() {
+Routine AnimalAI::AttackRoutine() {
     for (;;) {
         GameObject* c = PlayerAIShared::vexling_player.get();
         if (!c) {
@@ -247,7 +247,7 @@ bool AnimalAI::IsTargetedBy(const Collider& other) const {
 void AnimalAI::OnTriggerStay(Collider& other) {
     if (!IsTargetedBy(other)) return;
     VexlingPlayerShared::nearEnemy = true;
-    fight_no = true;
+    fighting = true;
 }
 
 void AnimalAI::OnTriggerExit(Collider& other) {

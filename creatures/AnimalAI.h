@@ -34,16 +34,16 @@ public:
     std::array<Ref<GameObject>, 4> gasPuffs;
     Ref<GameObject> waterblueFin;  // optional second animator
 
-    bool fight_no = false;
+    bool fighting = false;
     float rand_pos_x = 0, rand_pos_z = 0;
-    glm::vec3 rand_pos_vec{0.0f};
-    glm::vec3 rand_look_at{0.0f};
+    glm::vec3 wanderGoal{0.0f};
+    glm::vec3 wanderLookAt{0.0f};
     CharacterMotor* motor = nullptr;
     float jumpPressedTime = -100;
-    int test_pos = 0;
+    int stuckTestFrames = 0;
     int pos_x = 0, pos_z = 0;
     bool afterJump = false;
-    float time_go_point = 1;
+    float wanderTimeLeft = 1;
     int HP = 100;
     Animator* anim = nullptr;
     bool attacking = false;
@@ -52,7 +52,7 @@ public:
     RestPose* restPose = nullptr;
     Animator* waterblueFinAnimator = nullptr;
     Ref<CreatureSpawner> respawner;
-    Visible* vis_script = nullptr;
+    Visible* visibility = nullptr;
     bool visible = false;
 
     void Start() override;
@@ -60,7 +60,7 @@ public:
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
-    Routine attack_animl();
+    Routine AttackRoutine();
     void Disengage();
 
 private:

@@ -63,7 +63,7 @@ void Bag::Start() {
     }
     if (panel_energy) {
         im_panel_energy = panel_energy->GetComponent<UiImage>();
-        anima_button_energy = panel_energy->GetComponent<Animator>();
+        anim_button_energy = panel_energy->GetComponent<Animator>();
     }
     color_alpha = {0.117f, 1.0f, 0.0f, 0.0f};
     color_green = {0.117f, 1.0f, 0.0f, 1.0f};
@@ -98,7 +98,7 @@ void Bag::RefreshPanels() {
         if (pulse && anim) anim->SetInteger("Button", low ? 1 : 0);
     };
     panel(BallThrowerShared::balls_count <= 2, im_panel_balls, anim_button_balls);
-    panel(n <= 1, im_panel_energy, anima_button_energy);
+    panel(n <= 1, im_panel_energy, anim_button_energy);
 }
 
 void Bag::RefreshList() {
@@ -147,7 +147,7 @@ void Bag::RefreshList() {
 }
 
 void Bag::OnBag() {
-    Show(bag1.get(), false);
+    Show(bagPanel.get(), false);
     Show(panel_balls.get(), false);
     Show(panel_energy.get(), false);
     Show(kindList.get(), true);
@@ -156,7 +156,7 @@ void Bag::OnBag() {
 void Bag::OnClose_Bag() {
     Show(panel_balls.get(), true);
     Show(panel_energy.get(), true);
-    Show(bag1.get(), true);
+    Show(bagPanel.get(), true);
     Show(kindList.get(), false);
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr float FACE_STEP = 0.01f;
 
     // Scene data.
-    Ref<GameObject> bag1;
+    Ref<GameObject> bagPanel;
     Ref<GameObject> kindList;
     Ref<GameObject> cameraTrans;
     Map* map = nullptr;
@@ -45,7 +45,7 @@ public:
     UiImage* im_panel_balls = nullptr;
     UiImage* im_panel_energy = nullptr;
     Animator* anim_button_balls = nullptr;
-    Animator* anima_button_energy = nullptr;
+    Animator* anim_button_energy = nullptr;
     std::array<Ref<GameObject>, 5> energyPips;
     Ref<GameObject> vexballs_rewarded;
     Ref<GameObject> energy_rewarded;

@@ -16,9 +16,9 @@ void BallThrower::Start() {
         balls_count = FIRST_BALLS;
         keys.SetInt(SavedKey::Balls, FIRST_BALLS);
     }
-    time_off = 0;
+    coolDownLeft = 0;
     Show(ballReadyIndicator.get(), true);
-    if (GameObject* c = scene().FindWithTag(Tag::MainCamera)) camerarot = c->ref();
+    if (GameObject* c = scene().FindWithTag(Tag::MainCamera)) aimCamera = c->ref();
 }
 
 void BallThrower::Update() {
@@ -28,23 +28,23 @@ void BallThrower::Update() {
         messageTimeLeft -= dt;
     else
         Show(outOfBallsText.get(), false);
-    time_off -= dt;
+    coolDownLeft -= dt;
 
     const bool pressed = e.input.GetButtonDown("Kaptoball");
-    if (pressed && time_off <= 0 && balls_count == 0) {
+    if (pressed && coolDownLeft <= 0 && balls_count == 0) {
         messageTimeLeft = MESSAGE_SECONDS;
         Show(outOfBallsText.get(), true);
     }
-    if (pressed && time_off <= 0 && balls_count >= 1) {
+    if (pressed && coolDownLeft <= 0 && balls_count >= 1) {
         --balls_count;
         e.keys.SetInt(SavedKey::Balls, balls_count);
         Show(ballReadyIndicator.get(), false);
-        time_off = COOL_DOWN;
-        const GameObject* from = point_go ? point_go.get() : &gameObject();
-        glm::quat rot = camerarot ? camerarot->transform().rotation() : transform().rotation();
+        coolDownLeft = COOL_DOWN;
+        const GameObject* from = throwPoint ? throwPoint.get() : &gameObject();
+        glm::quat rot = aimCamera ? aimCamera->transform().rotation() : transform().rotation();
         scene().Instantiate(thrownBall, from->transform().position(), rot);
     }
-    if (time_off <= 0 && balls_count >= 1) Show(ballReadyIndicator.get(), true);
+    if (coolDownLeft <= 0 && balls_count >= 1) Show(ballReadyIndicator.get(), true);
 }
 
 void ThrownBall::Start() {

@@ -14,10 +14,10 @@ public:
     static constexpr int FIRST_BALLS = 5;
 
     Template thrownBall;  // the thrown ball, scene data
-    Ref<GameObject> point_go;
-    Ref<GameObject> camerarot;
+    Ref<GameObject> throwPoint;
+    Ref<GameObject> aimCamera;
     Ref<GameObject> ballReadyIndicator;  // the ball-ready indicator
-    float time_off = 0;
+    float coolDownLeft = 0;
     Ref<GameObject> outOfBallsText;
     float messageTimeLeft = 0;
 

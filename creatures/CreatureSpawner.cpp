@@ -10,13 +10,13 @@
 
 void CreatureSpawner::Start() {
     map = scene().FindObjectOfType<Map>();
-    StartCoroutine(Animal_spawn());
+    StartCoroutine(SpawnAll());
 }
 
-Routine CreatureSpawner::Animal_spawn() {
+Routine CreatureSpawner::SpawnAll() {
     co_await WaitForSeconds{START_WAIT};
     co_await WaitUntil{[] { return WorldGeneratorShared::load_end; }};
-    Balls_Spawn();
+    SpawnBalls();
     const bool out = bool(PlayerAIShared::vexling_player);
     const auto levels = FirstSpawnLevels(out, VexlingPlayerShared::level,
                                          engine().keys.GetInt(kCompanionKinds[0].levelKey));
@@ -26,14 +26,14 @@ Routine CreatureSpawner::Animal_spawn() {
     }
 }
 
-void CreatureSpawner::Balls_Spawn() {
+void CreatureSpawner::SpawnBalls() {
     for (int i = 0; i < 3; ++i) {
         Pending p{Pending::Ball, 0, {}, {}};
         if (!TrySpawn(p)) pending_.push_back(std::move(p));
     }
 }
 
-void CreatureSpawner::Vexling_Respawn(std::string_view tag) {
+void CreatureSpawner::RespawnKind(std::string_view tag) {
     if (!FindWildKind(tag)) {
         DrawPoint(CREATURE_HALF_WIDTH);  // the draw happens whatever the tag
         return;
@@ -82,7 +82,7 @@ std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
     Random& random = engine().random;
     float x = random.Range(-h, h);
     float z = random.Range(-h, h);
-    rand_vc = glm::vec3(x, 100.0f, z);
+    lastDrawnPoint = glm::vec3(x, 100.0f, z);
     if (!map) return std::nullopt;
     int top = map->GetMaxY(creature::Trunc(x), creature::Trunc(z));
     if (top < MIN_TOP) return std::nullopt;

@@ -30,14 +30,14 @@ public:
 
     Map* map = nullptr;
     std::array<Template, 14> vexlings;  // scene data; slot numbers fixed per kind
-    glm::vec3 rand_vc{0.0f};
+    glm::vec3 lastDrawnPoint{0.0f};
     Template balls;
 
     void Start() override;
     void Update() override;
-    Routine Animal_spawn();
-    void Balls_Spawn();
-    void Vexling_Respawn(std::string_view tag);
+    Routine SpawnAll();
+    void SpawnBalls();
+    void RespawnKind(std::string_view tag);
 
     // One drawn point: the spawn position, or none when the column is too low.
     std::optional<glm::vec3> DrawPoint(float halfWidth);

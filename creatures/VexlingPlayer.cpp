@@ -27,25 +27,25 @@ bool VexlingPlayer::IsHandKind() const {
     const GameObject& o = gameObject();
     bool kind = TagIn(o, {"Flarnet", "Drizzop", "Leafro", "Gobbun"}) ||
                 (o.CompareTag("Mirri") && evolve.has_value());
-    return kind && anim_attack_flarn;
+    return kind && handsAnimator;
 }
 bool VexlingPlayer::IsAimingKind() const {
     const GameObject& o = gameObject();
     bool kind = TagIn(o, {"Flarnet", "Drizzop"}) || (o.CompareTag("Mirri") && !evolve);
-    return kind && anim_attack_flarn;
+    return kind && handsAnimator;
 }
 
 void VexlingPlayer::SetHands(int v) {
-    if (IsHandKind()) anim_attack_flarn->SetInteger("Ruki", v);
+    if (IsHandKind()) handsAnimator->SetInteger("Ruki", v);
 }
 
 void VexlingPlayer::HideSpell() {
-    if (IsSpellKind()) Show(spell_zib.get(), false);
+    if (IsSpellKind()) Show(spellObject.get(), false);
 }
 
 void VexlingPlayer::Start() {
     Show(level_up.get(), false);
-    if (anim_attack_flarnet) anim_attack_flarn = anim_attack_flarnet->GetComponent<Animator>();
+    if (handsModel) handsAnimator = handsModel->GetComponent<Animator>();
     SavedKeys& keys = engine().keys;
     if (keys.GetInt(LevelKeyName()) == 0) keys.SetInt(LevelKeyName(), 1);
     if (keys.GetInt(ExpKeyName()) == 0) keys.SetInt(ExpKeyName(), 1);
@@ -59,7 +59,7 @@ void VexlingPlayer::Start() {
 
     afterJump = false;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
-    test_pos = 0;
+    stuckTestFrames = 0;
     glm::vec3 pos = transform().position();
     pos_x = Trunc(pos.x);
     pos_z = Trunc(pos.z);
@@ -106,7 +106,7 @@ void VexlingPlayer::Update() {
         keys.SetInt(LevelKeyName(), keys.GetInt(LevelKeyName()) + 1);
         HP_vexling = 100;
         ++levelUps_;
-        StartCoroutine(particle_level());
+        StartCoroutine(LevelUpRoutine());
         level = keys.GetInt(LevelKeyName());
         e.log.Debug(std::to_string(level));
     }
@@ -134,11 +134,11 @@ void VexlingPlayer::Update() {
     if (fight_vexling && nearEnemy) {
         if (GameObject* t = currentEnemy.get()) {
             glm::vec3 tp = t->transform().position();
-            vc_player = glm::vec3(tp.x, pos.y, tp.z);
-            if (EveryNth(e, 20)) transform().LookAt(vc_player);
+            walkGoal = glm::vec3(tp.x, pos.y, tp.z);
+            if (EveryNth(e, 20)) transform().LookAt(walkGoal);
             if (!attacking) {
                 attacking = true;
-                attack_ = StartCoroutine(Lighting_zib());
+                attack_ = StartCoroutine(AttackRoutine());
             }
         }
     } else if (fight_vexling) {
@@ -150,8 +150,8 @@ void VexlingPlayer::Update() {
         HideSpell();
         if (player) {
             glm::vec3 playerPos = player->transform().position();
-            vc_player = glm::vec3(playerPos.x, pos.y, playerPos.z);
-            if (EveryNth(e, 20)) transform().LookAt(vc_player);
+            walkGoal = glm::vec3(playerPos.x, pos.y, playerPos.z);
+            if (EveryNth(e, 20)) transform().LookAt(walkGoal);
         }
     } else {
         HideSpell();
@@ -160,7 +160,7 @@ void VexlingPlayer::Update() {
 }
 
 void VexlingPlayer::TargetMove_Player() {
-    ++test_pos;
+    ++stuckTestFrames;
     SetHands(0);
     if (GameObject* p = player.get())
         WalkStep(p->transform().position(), 20);
@@ -169,7 +169,7 @@ void VexlingPlayer::TargetMove_Player() {
 }
 
 void VexlingPlayer::Target_Enemy() {
-    ++test_pos;
+    ++stuckTestFrames;
     if (GameObject* t = currentEnemy.get())
         WalkStep(t->transform().position(), 30);
     else
@@ -179,16 +179,16 @@ void VexlingPlayer::Target_Enemy() {
 void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery) {
     Engine& e = engine();
     glm::vec3 pos = transform().position();
-    vc_player = glm::vec3(goal.x, pos.y, goal.z);
-    if (EveryNth(e, turnEvery)) transform().LookAt(vc_player);
+    walkGoal = glm::vec3(goal.x, pos.y, goal.z);
+    if (EveryNth(e, turnEvery)) transform().LookAt(walkGoal);
     if (!afterJump)
-        transform().SetPosition(MoveTowards(pos, vc_player, WALK_SPEED * float(e.time.deltaTime)));
+        transform().SetPosition(MoveTowards(pos, walkGoal, WALK_SPEED * float(e.time.deltaTime)));
     FinishStep();
 }
 
 void VexlingPlayer::FinishStep() {
     afterJump = false;
-    if (test_pos != 60) return;
+    if (stuckTestFrames != 60) return;
     glm::vec3 pos = transform().position();
     if (Trunc(pos.x) == pos_x || Trunc(pos.z) == pos_z) {
         jumpPressedTime = float(engine().time.time) + 0.3f;
@@ -198,10 +198,10 @@ void VexlingPlayer::FinishStep() {
     }
     pos_x = Trunc(pos.x);
     pos_z = Trunc(pos.z);
-    test_pos = 0;
+    stuckTestFrames = 0;
 }
 
-Routine VexlingPlayer::Lighting_zib() {
+Routine VexlingPlayer::AttackRoutine() {
     for (;;) {
         GameObject* target = currentEnemy.get();
         if (!target) {
@@ -211,18 +211,18 @@ Routine VexlingPlayer::Lighting_zib() {
         attacking = true;
         if (IsSpellKind()) {
             Show(drizzopMist.get(), true);
-            Show(spell_zib.get(), true);
+            Show(spellObject.get(), true);
         }
         SetHands(1);
-        if (IsAimingKind() && spell_zib) {
+        if (IsAimingKind() && spellObject) {
             glm::vec3 tp = target->transform().position();
-            spell_zib->transform().LookAt({tp.x, tp.y + 1, tp.z});
+            spellObject->transform().LookAt({tp.x, tp.y + 1, tp.z});
         }
         co_await WaitForSeconds{WIND_UP};
 
         SetHands(0);
         if (IsSpellKind()) {
-            Show(spell_zib.get(), false);
+            Show(spellObject.get(), false);
             Show(drizzopMist.get(), false);
         }
         if (GameObject* t = currentEnemy.get())
@@ -232,7 +232,7 @@ Routine VexlingPlayer::Lighting_zib() {
     }
 }
 
-Routine VexlingPlayer::particle_level() {
+Routine VexlingPlayer::LevelUpRoutine() {
     Show(level_up.get(), true);
     co_await WaitForSeconds{1};
     if (evolve && (level == 3 || level == 6)) {

@@ -24,15 +24,15 @@ public:
     // Scene data.
     std::optional<Template> evolve;  // next form; none for a kind's last form
     Ref<GameObject> level_up;
-    Ref<GameObject> spell_zib;
-    Ref<GameObject> anim_attack_flarnet;
+    Ref<GameObject> spellObject;
+    Ref<GameObject> handsModel;
     Ref<GameObject> drizzopMist;
     Ref<GameObject> bar, barHP, bar_exp, bar_exp1;
 
-    Animator* anim_attack_flarn = nullptr;
+    Animator* handsAnimator = nullptr;
     Ref<GameObject> player;
-    glm::vec3 vc_player{0.0f};
-    int test_pos = 0;
+    glm::vec3 walkGoal{0.0f};
+    int stuckTestFrames = 0;
     int pos_x = 0, pos_z = 0;
     float jumpPressedTime = -100;
     CharacterMotor* motor = nullptr;
@@ -48,8 +48,8 @@ public:
     GameObject* GetEnemy() const { return currentEnemy.get(); }
     void TargetMove_Player();
     void Target_Enemy();
-    Routine particle_level();
-    Routine Lighting_zib();
+    Routine LevelUpRoutine();
+    Routine AttackRoutine();
 
     bool IsSpellKind() const;
     bool IsHandKind() const;

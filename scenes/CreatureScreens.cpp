@@ -115,7 +115,7 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
 
     GameObject& bagButton = Ui(scene, "Bag1", &canvas, {1, 1}, {-16, -150}, {120, 56});
     MakeButton(bagButton, "Bag", "OnBag", bagObject, {0.45f, 0.3f, 0.15f, 0.95f});
-    bag.bag1 = bagButton.ref();
+    bag.bagPanel = bagButton.ref();
 
     // The kind list: a row per kind, pictures stacked in one place, the
     // offer over them, then the level.
@@ -196,7 +196,7 @@ void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camer
 
     BallThrower& thrower = player.AddComponent<BallThrower>();
     thrower.thrownBall = ThrownBallTemplate();
-    thrower.point_go = hand.ref();
+    thrower.throwPoint = hand.ref();
     thrower.ballReadyIndicator = ready.ref();
     thrower.outOfBallsText = noBalls.ref();
 }

@@ -270,10 +270,11 @@ void BuildCompanion(GameObject& root, std::string_view tag, int form) {
         ParamPose& pose = hands.AddComponent<ParamPose>();
         pose.parameter = "Ruki";
         pose.swingDeg = 60;
-        vp.anim_attack_flarnet = hands.ref();
+        vp.handsModel = hands.ref();
     }
     if (HasSpell(tag, last))
-        vp.spell_zib = AddSpell(root, {0, 0.8f * s, 0.7f * s}, look.accent, kind->spellFlies).ref();
+        vp.spellObject =
+            AddSpell(root, {0, 0.8f * s, 0.7f * s}, look.accent, kind->spellFlies).ref();
     if (tag == "Drizzop") {
         GameObject& mist = Child(root, "Mist", {0, 0.1f, 0});
         const BoxPart ring[] = {{{0, 0, 0}, {1.6f, 0.05f, 1.6f}, {0.6f, 0.9f, 1.0f, 1}}};

@@ -52,7 +52,7 @@ TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
     }
     EXPECT_FALSE(Shown(bag->kindList));
     Press("OnBag");
-    EXPECT_FALSE(Shown(bag->bag1));
+    EXPECT_FALSE(Shown(bag->bagPanel));
     EXPECT_FALSE(Shown(bag->panel_balls));
     w.Frame(10);
     for (const CompanionKind& kind : kCompanionKinds)
@@ -60,7 +60,7 @@ TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
             << kind.tag;
     EXPECT_EQ(Text(bag->text_lvl[3]), "1");
     Press("OnClose_Bag");
-    EXPECT_TRUE(Shown(bag->bag1));
+    EXPECT_TRUE(Shown(bag->bagPanel));
     EXPECT_TRUE(Shown(bag->panel_balls));
     EXPECT_FALSE(Shown(bag->kindList));
 }
@@ -198,7 +198,7 @@ TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
     EXPECT_EQ(bag->im_panel_energy->color.w, 0.0f);
     ThroughFrameDivisibleBy(60);
     EXPECT_EQ(bag->anim_button_balls->GetInteger("Button"), 1);
-    EXPECT_EQ(bag->anima_button_energy->GetInteger("Button"), 0);
+    EXPECT_EQ(bag->anim_button_energy->GetInteger("Button"), 0);
 
     BallThrowerShared::balls_count = 3;
     PlayerAIShared::battle_count = 1;

@@ -38,17 +38,17 @@ TEST_F(Spawning, PointsLieInTheSquareOnColumnsOfHeight51OrMore) {
     int accepted = 0;
     for (int i = 0; i < 400; ++i) {
         auto p = w.spawner->DrawPoint(CreatureSpawner::CREATURE_HALF_WIDTH);
-        EXPECT_LE(std::abs(w.spawner->rand_vc.x), 80.0f);
-        EXPECT_LE(std::abs(w.spawner->rand_vc.z), 80.0f);
-        EXPECT_EQ(w.spawner->rand_vc.y, 100.0f);
+        EXPECT_LE(std::abs(w.spawner->lastDrawnPoint.x), 80.0f);
+        EXPECT_LE(std::abs(w.spawner->lastDrawnPoint.z), 80.0f);
+        EXPECT_EQ(w.spawner->lastDrawnPoint.y, 100.0f);
         if (!p) {
-            EXPECT_LE(int(w.spawner->rand_vc.x), -1) << "only the low half is rejected";
+            EXPECT_LE(int(w.spawner->lastDrawnPoint.x), -1) << "only the low half is rejected";
             continue;
         }
         ++accepted;
         EXPECT_GT(p->x, -1.0f) << "truncated toward zero onto a column of 51";
         EXPECT_EQ(p->y, 51.5f);
-        EXPECT_EQ(p->x, w.spawner->rand_vc.x) << "unrounded";
+        EXPECT_EQ(p->x, w.spawner->lastDrawnPoint.x) << "unrounded";
     }
     EXPECT_GT(accepted, 150);
     EXPECT_LT(accepted, 250);
@@ -138,11 +138,11 @@ TEST_F(Spawning, RespawnKeepsTheKindAndSpawnsNothingForOtherTags) {
     w.Tops(60);
     for (const WildKind& kind : kWildKinds) {
         size_t before = w.Count(kind.tag);
-        w.spawner->Vexling_Respawn(kind.tag);
+        w.spawner->RespawnKind(kind.tag);
         EXPECT_EQ(w.Count(kind.tag), before + 1) << kind.tag;
     }
     const size_t all = ByName().size();
-    for (const char* tag : {"Zibbit", "", "Player", "brawlo"}) w.spawner->Vexling_Respawn(tag);
+    for (const char* tag : {"Zibbit", "", "Player", "brawlo"}) w.spawner->RespawnKind(tag);
     EXPECT_EQ(ByName().size(), all);
 }
 
@@ -150,7 +150,7 @@ TEST_F(Spawning, RespawnRedrawsRejectedPointsForTheSameKind) {
     // Only the columns with x >= 40 are high enough: most draws are rejected.
     for (int x = 40; x <= 81; ++x)
         for (int z = -81; z <= 81; ++z) w.map->SetBlock(w.stone, x, 55, z);
-    for (int i = 0; i < 20; ++i) w.spawner->Vexling_Respawn("Nibbor");
+    for (int i = 0; i < 20; ++i) w.spawner->RespawnKind("Nibbor");
     w.Frame();
     EXPECT_EQ(w.Count("Nibbor"), 20u);
     for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
@@ -166,7 +166,7 @@ TEST_F(Spawning, WithoutHighColumnsSpawnsWaitInsteadOfStallingTheFrame) {
     w.Frame();
     WorldGeneratorShared::load_end = true;
     w.Seconds(21);
-    w.spawner->Vexling_Respawn("Aero");
+    w.spawner->RespawnKind("Aero");
     EXPECT_EQ(ByName().size(), 0u);
     EXPECT_EQ(w.spawner->pendingCount(), 14u + 3u + 1u);
     w.Floor(52, 0, 19, 0, 19);  // a small high island in the square
@@ -184,7 +184,7 @@ TEST_F(Spawning, WithoutHighColumnsSpawnsWaitInsteadOfStallingTheFrame) {
 
 TEST_F(Spawning, BrawloRespawnsUseBothSlotsAboutEqually) {
     w.Tops(60);
-    for (int i = 0; i < 400; ++i) w.spawner->Vexling_Respawn("Brawlo");
+    for (int i = 0; i < 400; ++i) w.spawner->RespawnKind("Brawlo");
     auto names = ByName();
     EXPECT_EQ(names["slot4"] + names["slot6"], 400);
     EXPECT_GT(names["slot4"], 150);

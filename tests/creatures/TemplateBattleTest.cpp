@@ -45,7 +45,7 @@ TEST_F(Templates, EveryKindStandsOnTheGroundWithItsTagAndParts) {
             ASSERT_NE(vp, nullptr);
             EXPECT_TRUE(o.CompareTag(kind.tag));
             EXPECT_EQ(vp->evolve.has_value(), form + 1 < CompanionFormCount(kind.tag));
-            EXPECT_EQ(vp->IsSpellKind(), bool(vp->spell_zib));
+            EXPECT_EQ(vp->IsSpellKind(), bool(vp->spellObject));
             EXPECT_EQ(PlayerAIShared::vexling_player.get(), &o);
             w.engine.scene().Destroy(o);
             w.Frame();

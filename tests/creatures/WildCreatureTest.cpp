@@ -76,9 +76,9 @@ TEST_F(Wild, StuckTestJumpsUnlessBothXAndZMoved) {
           Case{"standing", {0, 0, 0}, true}}) {
         SCOPED_TRACE(c.name);
         AnimalAI& ai = w.Wild("Nibbor", {0.5f, 60, 0.5f}, 1, true);
-        ai.time_go_point = 100;
-        ai.rand_pos_vec = ai.transform().position() + c.toward;
-        ai.test_pos = 0;
+        ai.wanderTimeLeft = 100;
+        ai.wanderGoal = ai.transform().position() + c.toward;
+        ai.stuckTestFrames = 0;
         ai.pos_x = 0;
         ai.pos_z = 0;
         w.Frame(60);
@@ -88,7 +88,7 @@ TEST_F(Wild, StuckTestJumpsUnlessBothXAndZMoved) {
         } else {
             EXPECT_EQ(ai.jumpPressedTime, -100.0f);
         }
-        EXPECT_EQ(ai.test_pos, 0);
+        EXPECT_EQ(ai.stuckTestFrames, 0);
         w.engine.scene().Destroy(ai.gameObject());
         w.Frame();
     }
@@ -184,7 +184,7 @@ struct Melee : Wild {
 TEST_F(Melee, StrikesEveryTwoAndAHalfSecondsAfterATwoSecondWindUp) {
     const double start = w.Now();
     Run(0.1);
-    EXPECT_TRUE(ai->fight_no);
+    EXPECT_TRUE(ai->fighting);
     EXPECT_TRUE(VexlingPlayerShared::nearEnemy);
     Run(7.6);
     ASSERT_EQ(strikes.size(), 3u);
@@ -201,7 +201,7 @@ TEST_F(Melee, LeavingTheAreaStopsTheAttackAndReturningWindsUpAgain) {
     Run(4.0);
     EXPECT_TRUE(strikes.empty()) << "no strike while chasing";
     EXPECT_FALSE(VexlingPlayerShared::nearEnemy);
-    EXPECT_TRUE(ai->fight_no) << "still engaged";
+    EXPECT_TRUE(ai->fighting) << "still engaged";
     EXPECT_GT(ai->transform().position().x, 5.0f) << "chases the companion";
     companion->transform().SetPosition(ai->transform().position());
     const double back = w.Now();
@@ -213,15 +213,15 @@ TEST_F(Melee, LeavingTheAreaStopsTheAttackAndReturningWindsUpAgain) {
 TEST_F(Melee, AnyCreatureNotTargetedDoesNotEngage) {
     AnimalAI& other = w.Wild("Nibbor", {0.2f, 60, 0.2f}, 10);
     Run(3);
-    EXPECT_FALSE(other.fight_no);
-    EXPECT_TRUE(ai->fight_no);
+    EXPECT_FALSE(other.fighting);
+    EXPECT_TRUE(ai->fighting);
 }
 
 TEST_F(Melee, CompanionGoneDisengages) {
     Run(0.5);
     w.engine.scene().Destroy(companion->gameObject());
     Run(3);
-    EXPECT_FALSE(ai->fight_no);
+    EXPECT_FALSE(ai->fighting);
     EXPECT_FALSE(ai->attacking);
     // The wind-up under way still ends in its strike; the next cycle stops.
     EXPECT_LE(strikes.size(), 1u);
