@@ -13,6 +13,7 @@ void CubeBuilder::Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuil
         if (mesh.cells.GetFlags(cell + steps[i]) & CellCache::OPAQUE_CUBE) continue;
         if (!onlyLight) BuildFace(faces[i], cube, data.direction, localPos, mesh);
         AddFaceLight(mesh, cell, corners[size_t(faces[i])]);
+        RaiseFaceToEmission(mesh, cube.GetLight());
     }
 }
 
@@ -30,4 +31,5 @@ void CubeBuilder::BuildFace(CubeFace face, const Cube& cube, BlockDirection dire
 void CubeBuilder::BuildFaceLight(CubeFace face, const Map& map, Vector3i pos, MeshBuilder& mesh) {
     CellScope scope(mesh.cells, map, pos);
     AddFaceLight(mesh, mesh.cells.IndexOf(pos), corners[size_t(face)]);
+    if (const Block* block = map.GetBlock(pos).block) RaiseFaceToEmission(mesh, block->GetLight());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 
 #include <glm/glm.hpp>
@@ -82,6 +83,18 @@ inline glm::vec4 GetCornerColor(const CellCache& cells, int i, const CornerCells
 // Appends the four corner colours of one face of the cell at index `i`.
 inline void AddFaceLight(MeshBuilder& mesh, int i, const std::array<CornerCells, 4>& corners) {
     for (const CornerCells& c : corners) mesh.colors.push_back(GetCornerColor(mesh.cells, i, c));
+}
+
+// A block that gives light is drawn at least at its own level: it glows
+// however dark the cells in front of its faces are.
+inline void RaiseFaceToEmission(MeshBuilder& mesh, uint8_t emission) {
+    if (emission == 0) return;
+    float level = float(emission) / 15.0f;
+    for (auto it = mesh.colors.end() - 4; it != mesh.colors.end(); ++it) {
+        it->x = std::max(it->x, level);
+        it->y = std::max(it->y, level);
+        it->z = std::max(it->z, level);
+    }
 }
 
 // The smooth light of one vertex, read from the map (for callers outside a chunk build).

@@ -27,9 +27,11 @@ void main() {
 )";
 
 // Block mode: the vertex colour is light, not tint. Red/green/blue carry
-// block light and alpha sun light, each level / 15. Each level step dims by
-// a fifth, so light falls off over a few blocks and caves go dark; block
-// light is warm, sun light white; the brighter of the two wins.
+// block light and alpha sun light, each level / 15. Brightness is a power
+// curve of the level: bright close to a source (a wall beside a lamp keeps
+// most of daylight's brightness), falling off over several blocks, black
+// where no light reaches. Block light is warm, sun light white; the brighter
+// of the two wins.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -45,8 +47,9 @@ uniform vec2 uFogRange;
 uniform float uDaylight;
 out vec4 fragColor;
 
+const float LIGHT_CURVE = 1.4;
 float Brightness(float level) {
-    return pow(0.8, 15.0 - clamp(level, 0.0, 1.0) * 15.0);
+    return pow(clamp(level, 0.0, 1.0), LIGHT_CURVE);
 }
 
 float FaceShade(vec3 n) {
@@ -60,7 +63,7 @@ void main() {
     if (base.a < uAlphaCut) discard;
     vec3 light;
     if (uMode == 0) {
-        vec3 blockLight = vec3(1.0, 0.82, 0.58) * Brightness(vColor.r);
+        vec3 blockLight = vec3(1.0, 0.9, 0.75) * Brightness(vColor.r);
         vec3 sunLight = vec3(Brightness(vColor.a) * uDaylight);
         light = max(max(blockLight, sunLight), vec3(0.02)) * FaceShade(vNormal);
     } else if (uMode == 1) {
