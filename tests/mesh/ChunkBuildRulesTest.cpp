@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <random>
 #include <vector>
@@ -75,8 +76,15 @@ std::vector<glm::vec4> ExpectedColors(const Map& map, Vector3i chunkPos) {
                 for (size_t i = 0; i < 6; ++i) {
                     CubeFace face = CubeBuilder::faces[i];
                     if (!FaceShows(map, *block, face, p + CubeBuilder::directions[i])) continue;
-                    for (glm::vec3 v : table[size_t(face)])
-                        out.push_back(CornerColor(map, p, v, face));
+                    // A light-giving cube glows at least at its own level.
+                    float glow = block->GetKind() == Block::Kind::Cube
+                                     ? float(block->GetLight()) / 15.0f
+                                     : 0.0f;
+                    for (glm::vec3 v : table[size_t(face)]) {
+                        glm::vec4 c = CornerColor(map, p, v, face);
+                        out.push_back(
+                            {std::max(c.x, glow), std::max(c.y, glow), std::max(c.z, glow), c.w});
+                    }
                 }
             }
     return out;
