@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         return Fail("--screenshot: needs a window (not with --headless)", 2);
     std::unique_ptr<Backend> backend;
     if (opts.headless) {
-        backend = CreateHeadlessBackend();
+        backend = CreateHeadlessBackend({opts.width, opts.height});
     } else {
 #ifdef VEXLINGS_HAS_WINDOW
         WindowOptions window;

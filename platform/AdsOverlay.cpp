@@ -8,6 +8,7 @@
 
 #include "platform/Ads.h"
 #include "platform/Engine.h"
+#include "platform/UiScale.h"
 
 namespace {
 ImVec2 V(glm::vec2 v) { return {v.x, v.y}; }
@@ -38,16 +39,40 @@ void DrawHook(ImGuiContext* context, ImGuiContextHook* hook) {
 }
 }  // namespace
 
-AdOverlayLayout LayoutAdOverlay(glm::vec2 screen) {
+namespace {
+// Layout units.
+constexpr glm::vec2 kCloseSize{150, 52};
+constexpr float kMargin = 12;
+constexpr float kBarHeight = 10;
+constexpr float kFontUnits = 13;  // the GUI font's height at scale 1
+}  // namespace
+
+AdOverlayLayout LayoutAdOverlay(glm::vec2 screen, const GuiRect& safe, float s) {
     AdOverlayLayout l;
+    l.scale = s;
     l.screen = {0, 0, screen.x, screen.y};
-    float w = std::clamp(screen.x * 0.16f, 150.0f, 260.0f);
-    float h = std::clamp(screen.y * 0.07f, 40.0f, 64.0f);
-    float margin = std::max(12.0f, screen.y * 0.03f);
-    l.closeButton = {screen.x - w - margin, margin, w, h};
-    float barW = screen.x * 0.6f;
-    l.bar = {(screen.x - barW) / 2, screen.y - margin - 10, barW, 10};
+    const float m = kMargin * s;
+    const glm::vec2 close = kCloseSize * s;
+    l.closeButton = {safe.max().x - close.x - m, safe.y + m, close.x, close.y};
+    l.tag = {safe.x + m, safe.y + m, 40 * s, 24 * s};
+    const float barW = safe.width * 0.6f;
+    l.bar = {safe.x + (safe.width - barW) / 2, safe.max().y - m - kBarHeight * s, barW,
+             kBarHeight * s};
+    const float font = kFontUnits * s;
+    auto line = [&](float top, float fontScale) {
+        return GuiRect{safe.x + m, top, safe.width - 2 * m, font * fontScale * 1.2f};
+    };
+    // The middle block sits between the close button and the footer.
+    float top = std::max(l.closeButton.max().y + m, safe.y + safe.height * 0.3f);
+    l.title = line(top, kAdTitleText);
+    l.kind = line(l.title.max().y + font * 0.3f, kAdKindText);
+    l.countdown = line(l.kind.max().y + font * 0.3f, 1.0f);
+    l.footer = line(l.bar.y - m - font * kAdFooterText * 1.2f, kAdFooterText);
     return l;
+}
+
+AdOverlayLayout LayoutAdOverlay(glm::vec2 screen) {
+    return LayoutAdOverlay(screen, {0, 0, screen.x, screen.y}, UiScale::For(screen, 1.0f));
 }
 
 std::string AdCloseLabel(const AdOverlayView& view) {
@@ -63,48 +88,48 @@ std::string AdCloseLabel(const AdOverlayView& view) {
 
 void DrawAdOverlay(const AdOverlayView& view, glm::vec2 screen) {
     ImDrawList* list = ImGui::GetForegroundDrawList();
-    AdOverlayLayout l = LayoutAdOverlay(screen);
+    AdOverlayLayout l = LayoutAdOverlay(screen, Gui::SafeArea(), Gui::Scale());
     list->AddRectFilledMultiColor(V(l.screen.min()), V(l.screen.max()), IM_COL32(64, 28, 92, 255),
                                   IM_COL32(30, 70, 120, 255), IM_COL32(10, 20, 40, 255),
                                   IM_COL32(24, 10, 36, 255));
 
-    float font = ImGui::GetFontSize();
-    float margin = l.closeButton.y;
+    const float font = ImGui::GetFontSize();
+    const float round = 4 * l.scale;
     // The small tag every ad carries.
-    const char* tag = "Ad";
-    ImVec2 tagSize = ImGui::CalcTextSize(tag);
-    list->AddRectFilled(ImVec2(margin, margin),
-                        ImVec2(margin + tagSize.x + 16, margin + tagSize.y + 8),
-                        IM_COL32(240, 200, 60, 255), 4);
-    list->AddText(ImVec2(margin + 8, margin + 4), IM_COL32(20, 20, 20, 255), tag);
+    list->AddRectFilled(V(l.tag.min()), V(l.tag.max()), IM_COL32(240, 200, 60, 255), round);
+    CenteredText(list, font, l.tag.center().x, l.tag.center().y - font / 2,
+                 IM_COL32(20, 20, 20, 255), "Ad");
 
-    float cy = screen.y * 0.36f;
-    CenteredText(list, font * 3.5f, screen.x / 2, cy, IM_COL32(250, 240, 255, 255),
-                 "Advertisement");
-    const char* kind = view.type == AdType::REWARDED_VIDEO    ? "Rewarded video"
-                       : view.type == AdType::SKIPPABLE_VIDEO ? "Video"
-                                                              : "Interstitial";
-    CenteredText(list, font * 1.5f, screen.x / 2, cy + font * 4.2f, IM_COL32(200, 210, 240, 255),
-                 kind);
-    std::string line = view.type == AdType::REWARDED_VIDEO
-                           ? "Reward in " + std::to_string(Ceil(view.secondsLeft)) + " s"
-                           : "Closes in " + std::to_string(Ceil(view.secondsLeft)) + " s";
-    CenteredText(list, font, screen.x / 2, cy + font * 6.4f, IM_COL32(220, 220, 230, 255),
-                 line.c_str());
-    CenteredText(list, font * 0.9f, screen.x / 2, screen.y - margin - 16 - font * 1.6f,
-                 IM_COL32(170, 170, 190, 200), "A stand-in ad - nothing is fetched or tracked");
+    CenteredText(list, font * kAdTitleText, l.title.center().x, l.title.y,
+                 IM_COL32(250, 240, 255, 255), "Advertisement");
+    CenteredText(list, font * kAdKindText, l.kind.center().x, l.kind.y,
+                 IM_COL32(200, 210, 240, 255), AdKindText(view).c_str());
+    CenteredText(list, font, l.countdown.center().x, l.countdown.y, IM_COL32(220, 220, 230, 255),
+                 AdCountdownText(view).c_str());
+    CenteredText(list, font * kAdFooterText, l.footer.center().x, l.footer.y,
+                 IM_COL32(170, 170, 190, 200), kAdFooter);
 
-    list->AddRectFilled(V(l.bar.min()), V(l.bar.max()), IM_COL32(255, 255, 255, 50), 4);
+    list->AddRectFilled(V(l.bar.min()), V(l.bar.max()), IM_COL32(255, 255, 255, 50), round);
     glm::vec2 fill = l.bar.min() + glm::vec2(l.bar.width * view.progress, l.bar.height);
-    list->AddRectFilled(V(l.bar.min()), V(fill), IM_COL32(240, 200, 60, 255), 4);
+    list->AddRectFilled(V(l.bar.min()), V(fill), IM_COL32(240, 200, 60, 255), round);
 
     ImU32 button = view.canClose ? IM_COL32(250, 250, 250, 235) : IM_COL32(120, 120, 130, 200);
-    list->AddRectFilled(V(l.closeButton.min()), V(l.closeButton.max()), button, 8);
+    list->AddRectFilled(V(l.closeButton.min()), V(l.closeButton.max()), button, 2 * round);
     std::string label = AdCloseLabel(view);
-    ImVec2 size = ImGui::CalcTextSize(label.c_str());
     glm::vec2 c = l.closeButton.center();
-    list->AddText(ImVec2(c.x - size.x / 2, c.y - size.y / 2), IM_COL32(20, 20, 30, 255),
-                  label.c_str());
+    CenteredText(list, font, c.x, c.y - font / 2, IM_COL32(20, 20, 30, 255), label.c_str());
+}
+
+std::string AdKindText(const AdOverlayView& view) {
+    return view.type == AdType::REWARDED_VIDEO    ? "Rewarded video"
+           : view.type == AdType::SKIPPABLE_VIDEO ? "Video"
+                                                  : "Interstitial";
+}
+
+std::string AdCountdownText(const AdOverlayView& view) {
+    std::string seconds = std::to_string(Ceil(view.secondsLeft));
+    return view.type == AdType::REWARDED_VIDEO ? "Reward in " + seconds + " s"
+                                               : "Closes in " + seconds + " s";
 }
 
 void Ads::OnGUI() {
@@ -123,7 +148,7 @@ void Ads::OnGUI() {
                                        ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
     ImGui::Begin("##advertisement", nullptr, flags);
-    GuiRect close = LayoutAdOverlay(screen).closeButton;
+    GuiRect close = LayoutAdOverlay(screen, Gui::SafeArea(), Gui::Scale()).closeButton;
     if (CanClose() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
         close.Contains({io.MousePos.x, io.MousePos.y}))
         closeClicked_ = true;

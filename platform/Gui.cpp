@@ -43,6 +43,35 @@ glm::vec2 ScreenSize() {
     return {s.x, s.y};
 }
 
+namespace {
+const GuiEnvironment* Environment() {
+    return static_cast<const GuiEnvironment*>(ImGui::GetIO().UserData);
+}
+}  // namespace
+
+float Scale() {
+    const GuiEnvironment* env = Environment();
+    return env ? env->scale : 1.0f;
+}
+
+GuiRect SafeArea() {
+    const GuiEnvironment* env = Environment();
+    if (env && env->safeArea.width > 0 && env->safeArea.height > 0) return env->safeArea;
+    glm::vec2 s = ScreenSize();
+    return {0, 0, s.x, s.y};
+}
+
+GuiTextureSource* Textures() {
+    const GuiEnvironment* env = Environment();
+    return env ? env->textures : nullptr;
+}
+
+glm::vec2 TextSize(std::string_view text, float scale) {
+    ImVec2 s = ImGui::GetFont()->CalcTextSizeA(ImGui::GetFontSize() * scale, 1e9f, 0, text.data(),
+                                               text.data() + text.size());
+    return {s.x, s.y};
+}
+
 void Label(const GuiRect& rect, std::string_view text, glm::vec4 color) {
     Text(DrawList(), rect.min(), text, color, !InWindow());
 }
@@ -67,7 +96,7 @@ void FillRect(const GuiRect& rect, glm::vec4 color) {
 
 void DrawTexture(const GuiRect& rect, const Texture& texture, const GuiTexCoords& c,
                  glm::vec4 tint) {
-    auto* source = static_cast<GuiTextureSource*>(ImGui::GetIO().UserData);
+    GuiTextureSource* source = Textures();
     if (!source) return;
     void* id = source->TextureId(texture);
     if (!id) return;

@@ -36,12 +36,28 @@ public:
     virtual void* TextureId(const Texture& texture) = 0;
 };
 
+// What the GUI needs from its backend besides ImGui, kept in the ImGui
+// context's user data: textures, the UI scale (pixels per layout unit, see
+// UiScale.h) and the part of the screen no notch or rounded corner covers.
+struct GuiEnvironment {
+    GuiTextureSource* textures = nullptr;
+    float scale = 1.0f;
+    GuiRect safeArea;
+};
+
 // The immediate-mode GUI the components call from OnGUI, a thin layer over
 // Dear ImGui. All rectangles are screen pixels, inside windows too; drawing
 // outside a window lands behind every window.
 namespace Gui {
 
 glm::vec2 ScreenSize();
+// Pixels per layout unit; every box, margin and font follows it.
+float Scale();
+// The screen minus the display's cut-outs; layouts anchor to it.
+GuiRect SafeArea();
+GuiTextureSource* Textures();
+// The size `text` takes drawn at `scale` times the GUI's font.
+glm::vec2 TextSize(std::string_view text, float scale = 1.0f);
 
 // Drawing at a given place.
 void Label(const GuiRect& rect, std::string_view text, glm::vec4 color = glm::vec4(1.0f));

@@ -1,13 +1,24 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "platform/Gui.h"
+
 struct ImGuiContext;
+struct ImGuiStyle;
+
+// Parts of the screen edges covered by a notch, rounded corners or system
+// bars, in pixels.
+struct GuiInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
 
 // Owns the Dear ImGui context of a backend: no ini file unless a data
-// directory is given, the font atlas built, the game's style.
+// directory is given, the font atlas built, the game's style, and the GUI
+// environment (textures, UI scale, safe area) the Gui functions read.
 class GuiContext {
 public:
     explicit GuiContext(const std::filesystem::path& dataDir = {});
@@ -15,12 +26,17 @@ public:
     GuiContext(const GuiContext&) = delete;
     GuiContext& operator=(const GuiContext&) = delete;
 
-    // Sets the display size and scales the font so text stays readable on
-    // large screens.
-    void SetDisplaySize(glm::ivec2 size);
+    // Sets the display size and, from it and the display's density (pixels
+    // per dp), the one UI scale that the fonts, boxes and controls follow.
+    void SetDisplaySize(glm::ivec2 size, float density = 1.0f, GuiInsets insets = {});
+    void SetTextureSource(GuiTextureSource* source) { environment_.textures = source; }
+    float scale() const { return environment_.scale; }
     ImGuiContext* context() const { return context_; }
 
 private:
     ImGuiContext* context_ = nullptr;
+    GuiEnvironment environment_;
+    std::unique_ptr<ImGuiStyle> baseStyle_;  // at scale 1
+    float styleScale_ = 1.0f;
     std::string iniPath_;  // must outlive the context
 };

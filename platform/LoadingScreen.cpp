@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include "platform/Gui.h"
+
 void LoadingScreen::OnGUI() {
     ImDrawList* list = ImGui::GetForegroundDrawList();
     ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -16,14 +18,17 @@ void LoadingScreen::OnGUI() {
     list->AddText(ImGui::GetFont(), big, ImVec2((screen.x - titleSize.x) / 2, cy - titleSize.y),
                   IM_COL32(240, 220, 120, 255), title.c_str());
     ImVec2 textSize = ImGui::CalcTextSize(progressText.c_str());
-    list->AddText(ImVec2((screen.x - textSize.x) / 2, cy + 16), IM_COL32(220, 230, 240, 255),
+    const float s = Gui::Scale();
+    list->AddText(ImVec2((screen.x - textSize.x) / 2, cy + 16 * s), IM_COL32(220, 230, 240, 255),
                   progressText.c_str());
     if (progress >= 0) {
-        float w = std::min(screen.x * 0.5f, 600.0f), h = 14;
-        ImVec2 lo((screen.x - w) / 2, cy + 24 + textSize.y), hi(lo.x + w, lo.y + h);
-        list->AddRect(lo, hi, IM_COL32(220, 230, 240, 200), 4, 0, 2);
+        float w = std::min(screen.x * 0.5f, 600.0f * s), h = 14 * s;
+        ImVec2 lo((screen.x - w) / 2, cy + 24 * s + textSize.y), hi(lo.x + w, lo.y + h);
+        list->AddRect(lo, hi, IM_COL32(220, 230, 240, 200), 4 * s, 0, 2 * s);
         float f = std::clamp(progress, 0.0f, 1.0f);
-        list->AddRectFilled(ImVec2(lo.x + 3, lo.y + 3), ImVec2(lo.x + 3 + (w - 6) * f, hi.y - 3),
-                            IM_COL32(120, 200, 110, 255), 3);
+        const float inset = 3 * s;
+        list->AddRectFilled(ImVec2(lo.x + inset, lo.y + inset),
+                            ImVec2(lo.x + inset + (w - 2 * inset) * f, hi.y - inset),
+                            IM_COL32(120, 200, 110, 255), inset);
     }
 }

@@ -5,22 +5,51 @@
 #include <imgui.h>
 
 #include "platform/Engine.h"
+#include "platform/UiScale.h"
+
+namespace {
+// Layout units, from the corner each group sits in.
+constexpr float kStickRadius = 56.0f;
+constexpr glm::vec2 kStickCenter{76.0f, -76.0f};  // from the bottom left
+struct PadPlace {
+    glm::vec2 center;  // from the corner
+    float radius;
+};
+// Bottom right: the jump pad under the right thumb, the others round it.
+constexpr PadPlace kJump{{-52, -52}, 40};
+constexpr PadPlace kRay{{-132, -40}, 28};
+constexpr PadPlace kDig{{-120, -112}, 28};
+constexpr PadPlace kBall{{-44, -136}, 28};
+constexpr PadPlace kPut{{-188, -96}, 28};
+// Top left.
+constexpr PadPlace kPause{{34, 34}, 26};
+constexpr PadPlace kInventory{{96, 34}, 26};
+}  // namespace
+
+TouchControls::Layout TouchControls::LayoutFor(const GuiRect& area, float s) {
+    Layout l;
+    const glm::vec2 bottomLeft(area.x, area.max().y);
+    const glm::vec2 bottomRight = area.max();
+    const glm::vec2 topLeft = area.min();
+    l.stick = {bottomLeft + kStickCenter * s, kStickRadius * s};
+    auto at = [s](glm::vec2 corner, PadPlace p) { return Circle{corner + p.center * s, p.radius * s}; };
+    auto pad = [&](Pad p) -> Circle& { return l.pads[size_t(p)]; };
+    pad(Pad::Jump) = at(bottomRight, kJump);
+    pad(Pad::AttackRay) = at(bottomRight, kRay);
+    pad(Pad::Remove) = at(bottomRight, kDig);
+    pad(Pad::Ball) = at(bottomRight, kBall);
+    pad(Pad::Place) = at(bottomRight, kPut);
+    pad(Pad::Pause) = at(topLeft, kPause);
+    pad(Pad::Inventory) = at(topLeft, kInventory);
+    return l;
+}
 
 TouchControls::Layout TouchControls::LayoutFor(glm::vec2 screen) {
-    // One thumb unit: about 12% of the short side, never below 56 px.
-    float u = std::clamp(std::min(screen.x, screen.y) * 0.12f, 56.0f, 180.0f);
-    Layout l;
-    l.stick = {{u * 1.9f, screen.y - u * 1.9f}, u * 1.25f};
-    glm::vec2 br(screen.x - u * 1.3f, screen.y - u * 1.3f);
-    auto pad = [&](Pad p) -> Circle& { return l.pads[size_t(p)]; };
-    pad(Pad::Jump) = {br, u * 0.75f};
-    pad(Pad::AttackRay) = {br + glm::vec2(-u * 1.9f, -u * 0.2f), u * 0.55f};
-    pad(Pad::Ball) = {br + glm::vec2(-u * 0.3f, -u * 1.8f), u * 0.55f};
-    pad(Pad::Remove) = {br + glm::vec2(-u * 1.9f, -u * 1.6f), u * 0.5f};
-    pad(Pad::Place) = {br + glm::vec2(-u * 3.3f, -u * 0.8f), u * 0.5f};
-    pad(Pad::Inventory) = {{screen.x - u * 1.9f, u * 0.7f}, u * 0.42f};
-    pad(Pad::Pause) = {{screen.x - u * 0.7f, u * 0.7f}, u * 0.42f};
-    return l;
+    return LayoutFor(GuiRect{0, 0, screen.x, screen.y}, UiScale::For(screen, 1.0f));
+}
+
+TouchControls::Layout TouchControls::CurrentLayout(glm::vec2 screen) const {
+    return drawn_ ? *drawn_ : LayoutFor(screen);
 }
 
 const char* TouchControls::PadLabel(Pad pad) {
@@ -101,7 +130,7 @@ void TouchControls::Release(Input& input) {
 void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
     if (!input.touches.empty()) input.touchControlsShown = true;
     if (!input.touchControlsShown) return;
-    Layout layout = LayoutFor(screen);
+    Layout layout = CurrentLayout(screen);
     float lookScale = lookSpeed * 720.0f / std::max(screen.y, 1.0f);
     std::array<bool, size_t(Pad::Count)> held{};
     bool stickNow = false;
@@ -167,14 +196,15 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
 
 void TouchControls::OnGUI() {
     if (!engine().input.touchControlsShown) return;
-    Layout layout =
-        LayoutFor(glm::vec2(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y));
+    const float scale = Gui::Scale();
+    drawn_ = LayoutFor(Gui::SafeArea(), scale);
+    const Layout& layout = *drawn_;
     ImDrawList* list = ImGui::GetForegroundDrawList();
     auto at = [](glm::vec2 p) { return ImVec2(p.x, p.y); };
     list->AddCircleFilled(at(layout.stick.center), layout.stick.radius, IM_COL32(255, 255, 255, 40),
                           48);
     list->AddCircle(at(layout.stick.center), layout.stick.radius, IM_COL32(255, 255, 255, 110), 48,
-                    3);
+                    3 * scale);
     glm::vec2 knob = layout.stick.center + stick_ * layout.stick.radius;
     list->AddCircleFilled(at(knob), layout.stick.radius * 0.42f, IM_COL32(255, 255, 255, 130), 32);
     for (size_t i = 0; i < layout.pads.size(); ++i) {
@@ -182,9 +212,9 @@ void TouchControls::OnGUI() {
         list->AddCircleFilled(at(c.center), c.radius,
                               held_[i] ? IM_COL32(255, 255, 255, 120) : IM_COL32(255, 255, 255, 45),
                               40);
-        list->AddCircle(at(c.center), c.radius, IM_COL32(255, 255, 255, 140), 40, 2.5f);
+        list->AddCircle(at(c.center), c.radius, IM_COL32(255, 255, 255, 140), 40, 2.5f * scale);
         const char* label = PadLabel(Pad(i));
-        float size = ImGui::GetFontSize() * std::max(1.0f, c.radius / 40.0f);
+        float size = ImGui::GetFontSize();
         ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, label);
         list->AddText(ImGui::GetFont(), size,
                       ImVec2(c.center.x - extent.x / 2, c.center.y - extent.y / 2),

@@ -2,10 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/Gui.h"
 #include "platform/Input.h"
 
 // The on-screen controls for touch screens: a movement stick on the left,
@@ -27,7 +29,15 @@ public:
 
     float lookSpeed = 0.15f;  // look axis units per pixel at 720 lines
 
+    // Thumb-sized circles (at least kMinPadDiameter layout units across) in
+    // the corners of `area` that the HUD leaves free: the stick bottom left,
+    // the action pads bottom right, pause and inventory top left.
+    static constexpr float kMinPadDiameter = 48.0f;
+    static Layout LayoutFor(const GuiRect& area, float scale);
+    // As drawn on a screen of this size at the scale its density gives.
     static Layout LayoutFor(glm::vec2 screen);
+    // The layout in use: the one last drawn, or the plain one for `screen`.
+    Layout CurrentLayout(glm::vec2 screen) const;
     static const char* PadLabel(Pad pad);
 
     void OnEnable() override;
@@ -53,4 +63,5 @@ private:
     glm::vec2 stick_{0.0f};
     glm::vec2 stickTouch_{0.0f};
     bool stickActive_ = false;
+    std::optional<Layout> drawn_;
 };

@@ -7,6 +7,10 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 
+namespace {
+constexpr float kCornerRadius = 6.0f;
+}  // namespace
+
 void UiButton::Press() {
     ++presses_;
     if (onClick) onClick();
@@ -36,7 +40,8 @@ void UiButton::OnGUI() {
         glm::vec4 c =
             hovered ? glm::min(color + glm::vec4(0.1f, 0.1f, 0.1f, 0), glm::vec4(1)) : color;
         list->AddRectFilled(ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
-                            ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)), 6.0f);
+                            ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)),
+                            kCornerRadius * Gui::Scale());
     }
     if (!label.empty()) {
         ImVec2 size = ImGui::CalcTextSize(label.c_str());

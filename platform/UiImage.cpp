@@ -5,12 +5,16 @@
 #include "platform/Texture.h"
 #include "platform/UiRect.h"
 
+namespace {
+constexpr float kCornerRadius = 6.0f;
+}  // namespace
+
 void UiImage::OnGUI() {
     auto rect = UiScreenRect(*this);
     if (!rect) return;
     if (texture) {
         // Retained UI lies behind the immediate-mode windows.
-        auto* source = static_cast<GuiTextureSource*>(ImGui::GetIO().UserData);
+        GuiTextureSource* source = Gui::Textures();
         void* id = source ? source->TextureId(*texture) : nullptr;
         if (id)
             ImGui::GetBackgroundDrawList()->AddImage(
@@ -22,5 +26,6 @@ void UiImage::OnGUI() {
     }
     ImGui::GetBackgroundDrawList()->AddRectFilled(
         ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
-        ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)), 6.0f);
+        ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)),
+        kCornerRadius * Gui::Scale());
 }

@@ -7,18 +7,18 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
-GuiRect UiRect::Place(const GuiRect& parent) const {
+GuiRect UiRect::Place(const GuiRect& parent, float scale) const {
     glm::vec2 lo = parent.min() + anchorMin * glm::vec2(parent.width, parent.height);
     glm::vec2 hi = parent.min() + anchorMax * glm::vec2(parent.width, parent.height);
-    glm::vec2 extent = (hi - lo) + size;
+    glm::vec2 extent = (hi - lo) + size * scale;
     glm::vec2 anchorPoint = lo + (hi - lo) * pivot;
-    glm::vec2 topLeft = anchorPoint + offset - extent * pivot;
+    glm::vec2 topLeft = anchorPoint + offset * scale - extent * pivot;
     return {topLeft.x, topLeft.y, extent.x, extent.y};
 }
 
 std::optional<GuiRect> UiRect::ScreenRect() const {
     glm::vec2 screen = Gui::ScreenSize();
-    GuiRect parent{0, 0, screen.x, screen.y};
+    GuiRect parent = Gui::SafeArea();
     if (followWorld) {
         Camera* camera = FindMainCamera(scene());
         if (!camera) return std::nullopt;
@@ -32,7 +32,7 @@ std::optional<GuiRect> UiRect::ScreenRect() const {
             parent = *r;
         }
     }
-    GuiRect r = Place(parent);
+    GuiRect r = Place(parent, Gui::Scale());
     if (!pulseParameter.empty()) {
         auto* animator = gameObject().GetComponent<Animator>();
         if (animator && animator->GetInteger(pulseParameter) != 0) {

@@ -10,8 +10,9 @@
 // Where a retained-UI object sits on the screen. Anchors are fractions of
 // the parent rectangle (the screen, or the nearest parent with a UiRect),
 // from its top left: anchorMin = anchorMax pins a point, different values
-// stretch. `offset` moves the pivot from the anchor point in pixels, `size`
-// is added to the stretched size. With `followWorld` the anchor point is the
+// stretch. `offset` moves the pivot from the anchor point, `size` is added
+// to the stretched size, both in layout units (Gui::Scale() pixels each).
+// Top-level rectangles anchor to the screen's safe area. With `followWorld` the anchor point is the
 // object's world position seen by the main camera (labels over creatures).
 class UiRect : public Component {
 public:
@@ -27,8 +28,8 @@ public:
 
     // The rectangle for this frame; none when following a point behind the camera.
     std::optional<GuiRect> ScreenRect() const;
-    // Pure layout, for a given parent rectangle.
-    GuiRect Place(const GuiRect& parent) const;
+    // Pure layout, for a given parent rectangle and UI scale.
+    GuiRect Place(const GuiRect& parent, float scale = 1.0f) const;
 };
 
 // The on-screen rectangle of a UI component's object: its UiRect, or the

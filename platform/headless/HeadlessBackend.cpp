@@ -6,7 +6,10 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
-HeadlessBackend::HeadlessBackend(glm::ivec2 size) : size_(size) { gui_.SetDisplaySize(size_); }
+HeadlessBackend::HeadlessBackend(glm::ivec2 size, float density, GuiInsets insets)
+    : size_(size) {
+    gui_.SetDisplaySize(size_, density, insets);
+}
 
 bool HeadlessBackend::PollEvents(Input& input) {
     input_ = &input;
@@ -44,4 +47,6 @@ void HeadlessBackend::Render(Scene& scene) {
         engine.log.Warning("input script: no active button named \"" + name + "\" to click");
 }
 
-std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> CreateHeadlessBackend(glm::ivec2 size) {
+    return std::make_unique<HeadlessBackend>(size);
+}

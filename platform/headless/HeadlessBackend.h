@@ -9,7 +9,8 @@
 // and visibility work as in a window, and draws nothing.
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(glm::ivec2 size = {1280, 720});
+    explicit HeadlessBackend(glm::ivec2 size = {1280, 720}, float density = 1.0f,
+                             GuiInsets insets = {});
 
     bool PollEvents(Input& input) override;
     void BeginGui(double dt) override;
@@ -27,4 +28,4 @@ private:
     bool inGui_ = false;
 };
 
-std::unique_ptr<Backend> CreateHeadlessBackend();
+std::unique_ptr<Backend> CreateHeadlessBackend(glm::ivec2 size = {1280, 720});

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include "platform/Gui.h"
 #include "platform/GuiContext.h"
 #include "platform/LoadingScreen.h"
+#include "platform/UiScale.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -50,6 +52,7 @@ private:
     std::string NextScreenshotPath() const;
     void SetSwapInterval(int interval);
     void ReadDebugKeys(const Input& input);
+    float DisplayDensity() const;
 
     Engine& engine_;
     WindowOptions options_;
@@ -106,7 +109,7 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     finishFrames_ = driver && std::strcmp(driver, "offscreen") == 0;
 
     gui_ = std::make_unique<GuiContext>(options.dataDir);
-    ImGui::GetIO().UserData = static_cast<GuiTextureSource*>(this);
+    gui_->SetTextureSource(this);
     imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     imguiGl_ = ImGui_ImplOpenGL3_Init(kGles ? "#version 300 es" : "#version 330 core");
     renderer_ = std::make_unique<GlRenderer>(kGles);
@@ -157,10 +160,23 @@ void SdlBackend::ReadDebugKeys(const Input& input) {
     if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
 }
 
+// Pixels per dp: a high-density drawable counts, and so does the display's
+// own figure where it reports one.
+float SdlBackend::DisplayDensity() const {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    float density = windowW > 0 ? float(size_.x) / float(windowW) : 1.0f;
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        density = std::max(density, dpi / UiScale::kBaseDpi);
+    return density;
+}
+
 void SdlBackend::BeginGui(double dt) {
     ReadDebugKeys(engine_.input);
     ImGui::SetCurrentContext(gui_->context());
-    gui_->SetDisplaySize(size_);
+    gui_->SetDisplaySize(size_, DisplayDensity());
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::GetIO().DeltaTime = dt > 0 ? float(dt) : 1.0f / 60.0f;

@@ -131,12 +131,12 @@ TEST_F(UiFixture, AnimationParameterPulsesTheRectangle) {
     UiRect& rect = *button->gameObject().GetComponent<UiRect>();
     rect.pulseParameter = "Button";
     Animator& animator = button->gameObject().AddComponent<Animator>();
-    std::vector<float> widths;
+    std::vector<float> widths;  // in layout units
     GuiProbe& probe = button->gameObject().AddComponent<GuiProbe>();
-    probe.draw = [&] { widths.push_back(rect.ScreenRect()->width); };
+    probe.draw = [&] { widths.push_back(rect.ScreenRect()->width / Gui::Scale()); };
     for (int i = 0; i < 20; ++i) Frame();
-    EXPECT_EQ(*std::min_element(widths.begin(), widths.end()), 100);
-    EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), 100)
+    EXPECT_FLOAT_EQ(*std::min_element(widths.begin(), widths.end()), 100);
+    EXPECT_FLOAT_EQ(*std::max_element(widths.begin(), widths.end()), 100)
         << "still without the parameter";
     widths.clear();
     animator.SetInteger("Button", 1);

@@ -8,6 +8,7 @@
 #include "platform/AdsOverlay.h"
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
+#include "platform/UiScale.h"
 
 namespace {
 
@@ -232,13 +233,14 @@ TEST(AdOverlay, CloseLabelsSayWhatClosingDoes) {
 }
 
 TEST(AdOverlay, TheCloseButtonStaysOnScreenAtAnySize) {
-    for (glm::vec2 screen : {glm::vec2(320, 240), glm::vec2(1280, 720), glm::vec2(3840, 2160)}) {
+    for (glm::vec2 screen : {glm::vec2(480, 270), glm::vec2(270, 480), glm::vec2(1280, 720),
+                             glm::vec2(3840, 2160)}) {
         GuiRect b = LayoutAdOverlay(screen).closeButton;
         EXPECT_GE(b.x, 0);
         EXPECT_GE(b.y, 0);
         EXPECT_LE(b.max().x, screen.x);
         EXPECT_LE(b.max().y, screen.y / 2);
-        EXPECT_GE(b.height, 40) << "thumb-sized";
+        EXPECT_GE(b.height / UiScale::For(screen, 1), 48) << "thumb-sized";
     }
 }
 

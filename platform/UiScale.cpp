@@ -1,0 +1,15 @@
+#include "platform/UiScale.h"
+
+#include <algorithm>
+
+namespace UiScale {
+
+float For(glm::vec2 screen, float density) {
+    const float shortSide = std::max(1.0f, std::min(screen.x, screen.y));
+    const float lo = shortSide / kMaxShortSideUnits;
+    const float hi = shortSide / kMinShortSideUnits;
+    if (!(density > 0)) density = 1;
+    return std::clamp(density, lo, hi);
+}
+
+}  // namespace UiScale
