@@ -69,7 +69,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (flag == "--frames")
             o.frames = ParseInt<int64_t>(flag, value(), 1, INT64_MAX / 2);
         else if (flag == "--dt")
-            o.dt = ParseSeconds(flag, value());
+            o.dt = ParseSeconds(flag, value()), o.dtGiven = true;
         else if (flag == "--seed")
             o.seed = ParseInt<uint64_t>(flag, value(), 0, UINT64_MAX);
         else if (flag == "--data-dir")

@@ -8,7 +8,8 @@
 struct Options {
     bool headless = false;
     std::optional<int64_t> frames;  // stop after this many frames
-    double dt = 1.0 / 60.0;         // headless frame time
+    double dt = 1.0 / 60.0;         // frame time of headless and replayed runs
+    bool dtGiven = false;           // --dt given: every frame lasts dt, window or not
     std::optional<uint64_t> seed;
     std::string dataDir;                // empty: the default location
     std::string scene;                  // empty: the default scene

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     engine.SetBackend(backend.get());
     if (opts.touch) engine.input.touchControlsShown = true;
 
+    const bool fixedFrameTime = opts.headless || script || opts.dtGiven;
     RunStats stats;
     auto wall0 = std::chrono::steady_clock::now();
     double cpu0 = ProcessCpuSeconds();
@@ -103,9 +104,10 @@ int main(int argc, char** argv) {
         while (!gStop && !engine.quitRequested() && (!opts.frames || stats.frames < *opts.frames)) {
             double f0 = ThreadCpuSeconds();
             engine.frameStats = {};
-            // A window runs in real time; headless frames all last --dt.
+            // A window runs in real time; headless frames all last --dt, and
+            // so do scripted or --dt runs in a window, so they replay exactly.
             auto now = std::chrono::steady_clock::now();
-            double dt = opts.headless || stats.frames == 0
+            double dt = fixedFrameTime || stats.frames == 0
                             ? opts.dt
                             : std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/Texture.h"
 
@@ -107,6 +108,48 @@ TEST(GameWindow, GameShowsSkyAboveLitTexturedTerrain) {
     EXPECT_LT(lower.skyFraction, 0.3) << "terrain in the lower half";
     EXPECT_GT(lower.meanLuma, 50) << "the terrain is lit";
     EXPECT_GT(lower.lumaStdDev, 8) << "the terrain is textured, not flat colour";
+}
+
+// A scripted windowed run keeps to the fixed frame time, so it ends where the
+// headless run of the same seed and script ends: same world, same player.
+TEST(GameWindow, ScriptedRunInAWindowReplaysTheHeadlessRun) {
+    fs::path tmp = VEXLINGS_TEST_TMP;
+    fs::path script = tmp / "replay-script.txt";
+    {
+        std::ofstream out(script);
+        // Walks from the start, then digs and jumps once the world has loaded.
+        out << "at 30 hold Vertical 1\n"
+               "at 200 tap Jump\n"
+               "at 800 look 40 10\n"
+               "at 900 tap mouse0\n"
+               "at 1000 tap Jump\n"
+               "at 1100 tap mouse0\n"
+               "at 1200 look 0 -100\n"
+               "at 1250 tap mouse0\n"
+               "at 1300 hold Vertical 0\n";
+    }
+    auto run = [&](const std::string& mode, const std::string& tag) {
+        fs::path report = tmp / (tag + ".json");
+        fs::remove(report);
+        RunResult r =
+            RunWindowed(mode +
+                            " --scene Game --seed 5 --frames 1400 --width 320 --height 240 "
+                            "--input-script " +
+                            script.string() + " --report " + report.string(),
+                        tag, mode.empty());
+        EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+        std::ifstream in(report);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    nlohmann::json windowed = run("", "replay-window");
+    nlohmann::json headless = run("--headless", "replay-headless");
+    ASSERT_FALSE(windowed.is_discarded());
+    ASSERT_FALSE(headless.is_discarded());
+    EXPECT_EQ(windowed["game_time"], headless["game_time"]);
+    EXPECT_EQ(windowed["world_hash"], headless["world_hash"]);
+    if (headless.contains("player")) {
+        EXPECT_EQ(windowed["player"]["position"], headless["player"]["position"]);
+    }
 }
 
 }  // namespace
