@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "character/PlayerReport.h"
 #include "generation/WorldReport.h"
 #include "platform/Engine.h"
 #include "shell/ShellReport.h"
@@ -54,6 +55,7 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
     AddWorldReport(engine.scene(), r);  // world, world_hash, generation timings
     AddShellReport(engine.scene(), r);  // shell, ads
+    AddPlayerReport(engine.scene(), r);
     return r;
 }
 

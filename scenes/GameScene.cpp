@@ -10,6 +10,7 @@
 #include "character/CharacterMotorSwimming.h"
 #include "character/InventoryGUI.h"
 #include "character/MouseLook.h"
+#include "character/PlayerOdometer.h"
 #include "character/PlayerSpawn.h"
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
@@ -148,6 +149,7 @@ void BuildGameScene(Scene& scene) {
     player.AddComponent<CharacterMotorSwimming>();
     player.AddComponent<CharacterInputController>();
     player.AddComponent<PlayerSpawn>();
+    player.AddComponent<PlayerOdometer>();
     player.AddComponent<MouseLook>().axis = MouseLook::Axis::Y;  // the body turns, so moves follow
 
     GameObject& camera = scene.CreateObject("Main Camera", &player);

@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,36 @@ TEST(PlayerRun, LightLogKeysWriteDebugLines) {
     EXPECT_EQ(logged.Report()["log_lines"].get<int>(), quiet.Report()["log_lines"].get<int>() + 2);
     EXPECT_NE(logged.output().find("Sun  "), std::string::npos) << logged.output();
     EXPECT_NE(logged.output().find("  Light "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerRun, ReportTellsWhereThePlayerIsAndHowFarItWalked) {
+    const std::string args = "--headless --scene Game --seed 1 --frames 840";
+    GameProcess idle("player-report-idle", args),
+        walk("player-report-walk", args, "at 760 hold Vertical 1\nat 800 hold Vertical 0\n"),
+        menu("player-report-menu", "--headless --frames 5");
+    ASSERT_EQ(idle.Wait(), 0) << idle.output();
+    ASSERT_EQ(walk.Wait(), 0) << walk.output();
+    ASSERT_EQ(menu.Wait(), 0) << menu.output();
+    const nlohmann::json a = idle.Report()["player"], b = walk.Report()["player"];
+    ASSERT_TRUE(a.is_object()) << idle.Report().dump();
+    EXPECT_EQ(a["grounded"], true);
+    EXPECT_EQ(a["in_water"], false);
+    EXPECT_TRUE(a["selected_block"].is_null());
+    EXPECT_EQ(a["distance_walked"].get<double>(), 0.0);
+    EXPECT_LE(a["lowest_y"].get<double>(), a["position"][1].get<double>());
+
+    // Forty frames of walking at up to 6 blocks a second.
+    const double dx = b["position"][0].get<double>() - a["position"][0].get<double>();
+    const double dz = b["position"][2].get<double>() - a["position"][2].get<double>();
+    const double walked = b["distance_walked"].get<double>();
+    EXPECT_GT(walked, 1.0);
+    EXPECT_LT(walked, 40 * 6.0 / 60 + 0.01);
+    EXPECT_GE(walked + 1e-3, std::hypot(dx, dz)) << "a straight walk at most";
+    EXPECT_TRUE(menu.Report()["player"].is_null()) << "no player in the menu";
 }
 
 }  // namespace

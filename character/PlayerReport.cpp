@@ -1,0 +1,33 @@
+#include "character/PlayerReport.h"
+
+#include "character/Builder.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
+#include "character/PlayerOdometer.h"
+#include "platform/Scene.h"
+#include "world/Block.h"
+
+void AddPlayerReport(const Scene& scene, nlohmann::json& report) {
+    // The player is the object the input controller drives.
+    const CharacterInputController* controller = scene.FindObjectOfType<CharacterInputController>();
+    if (!controller) {
+        report["player"] = nullptr;
+        return;
+    }
+    const GameObject& player = controller->gameObject();
+    const glm::vec3 p = player.transform().position();
+    const CharacterCollider* collider = player.GetComponent<CharacterCollider>();
+    const Builder* builder = player.GetComponent<Builder>();
+    const Block* selected = builder ? builder->GetSelectedBlock() : nullptr;
+    nlohmann::json out = {
+        {"position", {p.x, p.y, p.z}},
+        {"grounded", collider && collider->IsGrounded()},
+        {"in_water", controller->IsInWater()},
+        {"selected_block", selected ? nlohmann::json(selected->GetName()) : nlohmann::json()},
+    };
+    if (const PlayerOdometer* odometer = player.GetComponent<PlayerOdometer>()) {
+        out["lowest_y"] = odometer->lowestY;
+        out["distance_walked"] = odometer->distanceWalked;
+    }
+    report["player"] = out;
+}
