@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "generation/ColumnMap.h"
-#include "light/LightComputerUtils.h"
+#include "light/LightSpread.h"
 #include "light/SunLightComputer.h"
 #include "world/Map.h"
 
@@ -34,18 +34,6 @@ void ChunkSunLightComputer::Scatter(Map& map, ColumnMap& columnMap, int cx, int 
 }
 
 void ChunkSunLightComputer::Scatter(Map& map, ColumnMap& columnMap, std::vector<Vector3i>& list) {
-    SunLightMap& sun = map.GetSunLightmap();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Vector3i p = list[i];
-        if (p.y < 0) continue;
-        int next = sun.GetLight(p) - LightComputerUtils::GetLightStep(map.GetBlock(p));
-        if (next <= MIN_LIGHT) continue;
-        if (!columnMap.IsBuilt(p.x >> 4, p.z >> 4)) continue;
-        for (Vector3i d : Vector3i::directions) {
-            Vector3i n = p + d;
-            BlockData block = map.GetBlock(n);
-            if (block.IsAlpha() && sun.SetMaxLight(uint8_t(next), n)) list.push_back(n);
-            if (!block.IsEmpty()) LightComputerUtils::SetLightDirty(map, n);
-        }
-    }
+    SpreadLight(map, map.GetSunLightmap(), list,
+                [&](Vector3i p) { return columnMap.IsBuilt(p.x >> 4, p.z >> 4); });
 }

@@ -1,6 +1,7 @@
 #include "light/LightComputer.h"
 
 #include "light/LightComputerUtils.h"
+#include "light/LightSpread.h"
 #include "world/Map.h"
 
 std::vector<Vector3i> LightComputer::list;
@@ -24,19 +25,7 @@ void LightComputer::Scatter(Map& map, std::vector<Vector3i>& list) {
         uint8_t emit = map.GetBlock(p).GetLight();
         if (emit > MIN_LIGHT) lightmap.SetMaxLight(emit, p);
     }
-    // Index loop: the list grows while it is walked.
-    for (size_t i = 0; i < list.size(); ++i) {
-        Vector3i p = list[i];
-        if (p.y < 0) continue;
-        int next = lightmap.GetLight(p) - LightComputerUtils::GetLightStep(map.GetBlock(p));
-        if (next <= MIN_LIGHT) continue;
-        for (Vector3i d : Vector3i::directions) {
-            Vector3i n = p + d;
-            BlockData block = map.GetBlock(n);
-            if (block.IsAlpha() && lightmap.SetMaxLight(uint8_t(next), n)) list.push_back(n);
-            if (!block.IsEmpty()) LightComputerUtils::SetLightDirty(map, n);
-        }
-    }
+    SpreadLight(map, lightmap, list, AnyCell);
 }
 
 void LightComputer::RemoveLight(Map& map, Vector3i pos) {

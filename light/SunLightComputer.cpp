@@ -1,6 +1,7 @@
 #include "light/SunLightComputer.h"
 
 #include "light/LightComputerUtils.h"
+#include "light/LightSpread.h"
 #include "world/Map.h"
 
 std::vector<Vector3i> SunLightComputer::list;
@@ -36,19 +37,7 @@ void SunLightComputer::RecomputeLightAtPosition(Map& map, Vector3i pos) {
 }
 
 void SunLightComputer::Scatter(Map& map, std::vector<Vector3i>& list) {
-    SunLightMap& sun = map.GetSunLightmap();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Vector3i p = list[i];
-        if (p.y < 0) continue;
-        int next = sun.GetLight(p) - LightComputerUtils::GetLightStep(map.GetBlock(p));
-        if (next <= MIN_LIGHT) continue;
-        for (Vector3i d : Vector3i::directions) {
-            Vector3i n = p + d;
-            BlockData block = map.GetBlock(n);
-            if (block.IsAlpha() && sun.SetMaxLight(uint8_t(next), n)) list.push_back(n);
-            if (!block.IsEmpty()) LightComputerUtils::SetLightDirty(map, n);
-        }
-    }
+    SpreadLight(map, map.GetSunLightmap(), list, AnyCell);
 }
 
 void SunLightComputer::UpdateLight(Map& map, Vector3i pos) {

@@ -2,17 +2,14 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "world/LightCells.h"
 #include "world/Map2D.h"
-#include "world/Map3D.h"
 #include "world/Vector3i.h"
 
 // Sun light: per column the sun height (the lowest y still in direct sun) and,
 // for shaded cells, the spread light. Cells in direct sun always read 15.
-class SunLightMap {
+class SunLightMap : public LightCells {
 public:
-    static constexpr uint8_t MAX_LIGHT = 15;
-    static constexpr uint8_t MIN_LIGHT = 1;
-
     void SetSunHeight(int height, int x, int z) { rays_.Set(int16_t(height), x, z); }
     int GetSunHeight(int x, int z) const { return rays_.Get(x, z); }
 
@@ -27,21 +24,12 @@ public:
 
     // Raise-only write into the spread light; refused in direct sun.
     bool SetMaxLight(uint8_t light, int x, int y, int z) {
-        Vector3i chunkPos(x >> 4, y >> 4, z >> 4), localPos(x & 15, y & 15, z & 15);
+        Vector3i chunkPos = ChunkOf(x, y, z), localPos = LocalOf(x, y, z);
         if (InSun(chunkPos, localPos, y)) return false;
-        uint8_t& cell = lights_.GetChunkInstance(chunkPos)->At(localPos.x, localPos.y, localPos.z);
-        if (cell >= light) return false;
-        cell = light;
-        return true;
+        return RaiseStored(light, chunkPos, localPos);
     }
     bool SetMaxLight(uint8_t light, Vector3i pos) {
         return SetMaxLight(light, pos.x, pos.y, pos.z);
-    }
-
-    void SetLight(uint8_t light, int x, int y, int z) { lights_.Set(light, x, y, z); }
-    void SetLight(uint8_t light, Vector3i pos) { lights_.Set(light, pos); }
-    void SetLight(uint8_t light, Vector3i chunkPos, Vector3i localPos) {
-        lights_.GetChunkInstance(chunkPos)->Set(light, localPos);
     }
 
     // Never creates a cell.
@@ -50,12 +38,11 @@ public:
         return LightAt(chunkPos, localPos, worldY);
     }
     uint8_t GetLight(int x, int y, int z) const {
-        return LightAt(Vector3i(x >> 4, y >> 4, z >> 4), Vector3i(x & 15, y & 15, z & 15), y);
+        return LightAt(ChunkOf(x, y, z), LocalOf(x, y, z), y);
     }
     uint8_t GetLight(Vector3i pos) const { return GetLight(pos.x, pos.y, pos.z); }
 
     const Map2D<int16_t>& GetRays() const { return rays_; }
-    const Map3D<uint8_t>& GetLights() const { return lights_; }
 
 private:
     static void CheckLocal(Vector3i l) {
@@ -68,13 +55,8 @@ private:
         return ray && ray->At(localPos.x, localPos.z) <= worldY;
     }
     uint8_t LightAt(Vector3i chunkPos, Vector3i localPos, int worldY) const {
-        if (InSun(chunkPos, localPos, worldY)) return MAX_LIGHT;
-        const Chunk3D<uint8_t>* cell = lights_.GetChunk(chunkPos);
-        if (!cell) return MIN_LIGHT;
-        uint8_t v = cell->At(localPos.x, localPos.y, localPos.z);
-        return v > MIN_LIGHT ? v : MIN_LIGHT;
+        return InSun(chunkPos, localPos, worldY) ? MAX_LIGHT : StoredAt(chunkPos, localPos);
     }
 
     Map2D<int16_t> rays_;
-    Map3D<uint8_t> lights_;
 };
