@@ -7,8 +7,8 @@
 #include <fstream>
 #include <map>
 
+#include "app/WorldReport.h"
 #include "character/PlayerReport.h"
-#include "generation/WorldReport.h"
 #include "platform/Engine.h"
 #include "shell/ShellReport.h"
 

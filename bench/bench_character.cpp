@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "BenchWorld.h"
-#include "TestSupport.h"
 #include "character/CharacterCollider.h"
 #include "character/MapRayIntersection.h"
 #include "platform/Engine.h"
+#include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "BenchWorld.h"
-#include "TestSupport.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/GameState.h"
 #include "creatures/Visible.h"
 #include "platform/Engine.h"
 #include "scenes/CreatureTemplates.h"
+#include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

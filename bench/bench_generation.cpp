@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "TestSupport.h"
-#include "generation/ColumnMap.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "generation/WorldGenerator.h"
@@ -19,8 +17,10 @@
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/GameScene.h"
+#include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
+#include "world/ColumnMap.h"
 #include "world/Map.h"
 
 namespace {

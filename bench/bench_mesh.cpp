@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "../tests/mesh/TestWorld.h"
-#include "generation/ColumnMap.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkBuilder.h"
+#include "world/ColumnMap.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "light/LightMap.h"
-#include "light/SunLightMap.h"
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
+#include "world/LightMap.h"
 #include "world/Map.h"
+#include "world/SunLightMap.h"
 
 namespace {
 

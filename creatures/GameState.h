@@ -3,12 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "generation/LoadState.h"
+#include "platform/GameNames.h"
 #include "platform/Ref.h"
 
 class GameObject;
 
 // What the creature code, the world streamer, the menu and the rating prompt
-// share: class-wide values, the creature kinds and every saved key name.
+// share: class-wide values and the creature kinds. Saved key names and tags
+// are in platform/GameNames.h, load_end in generation/LoadState.h.
 //
 // Each owner's class-wide values sit in a small base struct here; the owner
 // component derives from it (class PlayerAI : public Component, public
@@ -45,49 +48,10 @@ struct BagShared {
     static inline bool wobbet_alive = false;
 };
 
-struct WorldGeneratorShared {
-    // Set once when the first loading screen goes away; never cleared by the game.
-    static inline bool load_end = false;
-};
-
 // Puts every class-wide value back to its process default. The game never
 // calls it (a later load in the same process must find load_end still set);
 // tests that run several scenes in one process call it between them.
 void ResetSharedGameState();
-
-// Saved integer keys. Kind keys are formed from the kind's tag at the time
-// of the call: LevelKey(tag), ExperienceKey(tag).
-namespace SavedKey {
-inline constexpr std::string_view FirstTime = "FirstTime";  // games started from the menu
-inline constexpr std::string_view Rate = "Rate";            // 1 once the player chose to rate
-inline constexpr std::string_view First_Time =
-    "First_Time";  // 1 after the first ball-thrower start
-inline constexpr std::string_view Balls = "Balls";
-inline constexpr std::string_view LevelSuffix = "_lvl";
-inline constexpr std::string_view ExperienceSuffix = "_exp";
-inline constexpr std::string_view Flarn_unlock = "Flarn_unlock";
-inline constexpr std::string_view Leafro_unlock = "Leafro_unlock";
-inline constexpr std::string_view Drizzop_unlock = "Drizzop_unlock";
-inline constexpr std::string_view Mirri_unlock = "Mirri_unlock";
-inline constexpr std::string_view Gobbun_unlock = "Gobbun_unlock";
-inline constexpr std::string_view Wobbet_unlock = "Wobbet_unlock";
-}  // namespace SavedKey
-
-inline std::string LevelKey(std::string_view tag) {
-    return std::string(tag) + std::string(SavedKey::LevelSuffix);
-}
-inline std::string ExperienceKey(std::string_view tag) {
-    return std::string(tag) + std::string(SavedKey::ExperienceSuffix);
-}
-
-// Scene tags other than the kinds.
-namespace Tag {
-inline constexpr std::string_view Player = "Player";
-inline constexpr std::string_view Respawn = "Respawn";
-inline constexpr std::string_view MainCamera = "MainCamera";
-inline constexpr std::string_view Hand = "Hand";
-inline constexpr std::string_view KaptoBall = "KaptoBall";
-}  // namespace Tag
 
 // How a companion attacks.
 enum class AttackStyle {

@@ -6,6 +6,7 @@
 #include "mesh/ChunkRenderer.h"
 #include "platform/CpuClock.h"
 #include "platform/Engine.h"
+#include "platform/GameNames.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "creatures/GameState.h"
-#include "generation/ColumnMap.h"
+#include "generation/LoadState.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "world/ColumnMap.h"
 
 class GameObject;
 class Map;

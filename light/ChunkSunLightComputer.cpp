@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "generation/ColumnMap.h"
 #include "light/LightSpread.h"
 #include "light/SunLightComputer.h"
+#include "world/ColumnMap.h"
 #include "world/Map.h"
 
 std::vector<Vector3i> ChunkSunLightComputer::list;

@@ -1,5 +1,6 @@
 #include "mesh/ChunkBuilder.h"
 
+#include "mesh/BlockBuild.h"
 #include "mesh/CubeBuilder.h"
 #include "world/Map.h"
 
@@ -52,7 +53,7 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
                 if (IsBoxedIn(i)) continue;
                 const Block* block = map.Decode(cells.Packed(i)).block;
                 Vector3i local(x, y, z);
-                block->Build(local, origin + local, map, meshData, onlyLight);
+                BuildBlock(*block, local, origin + local, map, meshData, onlyLight);
             }
         }
     cells.Unload();

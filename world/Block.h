@@ -11,7 +11,6 @@
 class BlockSet;
 class Map;
 struct GuiRect;
-class MeshBuilder;
 
 // What a cell looks like and how it behaves. Block types are shared read-only
 // assets owned by the block set; cells refer to them.
@@ -24,9 +23,6 @@ public:
     Block& operator=(const Block&) = delete;
 
     virtual TextureRect GetPreviewFace() const = 0;
-    // Appends the block's visible faces (or only their colours) for its chunk's mesh.
-    virtual void Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
-                       bool onlyLight) const = 0;
     virtual bool IsSolid() const = 0;
     // Draws the preview tile into `rect` (world/BlockPreview.cpp); true when
     // the mouse went down inside it.
@@ -66,8 +62,6 @@ public:
     TextureRect forward, back, right, left, up, down;
 
     TextureRect GetPreviewFace() const override { return forward; }
-    void Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
-               bool onlyLight) const override;
     bool IsSolid() const override { return true; }
 
     // The rectangle showing on world face `face` when the block faces `dir`.
@@ -112,8 +106,6 @@ public:
     void SetFace(TextureRect rect) { face = rect; }
     TextureRect GetFace() const { return face; }
     TextureRect GetPreviewFace() const override { return face; }
-    void Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
-               bool onlyLight) const override;
     bool IsSolid() const override { return false; }
 };
 
@@ -137,8 +129,6 @@ public:
         return {};
     }
     TextureRect GetPreviewFace() const override { return side; }
-    void Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
-               bool onlyLight) const override;
     bool IsSolid() const override { return true; }
 };
 
@@ -149,7 +139,5 @@ public:
     TextureRect face;
 
     TextureRect GetPreviewFace() const override { return face; }
-    void Build(Vector3i localPos, Vector3i worldPos, Map& map, MeshBuilder& mesh,
-               bool onlyLight) const override;
     bool IsSolid() const override { return false; }
 };

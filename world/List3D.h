@@ -105,3 +105,13 @@ private:
     Vector3i min_;
     Vector3i max_;
 };
+
+// Calls f(position, cell) for every stored cell of `list`, z outermost.
+template <class T, class F>
+void ForEachCell(const List3D<T>& list, F&& f) {
+    const Vector3i lo = list.GetMin(), hi = list.GetMax();
+    for (int z = lo.z; z < hi.z; ++z)
+        for (int y = lo.y; y < hi.y; ++y)
+            for (int x = lo.x; x < hi.x; ++x)
+                if (const T* cell = list.SafeGet(x, y, z)) f(Vector3i(x, y, z), *cell);
+}

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "light/LightMap.h"
-#include "light/SunLightMap.h"
 #include "platform/Component.h"
 #include "world/BlockData.h"
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
+#include "world/LightMap.h"
 #include "world/List3D.h"
+#include "world/SunLightMap.h"
 #include "world/Vector3i.h"
 
 // The world's block store: chunks of 16^3 cells made by the first write into

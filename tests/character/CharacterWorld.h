@@ -2,11 +2,11 @@
 #include <functional>
 #include <memory>
 
-#include "TestSupport.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
 #include "platform/Engine.h"
+#include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
@@ -12,6 +11,7 @@
 #include "platform/InputScript.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
+#include "support/QuietConfig.h"
 #include "world/Map.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "character/Builder.h"
 #include "character/InventoryGUI.h"
 #include "platform/Engine.h"
 #include "platform/Gui.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "TestSupport.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
@@ -12,6 +11,7 @@
 #include "creatures/Visible.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "creatures/GameState.h"
-#include "generation/ColumnMap.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkRenderer.h"
 #include "tests/generation/TestWorld.h"
+#include "world/ColumnMap.h"
 
 namespace {
 

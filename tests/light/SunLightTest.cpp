@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "generation/ColumnMap.h"
 #include "light/ChunkSunLightComputer.h"
 #include "light/SunLightComputer.h"
 #include "mesh/TestWorld.h"
+#include "world/ColumnMap.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "mesh/BlockBuild.h"
 #include "mesh/CactusBuilder.h"
 #include "mesh/CrossBuilder.h"
 #include "mesh/CubeBuilder.h"
@@ -24,7 +25,8 @@ struct FaceCase {
 // Builds one cell the way the chunk build does and returns what it appended.
 MeshBuilder BuildCell(Map& map, Vector3i world, bool onlyLight = false) {
     MeshBuilder mesh;
-    map.GetBlock(world).block->Build(Chunk::ToLocalPosition(world), world, map, mesh, onlyLight);
+    BuildBlock(*map.GetBlock(world).block, Chunk::ToLocalPosition(world), world, map, mesh,
+               onlyLight);
     return mesh;
 }
 

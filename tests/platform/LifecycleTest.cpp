@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/QuietConfig.h"
 
 namespace {
 // Records every callback it receives into a shared journal.

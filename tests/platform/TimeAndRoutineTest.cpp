@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "platform/Engine.h"
 #include "platform/Noise.h"
+#include "support/QuietConfig.h"
 
 namespace {
 struct Counter : Component {

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "TestSupport.h"
 #include "platform/Engine.h"
+#include "support/QuietConfig.h"
 
 namespace {
 bool Near(const glm::vec3& a, const glm::vec3& b) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "creatures/GameState.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/QuietConfig.h"
 
 // An engine driven frame by frame, with keys tapped and buttons clicked the
 // way the backends and input scripts do it. With `gui` the headless backend

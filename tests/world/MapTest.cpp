@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "TestSupport.h"
 #include "WorldFixture.h"
 #include "platform/Engine.h"
+#include "support/QuietConfig.h"
 #include "world/Chunk.h"
 #include "world/Map.h"
 

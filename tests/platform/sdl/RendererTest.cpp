@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RenderFixture.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
@@ -12,7 +13,6 @@
 #include "platform/UiRect.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
-#include "sdl/RenderFixture.h"
 
 namespace {
 

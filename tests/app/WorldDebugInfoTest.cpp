@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "app/WorldReport.h"
 #include "creatures/GameState.h"
-#include "generation/WorldDebugInfo.h"
-#include "generation/WorldReport.h"
+#include "mesh/WorldCounts.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
+#include "scenes/WorldDebugInfo.h"
+#include "support/QuietConfig.h"
 #include "world/Map.h"
 
 // The overlay's world figures after the start-up load, looking down at the

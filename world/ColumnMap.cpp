@@ -1,4 +1,4 @@
-#include "generation/ColumnMap.h"
+#include "world/ColumnMap.h"
 
 std::optional<Vector3i> ColumnMap::GetClosestEmptyColumn(int cx, int cz, int rad) {
     std::optional<Vector3i> result;

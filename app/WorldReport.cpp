@@ -1,9 +1,10 @@
-#include "generation/WorldReport.h"
+#include "app/WorldReport.h"
 
 #include <cstdio>
 
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkRenderer.h"
+#include "mesh/WorldCounts.h"
 #include "platform/Scene.h"
 #include "world/Map.h"
 
@@ -27,15 +28,6 @@ public:
 private:
     uint64_t h_ = 1469598103934665603ull;
 };
-
-template <class T, class F>
-void ForEachCell(const List3D<T>& list, F&& f) {
-    const Vector3i lo = list.GetMin(), hi = list.GetMax();
-    for (int z = lo.z; z < hi.z; ++z)
-        for (int y = lo.y; y < hi.y; ++y)
-            for (int x = lo.x; x < hi.x; ++x)
-                if (const T* cell = list.SafeGet(x, y, z)) f(Vector3i(x, y, z), *cell);
-}
 
 void AddLights(Hasher& h, const Map3D<uint8_t>& lights) {
     ForEachCell(lights.GetChunks(), [&](Vector3i pos, const Chunk3D<uint8_t>& cell) {
@@ -88,17 +80,6 @@ uint64_t WorldHash(const Map& map) {
     AddLights(h, map.GetSunLightmap().GetLights());
     AddLights(h, map.GetLightmap().GetLights());
     return h.value();
-}
-
-WorldCounts CountWorld(const Scene& scene, const Map& map) {
-    WorldCounts counts;
-    ForEachCell(map.GetChunks(), [&](Vector3i, const Chunk&) { ++counts.chunks; });
-    for (const ChunkRenderer* r : scene.FindObjectsOfType<ChunkRenderer>()) {
-        if (r->gameObject().destroyPending()) continue;
-        ++counts.renderers;
-        if (r->filter && r->filter->mesh) ++counts.meshes;
-    }
-    return counts;
 }
 
 void AddWorldReport(Scene& scene, nlohmann::json& report) {

@@ -1,4 +1,5 @@
-// Where the world meets the chunk renderers.
+// Where the world meets the chunk renderers: the chunk and map calls that
+// reach a renderer are defined here, above the world they belong to.
 #include "mesh/ChunkRenderer.h"
 #include "platform/GameObject.h"
 #include "world/Chunk.h"

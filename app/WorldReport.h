@@ -11,15 +11,6 @@ class Scene;
 // same block set: same hash.
 uint64_t WorldHash(const Map& map);
 
-// How much of the world exists: chunks stored, chunk renderers alive, and
-// those of them holding a mesh.
-struct WorldCounts {
-    int chunks = 0;
-    int renderers = 0;
-    int meshes = 0;
-};
-WorldCounts CountWorld(const Scene& scene, const Map& map);
-
 // Adds the streamer's figures to a report: "world", "world_hash" and the CPU
 // time of generation, lighting and meshing under "timing". A scene without a
 // world streamer gets "world": null.

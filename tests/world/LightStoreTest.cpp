@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "light/LightMap.h"
-#include "light/SunLightMap.h"
+#include "world/LightMap.h"
+#include "world/SunLightMap.h"
 
 TEST(LightMap, UnwrittenAndZeroCellsReadOne) {
     LightMap lights;

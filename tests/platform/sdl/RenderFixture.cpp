@@ -1,4 +1,4 @@
-#include "sdl/RenderFixture.h"
+#include "RenderFixture.h"
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"

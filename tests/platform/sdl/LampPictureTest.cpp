@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "generation/ColumnMap.h"
+#include "RenderFixture.h"
 #include "light/ChunkSunLightComputer.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
 #include "platform/sdl/SdlBackend.h"
-#include "sdl/RenderFixture.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
+#include "world/ColumnMap.h"
 #include "world/Map.h"
 
 namespace {

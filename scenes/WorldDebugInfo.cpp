@@ -1,7 +1,7 @@
-#include "generation/WorldDebugInfo.h"
+#include "scenes/WorldDebugInfo.h"
 
 #include "character/Builder.h"
-#include "generation/WorldReport.h"
+#include "mesh/WorldCounts.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "world/Map.h"

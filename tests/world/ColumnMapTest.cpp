@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generation/ColumnMap.h"
+#include "world/ColumnMap.h"
 
 TEST(ColumnMap, NearestEmptyColumnInScanOrder) {
     ColumnMap columns;
