@@ -94,7 +94,7 @@ void TimeEdit(benchmark::State& state, const Block* placed, Vector3i pos) {
     w.map->SetBlockAndRecompute(BlockData(placed), pos);
     int full = 0, light = 0;
     for (auto* r : w.engine.scene().FindObjectsOfType<ChunkRenderer>())
-        full += r->dirty, light += !r->dirty && r->lightDirty;
+        full += r->dirty(), light += !r->dirty() && r->lightDirty();
     state.counters["full_rebuilds"] = full;
     state.counters["light_rebuilds"] = light;
     w.Frame();

@@ -30,7 +30,7 @@ void BuildChunks(Scene& scene) {
                 auto& mesh = o.AddComponent<MeshFilter>().mesh;
                 mesh = std::make_unique<Mesh>();
                 mesh->SetVertices(corners);
-                o.AddComponent<MeshRenderer>();
+                o.AddComponent<MeshRenderer>().isStatic = true;  // as chunks are
             }
 }
 

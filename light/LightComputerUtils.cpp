@@ -17,5 +17,5 @@ void LightComputerUtils::SetLightDirty(Map& map, Vector3i pos) {
 void LightComputerUtils::SetChunkLightDirty(Map& map, Vector3i chunkPos) {
     Chunk* chunk = map.GetChunk(chunkPos);
     if (!chunk) return;
-    if (ChunkRenderer* renderer = chunk->GetChunkRenderer()) renderer->lightDirty = true;
+    if (ChunkRenderer* renderer = chunk->GetChunkRenderer()) renderer->SetLightDirty();
 }

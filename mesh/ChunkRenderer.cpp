@@ -1,7 +1,7 @@
 #include "mesh/ChunkRenderer.h"
 
-#include "platform/CpuClock.h"
 #include "mesh/ChunkBuilder.h"
+#include "platform/CpuClock.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
@@ -23,25 +23,31 @@ ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk&
     auto& drawer = object.AddComponent<MeshRenderer>();
     drawer.castShadows = false;
     drawer.receiveShadows = false;
+    drawer.isStatic = true;  // chunks never move
     auto& renderer = object.AddComponent<ChunkRenderer>();
     renderer.blockSet = map.GetBlockSet();
     renderer.chunk = &chunk;
     return renderer;
 }
 
-void ChunkRenderer::Awake() { filter = gameObject().GetComponent<MeshFilter>(); }
+void ChunkRenderer::Awake() {
+    filter = gameObject().GetComponent<MeshFilter>();
+    if (!dirty_ && !lightDirty_) SetUpdateAsleep(true);
+}
 
 void ChunkRenderer::Update() {
-    if (!dirty && !lightDirty) return;
-    CpuScope cpu(cpuSeconds);
-    if (dirty) {
-        Build();
-        dirty = false;
-        lightDirty = false;
-    } else if (lightDirty) {
-        BuildLighting();
-        lightDirty = false;
+    if (dirty_ || lightDirty_) {
+        CpuScope cpu(cpuSeconds);
+        if (dirty_) {
+            dirty_ = false;
+            lightDirty_ = false;
+            Build();
+        } else {
+            lightDirty_ = false;
+            BuildLighting();
+        }
     }
+    if (!dirty_ && !lightDirty_) SetUpdateAsleep(true);
 }
 
 void ChunkRenderer::Build() {
@@ -51,9 +57,11 @@ void ChunkRenderer::Build() {
         scene().Destroy(gameObject());
         return;
     }
-    if (auto* drawer = gameObject().GetComponent<MeshRenderer>())
+    if (auto* drawer = gameObject().GetComponent<MeshRenderer>()) {
         drawer->materials = blockSet ? blockSet->GetMaterials(filter->mesh->subMeshCount())
                                      : std::vector<std::shared_ptr<Material>>{};
+        drawer->RefreshBounds();
+    }
 }
 
 void ChunkRenderer::BuildLighting() {

@@ -32,8 +32,14 @@ bool Frustum::IntersectsBox(const glm::vec3& min, const glm::vec3& max) const {
 }
 
 Camera* FindMainCamera(const Scene& scene) {
-    for (GameObject* o : scene.FindGameObjectsWithTag("MainCamera"))
-        if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) return cam;
+    // The scene's camera list is in scene order, so the first match is the
+    // one a search by tag would find, without visiting every object.
+    for (Component* c : scene.Cameras()) {
+        GameObject& o = c->gameObject();
+        if (c->enabled() && o.CompareTag("MainCamera") && !o.destroyPending() &&
+            o.activeInHierarchy())
+            return static_cast<Camera*>(c);
+    }
     return nullptr;
 }
 

@@ -33,3 +33,9 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(const RoutineHandle& handle) { engine().routines.Stop(handle); }
 
 void Component::StopAllCoroutines() { engine().routines.StopAll(this); }
+
+void Component::SetUpdateAsleep(bool asleep) {
+    if (asleep == updateAsleep_) return;
+    updateAsleep_ = asleep;
+    if (object_) scene().OnUpdateAsleep(*this);
+}

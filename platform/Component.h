@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -56,8 +57,20 @@ public:
     // A message sent by name to the object; false if this component has none.
     virtual bool OnMessage(std::string_view) { return false; }
 
+    // The per-frame callbacks a component's class overrides; the engine calls
+    // each only on the components that have it.
+    enum Hook : uint8_t { UpdateHook = 1, FixedUpdateHook = 2, GuiHook = 4 };
+    uint8_t hooks() const { return hooks_; }
+    // Where the component falls in a walk over the scene: its object's
+    // creation, then its place on the object.
+    uint64_t order() const { return order_; }
+    bool updateAsleep() const { return updateAsleep_; }
+
 protected:
     Component() = default;
+    // A component whose Update has nothing to do leaves the Update pass until
+    // woken again (thousands of idle chunk renderers cost nothing per frame).
+    void SetUpdateAsleep(bool asleep);
 
 private:
     friend class GameObject;
@@ -68,4 +81,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool updateAsleep_ = false;
+    bool inUpdateList_ = false;
+    bool freed_ = false;  // its object is being deleted
+    uint8_t hooks_ = 0;
+    uint8_t kinds_ = 0;  // Scene::Kind bits
+    uint64_t order_ = 0;
 };

@@ -45,7 +45,8 @@ void Engine::SwitchScene() {
 //  3. Start for components that have not started yet.
 //  4. Physics steps: as many fixed steps of game time as game time requires;
 //     each runs FixedUpdate, moves the bodies and sends trigger callbacks.
-//  5. Update on every enabled component of every active object.
+//  5. Update on every enabled component of every active object (only the
+//     components whose class has an Update, and that are not asleep).
 //  6. Routines whose wait is over are resumed.
 //  7. GUI: OnGUI on every enabled component, inside the backend's GUI frame
 //     (no backend, no GUI calls).
@@ -72,18 +73,18 @@ void Engine::Frame(double realDt) {
     time.deltaTime = time.fixedDeltaTime;
     while (time.fixedTime + time.fixedDeltaTime <= time.time + 1e-9) {
         time.fixedTime += time.fixedDeltaTime;
-        scene_.ForEachActive([](Component& c) { c.FixedUpdate(); });
+        scene_.ForEachWithHook(Component::FixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         physics.Step(scene_, time.fixedDeltaTime);
     }
     time.deltaTime = frameDt;
 
-    scene_.ForEachActive([](Component& c) { c.Update(); });
+    scene_.ForEachWithHook(Component::UpdateHook, [](Component& c) { c.Update(); });
     routines.ResumeAll();
 
     // Without a backend there is no GUI frame to draw into.
     if (backend_) {
         backend_->BeginGui(realDt);
-        scene_.ForEachActive([](Component& c) { c.OnGUI(); });
+        scene_.ForEachWithHook(Component::GuiHook, [](Component& c) { c.OnGUI(); });
         backend_->EndGui();
         backend_->Render(scene_);
     }

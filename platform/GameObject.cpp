@@ -20,10 +20,15 @@ void GameObject::SetActive(bool active) {
     if (was != now) scene_.OnActiveChanged(*this, now);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks, uint8_t kinds) {
     Component* c = component.get();
     c->object_ = this;
+    c->hooks_ = hooks;
+    c->kinds_ = kinds;
+    // Components per object stay far below 2^16.
+    c->order_ = (serial_ << 16) | uint64_t(components_.size());
     components_.push_back(std::move(component));
+    scene_.Register(*c);
     if (scene_.batchDepth_ > 0)
         scene_.batch_.push_back(c);
     else

@@ -9,7 +9,25 @@
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 
+class Camera;
+class Collider;
+class MeshRenderer;
+class Rigidbody;
 class Scene;
+
+// The per-frame hooks class T overrides, seen from the type of &T::Update:
+// it names the last class that declared the callback.
+template <class T>
+constexpr uint8_t HooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        hooks |= Component::UpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        hooks |= Component::FixedUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>)
+        hooks |= Component::GuiHook;
+    return hooks;
+}
 
 // A scene object: a name, a tag, an active flag, a transform and components.
 // Objects are owned by their scene; hold them as Ref<GameObject> across frames.
@@ -43,7 +61,12 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *component;
-        Attach(std::move(component));
+        uint8_t kinds = 0;
+        if constexpr (std::is_base_of_v<Collider, T>) kinds |= ColliderKind;
+        if constexpr (std::is_base_of_v<Rigidbody, T>) kinds |= BodyKind;
+        if constexpr (std::is_base_of_v<MeshRenderer, T>) kinds |= RendererKind;
+        if constexpr (std::is_base_of_v<Camera, T>) kinds |= CameraKind;
+        Attach(std::move(component), HooksOf<T>(), kinds);
         return result;
     }
     template <class T>
@@ -80,9 +103,12 @@ public:
     // Calls OnMessage(name) on every component; returns how many handled it.
     int SendMessage(std::string_view name);
 
+    // Component kinds the scene keeps lists of.
+    enum Kind : uint8_t { ColliderKind = 1, BodyKind = 2, RendererKind = 4, CameraKind = 8 };
+
 private:
     friend class Scene;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, uint8_t hooks, uint8_t kinds);
     void PropagateActive(bool wasActive);
 
     Scene& scene_;
@@ -90,6 +116,7 @@ private:
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool destroyPending_ = false;
+    uint64_t serial_ = 0;  // creation order within the scene
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<LifeToken> alive_ = std::make_shared<LifeToken>();

@@ -23,6 +23,7 @@ public:
     void SetSubMeshCount(int count);
     void SetTriangles(std::span<const int> indices, int subMesh);
 
+    size_t vertexCount() const { return vertices_.size(); }
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     const std::vector<glm::vec4>& colors() const { return colors_; }
     const std::vector<glm::vec3>& normals() const { return normals_; }

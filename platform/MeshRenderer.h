@@ -1,9 +1,14 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/Component.h"
 #include "platform/Material.h"
+
+class MeshFilter;
 
 // The mesh drawer: draws its object's mesh, sub-mesh i with materials[i].
 class MeshRenderer : public Component {
@@ -12,4 +17,19 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
     bool isVisible = false;  // set by the renderer each frame it is drawn
+    // For an object that never moves and whose mesh changes only with a
+    // RefreshBounds call after it (chunks): culling keeps its world box
+    // instead of working it out every frame.
+    bool isStatic = false;
+    void RefreshBounds();
+
+    // The object's mesh holder, found once.
+    MeshFilter* filter() const;
+
+private:
+    friend class RendererBoxes;
+    mutable MeshFilter* filter_ = nullptr;
+    glm::mat4 model_{1.0f};     // of a static renderer, when its box was made
+    size_t slot_ = ~size_t(0);  // in the scene's box list
+    bool boxStale_ = true;
 };

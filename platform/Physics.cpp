@@ -78,8 +78,10 @@ std::optional<RaycastHit> Physics::Raycast(Scene& scene, const glm::vec3& origin
     if (len < 1e-12f) return std::nullopt;
     glm::vec3 d = direction / len;
     std::optional<RaycastHit> best;
-    for (Collider* c : scene.FindObjectsOfType<Collider>()) {
+    for (Component* item : scene.Colliders()) {
+        auto* c = static_cast<Collider*>(item);
         if (!c->enabled() || (c->isTrigger && !hitTriggers)) continue;
+        if (!c->gameObject().activeInHierarchy()) continue;
         glm::vec3 bmin, bmax, n;
         c->WorldBounds(bmin, bmax);
         float t = 0;
@@ -105,16 +107,23 @@ std::optional<RaycastHit> Physics::Raycast(Scene& scene, const glm::vec3& origin
 }
 
 void Physics::Step(Scene& scene, double dt) {
-    for (Rigidbody* b : scene.FindObjectsOfType<Rigidbody>()) {
-        if (!b->enabled() || b->isKinematic) continue;
+    for (Component* item : scene.Bodies()) {
+        auto* b = static_cast<Rigidbody*>(item);
+        if (!b->enabled() || b->isKinematic || !b->gameObject().activeInHierarchy()) continue;
         if (b->useGravity) b->velocity += gravity * float(dt);
         b->transform().Translate(b->velocity * float(dt));
     }
 
-    std::vector<Collider*> colliders;
-    for (Collider* c : scene.FindObjectsOfType<Collider>())
-        if (c->enabled()) colliders.push_back(c);
-    std::vector<glm::vec3> mins(colliders.size()), maxs(colliders.size());
+    // Copied: trigger callbacks may add colliders.
+    std::vector<Collider*>& colliders = stepColliders_;
+    colliders.clear();
+    for (Component* item : scene.Colliders())
+        if (item->enabled() && item->gameObject().activeInHierarchy())
+            colliders.push_back(static_cast<Collider*>(item));
+    std::vector<glm::vec3>& mins = stepMins_;
+    std::vector<glm::vec3>& maxs = stepMaxs_;
+    mins.resize(colliders.size());
+    maxs.resize(colliders.size());
     for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->WorldBounds(mins[i], maxs[i]);
 
     // Pairs where at least one side is a trigger; enter on the first step

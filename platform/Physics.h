@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -60,4 +61,7 @@ private:
         Ref<Collider> a, b;
     };
     std::map<std::pair<const Collider*, const Collider*>, Contact> contacts_;
+    // Scratch of one step, kept for its capacity.
+    std::vector<Collider*> stepColliders_;
+    std::vector<glm::vec3> stepMins_, stepMaxs_;
 };

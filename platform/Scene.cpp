@@ -17,11 +17,41 @@ Scene::~Scene() {
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
     objects_.clear();
+    for (ComponentList* list :
+         {&updates_, &fixedUpdates_, &guis_, &colliders_, &bodies_, &renderers_, &cameras_})
+        list->Clear();
+}
+
+void Scene::Register(Component& c) {
+    if (c.hooks_ & Component::UpdateHook) {
+        updates_.Add(&c);
+        c.inUpdateList_ = true;
+    }
+    if (c.hooks_ & Component::FixedUpdateHook) fixedUpdates_.Add(&c);
+    if (c.hooks_ & Component::GuiHook) guis_.Add(&c);
+    if (c.kinds_ & GameObject::ColliderKind) colliders_.Add(&c);
+    if (c.kinds_ & GameObject::BodyKind) bodies_.Add(&c);
+    if (c.kinds_ & GameObject::CameraKind) cameras_.Add(&c);
+    if (c.kinds_ & GameObject::RendererKind) {
+        renderers_.Add(&c);
+        ++renderersVersion_;
+    }
+}
+
+void Scene::OnUpdateAsleep(Component& c) {
+    if (!(c.hooks_ & Component::UpdateHook) || c.freed_) return;
+    if (c.updateAsleep_) {
+        updates_.MarkDrops();
+    } else if (!c.inUpdateList_) {
+        updates_.Add(&c);
+        c.inUpdateList_ = true;
+    }
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.serial_ = nextSerial_++;
     if (parent) o.transform().SetParent(&parent->transform());
     return o;
 }
@@ -135,6 +165,15 @@ void Scene::FlushDestroyed() {
     for (size_t i = 0; i < count; ++i)
         if (objects_[i]->destroyPending_) doomed.push_back(std::move(objects_[i]));
     std::erase_if(objects_, [](auto& o) { return !o; });
+    for (auto& o : doomed)
+        for (auto& c : o->components_) {
+            c->freed_ = true;
+            if (c->kinds_ & GameObject::RendererKind) ++renderersVersion_;
+        }
+    auto freed = [](const Component* c) { return c->freed_; };
+    for (ComponentList* list :
+         {&updates_, &fixedUpdates_, &guis_, &colliders_, &bodies_, &renderers_, &cameras_})
+        list->EraseIf(freed);
     doomed.clear();
 }
 

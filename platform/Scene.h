@@ -8,7 +8,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/ComponentList.h"
 #include "platform/GameObject.h"
+#include "platform/RendererBoxes.h"
 
 class Engine;
 
@@ -67,25 +69,51 @@ public:
     void Reset(std::string name);  // clears all but survivors
     void StartPending();
     void FlushDestroyed();
+    // Calls `f` on every enabled, started component of an active object that
+    // has `hook`, in scene order. Components added meanwhile wait for the next pass.
     template <class F>
-    void ForEachActive(F&& f) {
-        // Index loop: callbacks may create objects.
-        for (size_t i = 0; i < objects_.size(); ++i) {
-            GameObject* o = objects_[i].get();
-            if (o->destroyPending() || !o->activeInHierarchy()) continue;
-            for (size_t k = 0; k < o->components_.size(); ++k) {
-                Component* c = o->components_[k].get();
-                // Objects made during this pass start next frame, before their first call.
-                if (c->enabled_ && c->awoken_ && c->started_) f(*c);
-            }
+    void ForEachWithHook(Component::Hook hook, F&& f) {
+        ComponentList& list = hook == Component::UpdateHook        ? updates_
+                              : hook == Component::FixedUpdateHook ? fixedUpdates_
+                                                                   : guis_;
+        list.Sync([](Component* c) {
+            if (!c->updateAsleep_) return false;
+            c->inUpdateList_ = false;
+            return true;
+        });
+        const std::vector<Component*>& items = list.items();
+        for (size_t i = 0; i < items.size(); ++i) {
+            Component* c = items[i];
+            if (!c->enabled_ || !c->started_ || c->updateAsleep_) continue;
+            GameObject* o = c->object_;
+            if (o->destroyPending_ || !o->activeInHierarchy()) continue;
+            f(*c);
         }
     }
+    // Every collider, body and mesh renderer, in scene order, active or not.
+    const std::vector<Component*>& Colliders() const { return Synced(colliders_); }
+    const std::vector<Component*>& Bodies() const { return Synced(bodies_); }
+    const std::vector<Component*>& Renderers() const { return Synced(renderers_); }
+    const std::vector<Component*>& Cameras() const { return Synced(cameras_); }
+    // The mesh renderers with their world boxes, brought up to date.
+    const RendererBoxes& SyncedRendererBoxes() const {
+        boxes_.Sync(Synced(renderers_), renderersVersion_);
+        return boxes_;
+    }
+    // For MeshRenderer: the list without bringing it up to date.
+    RendererBoxes& rendererBoxes() { return boxes_; }
 
 private:
     friend class GameObject;
     friend class Component;
     void Wake(Component& c);
     void OnActiveChanged(GameObject& o, bool nowActive);
+    void Register(Component& c);
+    void OnUpdateAsleep(Component& c);
+    static const std::vector<Component*>& Synced(ComponentList& list) {
+        list.Sync();
+        return list.items();
+    }
 
     Engine& engine_;
     std::string name_;
@@ -94,4 +122,10 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<GameObject*> survivors_;
+    uint64_t nextSerial_ = 0;
+    // Sleeping components leave `updates_` at its next pass. Reads merge
+    // pending additions, hence mutable.
+    mutable ComponentList updates_, fixedUpdates_, guis_, colliders_, bodies_, renderers_, cameras_;
+    uint64_t renderersVersion_ = 0;  // bumped when renderers come or go
+    mutable RendererBoxes boxes_;
 };

@@ -29,16 +29,28 @@ void Deliver(const std::vector<Ref<MeshRenderer>>& renderers, bool visible) {
 void SceneCulling::Collect(const Scene& scene, const CameraView& view, std::vector<DrawItem>& out) {
     out.clear();
     Frustum frustum = Frustum::FromMatrix(view.viewProjection);
-    for (auto& object : scene.objects()) {
-        if (object->destroyPending() || !object->activeInHierarchy()) continue;
-        auto* renderer = object->GetComponent<MeshRenderer>();
-        if (!renderer || !renderer->enabled()) continue;
-        auto* filter = object->GetComponent<MeshFilter>();
-        if (!filter || !filter->mesh || filter->mesh->vertices().empty()) continue;
-        glm::mat4 model = object->transform().localToWorld();
-        glm::vec3 lo, hi;
-        WorldBounds(*filter->mesh, model, lo, hi);
-        if (!frustum.IntersectsBox(lo, hi)) continue;
+    const RendererBoxes& all = scene.SyncedRendererBoxes();
+    const std::vector<RendererBoxes::Box>& boxes = all.boxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const RendererBoxes::Box& box = boxes[i];
+        if (box.kind == RendererBoxes::Empty) continue;
+        // A static box is tested before anything else is read.
+        if (box.kind == RendererBoxes::Static && !frustum.IntersectsBox(box.min, box.max)) continue;
+        MeshRenderer* renderer = all.renderers()[i];
+        if (!renderer->enabled()) continue;
+        const GameObject& object = renderer->gameObject();
+        if (object.destroyPending() || !object.activeInHierarchy()) continue;
+        MeshFilter* filter = renderer->filter();
+        if (!filter || !filter->mesh || filter->mesh->vertexCount() == 0) continue;
+        glm::vec3 lo = box.min, hi = box.max;
+        glm::mat4 model;
+        if (box.kind == RendererBoxes::Static) {
+            model = RendererBoxes::ModelOf(*renderer);
+        } else {
+            model = object.transform().localToWorld();
+            WorldBounds(*filter->mesh, model, lo, hi);
+            if (!frustum.IntersectsBox(lo, hi)) continue;
+        }
         out.push_back(
             {renderer, filter->mesh.get(), model, glm::length((lo + hi) * 0.5f - view.position)});
     }

@@ -25,7 +25,7 @@ class SceneCulling {
 public:
     // Without a view (no camera) nothing is visible.
     void Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out);
-    // The same list without touching any state or sending anything.
+    // The same list without sending anything or changing what counts as seen.
     static void Collect(const Scene& scene, const CameraView& view, std::vector<DrawItem>& out);
     size_t visibleCount() const { return visible_.size(); }
 

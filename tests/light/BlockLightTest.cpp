@@ -67,11 +67,11 @@ TEST(BlockLight, OpaqueBlockStaysDarkButItsChunksAreMarked) {
     Edit(w, w.lamp, {3, 16, 0});
     EXPECT_EQ(Light(w, stone), 1);
     EXPECT_EQ(Light(w, {-1, 16, 0}), 8);  // around the stone: 6 steps
-    EXPECT_TRUE(w.Renderer({0, 1, 0})->lightDirty);
-    EXPECT_TRUE(w.Renderer({-1, 1, 0})->lightDirty);
-    EXPECT_TRUE(w.Renderer({0, 0, 0})->lightDirty);
-    EXPECT_TRUE(w.Renderer({0, 1, -1})->lightDirty);
-    EXPECT_FALSE(w.Renderer({1, 1, 0})->lightDirty);
+    EXPECT_TRUE(w.Renderer({0, 1, 0})->lightDirty());
+    EXPECT_TRUE(w.Renderer({-1, 1, 0})->lightDirty());
+    EXPECT_TRUE(w.Renderer({0, 0, 0})->lightDirty());
+    EXPECT_TRUE(w.Renderer({0, 1, -1})->lightDirty());
+    EXPECT_FALSE(w.Renderer({1, 1, 0})->lightDirty());
 }
 
 TEST(BlockLight, ChunksWithoutRenderersAreLeftUnmarked) {
@@ -107,7 +107,7 @@ TEST(BlockLight, LightDirtyMarksTheCellsChunkAndItsFaceNeighbours) {
                     Vector3i chunk(x, y, z);
                     bool expected =
                         std::find(c.marked.begin(), c.marked.end(), chunk) != c.marked.end();
-                    EXPECT_EQ(w.Renderer(chunk)->lightDirty, expected) << chunk.ToString();
+                    EXPECT_EQ(w.Renderer(chunk)->lightDirty(), expected) << chunk.ToString();
                 }
     }
 }

@@ -32,7 +32,7 @@ TEST(SetBlockAndRecompute, MarksTheCellsChunkAndTheChunksItTouches) {
                     bool expected =
                         std::find(c.dirty.begin(), c.dirty.end(), chunk) != c.dirty.end();
                     ChunkRenderer* r = w.Renderer(chunk);
-                    EXPECT_EQ(r != nullptr && r->dirty, expected) << chunk.ToString();
+                    EXPECT_EQ(r != nullptr && r->dirty(), expected) << chunk.ToString();
                 }
     }
 }

@@ -33,11 +33,11 @@ TEST(ChunkRenderer, ObjectIsNamedByChunkAndSitsUnderTheMap) {
     EXPECT_EQ(o.components()[2].get(), &r);
     EXPECT_EQ(r.blockSet, w.blockSet);
     EXPECT_EQ(r.chunk, w.map->GetChunk({-1, 2, 0}));
-    EXPECT_TRUE(r.dirty);
-    EXPECT_FALSE(r.lightDirty);
+    EXPECT_TRUE(r.dirty());
+    EXPECT_FALSE(r.lightDirty());
 
     w.Frame();
-    EXPECT_FALSE(r.dirty);
+    EXPECT_FALSE(r.dirty());
     ASSERT_NE(r.filter->mesh, nullptr);
     EXPECT_EQ(r.filter->mesh->vertices().size(), 24u);
     // Vertices are chunk-local: world x -5 is local 11.
@@ -93,10 +93,10 @@ TEST(ChunkRenderer, FullRebuildClearsBothFlagsInOneFrame) {
     TestWorld w;
     w.map->SetBlock(w.stone, 3, 3, 3);
     ChunkRenderer& r = MarkDirty(w, {0, 0, 0});
-    r.lightDirty = true;
+    r.SetLightDirty();
     w.Frame();
-    EXPECT_FALSE(r.dirty);
-    EXPECT_FALSE(r.lightDirty);
+    EXPECT_FALSE(r.dirty());
+    EXPECT_FALSE(r.lightDirty());
     ASSERT_NE(r.filter->mesh, nullptr);
 }
 
@@ -119,7 +119,7 @@ TEST(ChunkRenderer, LightOnlyRebuildReplacesColoursAlone) {
     r.SetLightDirty();
     w.Frame();
     ASSERT_EQ(r.filter->mesh.get(), &mesh);
-    EXPECT_FALSE(r.lightDirty);
+    EXPECT_FALSE(r.lightDirty());
     EXPECT_EQ(mesh.geometryVersion(), geometry);
     EXPECT_NE(mesh.colorVersion(), colorVersion);
     EXPECT_EQ(mesh.vertices(), vertices);
@@ -170,7 +170,7 @@ TEST(ChunkRenderer, NewRendererWaitsForAMark) {
     TestWorld w;
     w.map->SetBlock(w.stone, 3, 3, 3);
     ChunkRenderer* r = w.map->GetChunk({0, 0, 0})->GetChunkRendererInstance();
-    EXPECT_FALSE(r->dirty);
+    EXPECT_FALSE(r->dirty());
     w.Frame();
     EXPECT_EQ(r->filter->mesh, nullptr);
     EXPECT_EQ(w.Renderer({0, 0, 0}), r);

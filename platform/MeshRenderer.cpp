@@ -1,0 +1,17 @@
+#include "platform/MeshRenderer.h"
+
+#include "platform/GameObject.h"
+#include "platform/MeshFilter.h"
+#include "platform/Scene.h"
+
+void MeshRenderer::RefreshBounds() {
+    if (boxStale_) return;  // already waiting, or never made
+    boxStale_ = true;
+    scene().rendererBoxes().MarkStale(*this);
+}
+
+MeshFilter* MeshRenderer::filter() const {
+    // Components stay on their object for its whole life.
+    if (!filter_) filter_ = gameObject().GetComponent<MeshFilter>();
+    return filter_;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class Component;
+class MeshRenderer;
+
+// The scene's mesh renderers with their world boxes in one flat array, so
+// that culling thousands of chunks reads contiguous memory. Static
+// renderers' boxes are made once and again after RefreshBounds; the others
+// are left to the reader, who works them out each frame.
+class RendererBoxes {
+public:
+    enum Kind : uint32_t { Empty = 0, Static = 1, Moving = 2 };
+    struct Box {
+        glm::vec3 min{0.0f};
+        Kind kind = Empty;
+        glm::vec3 max{0.0f};
+    };
+
+    // Brings the list up to `renderers` (the scene's, in scene order).
+    void Sync(const std::vector<Component*>& renderers, uint64_t version);
+    void MarkStale(MeshRenderer& renderer) { stale_.push_back(&renderer); }
+
+    const std::vector<Box>& boxes() const { return boxes_; }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    // The model matrix a static box was made with.
+    static const glm::mat4& ModelOf(const MeshRenderer& r);
+
+private:
+    static Box Make(MeshRenderer& r);
+    std::vector<Box> boxes_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<MeshRenderer*> stale_;
+    uint64_t version_ = ~uint64_t(0);
+};
