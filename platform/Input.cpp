@@ -65,6 +65,8 @@ void Input::BeginFrame() {
     clicks_.clear();
     lastUiRects_.swap(uiRects_);
     uiRects_.clear();
+    lastPanel_ = panel_;
+    panel_ = false;
     // Ended fingers were reported for one frame; the rest carry over as still.
     std::erase_if(touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (auto& t : touches) {

@@ -96,6 +96,10 @@ public:
     // so that the touch layer leaves fingers on them alone next frame.
     void AddUiHitRect(const glm::vec4& rect) { uiRects_.push_back(rect); }
     bool OverUi(const glm::vec2& p) const;
+    // A panel over the game (pause, bag, a window) was drawn this frame; the
+    // touch layer then keeps only its menu pads. Read: as of last frame.
+    void ShowPanel() { panel_ = true; }
+    bool panelShown() const { return lastPanel_; }
 
     static bool ParseKey(std::string_view name, Key& out);
     static const char* KeyName(Key key);
@@ -123,4 +127,5 @@ private:
     std::array<State, 3> mouse_{};
     std::vector<PendingClick> clicks_;
     std::vector<glm::vec4> uiRects_, lastUiRects_;
+    bool panel_ = false, lastPanel_ = false;
 };

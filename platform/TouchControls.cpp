@@ -74,6 +74,10 @@ const char* TouchControls::PadLabel(Pad pad) {
     return "";
 }
 
+bool TouchControls::PadShown(const Input& input, Pad pad) {
+    return !input.panelShown() || pad == Pad::Pause || pad == Pad::Inventory;
+}
+
 void TouchControls::SetPad(Input& input, Pad pad, bool held) {
     switch (pad) {
         case Pad::Jump:
@@ -142,9 +146,11 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
         if (isNew || t.phase == Touch::Phase::Began) {
             f = {};
             for (size_t i = 0; i < layout.pads.size() && f.role == Role::None; ++i)
-                if (layout.pads[i].Contains(t.position)) f = {Role::Pad, Pad(i)};
-            // Fingers that land on retained-UI buttons belong to the buttons.
-            if (f.role == Role::None && !input.OverUi(t.position))
+                if (PadShown(input, Pad(i)) && layout.pads[i].Contains(t.position))
+                    f = {Role::Pad, Pad(i)};
+            // Fingers that land on retained-UI buttons belong to the buttons;
+            // over a panel the game neither moves nor looks.
+            if (f.role == Role::None && !input.OverUi(t.position) && !input.panelShown())
                 f.role =
                     glm::distance(t.position, layout.stick.center) <= layout.stick.radius * 1.6f
                         ? Role::Stick
@@ -201,23 +207,26 @@ void TouchControls::OnGUI() {
     const Layout& layout = *drawn_;
     ImDrawList* list = ImGui::GetForegroundDrawList();
     auto at = [](glm::vec2 p) { return ImVec2(p.x, p.y); };
+    const Input& input = engine().input;
+    for (size_t i = 0; i < layout.pads.size(); ++i) {
+        if (!PadShown(input, Pad(i))) continue;
+        const Circle& c = layout.pads[i];
+        list->AddCircleFilled(at(c.center), c.radius,
+                              held_[i] ? IM_COL32(255, 255, 255, 120) : IM_COL32(40, 48, 60, 110),
+                              40);
+        list->AddCircle(at(c.center), c.radius, IM_COL32(255, 255, 255, 170), 40, 2.5f * scale);
+        const char* label = PadLabel(Pad(i));
+        float size = ImGui::GetFontSize();
+        ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, label);
+        list->AddText(ImGui::GetFont(), size,
+                      ImVec2(c.center.x - extent.x / 2, c.center.y - extent.y / 2),
+                      IM_COL32(255, 255, 255, 235), label);
+    }
+    if (input.panelShown()) return;
     list->AddCircleFilled(at(layout.stick.center), layout.stick.radius, IM_COL32(255, 255, 255, 40),
                           48);
     list->AddCircle(at(layout.stick.center), layout.stick.radius, IM_COL32(255, 255, 255, 110), 48,
                     3 * scale);
     glm::vec2 knob = layout.stick.center + stick_ * layout.stick.radius;
     list->AddCircleFilled(at(knob), layout.stick.radius * 0.42f, IM_COL32(255, 255, 255, 130), 32);
-    for (size_t i = 0; i < layout.pads.size(); ++i) {
-        const Circle& c = layout.pads[i];
-        list->AddCircleFilled(at(c.center), c.radius,
-                              held_[i] ? IM_COL32(255, 255, 255, 120) : IM_COL32(255, 255, 255, 45),
-                              40);
-        list->AddCircle(at(c.center), c.radius, IM_COL32(255, 255, 255, 140), 40, 2.5f * scale);
-        const char* label = PadLabel(Pad(i));
-        float size = ImGui::GetFontSize();
-        ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, label);
-        list->AddText(ImGui::GetFont(), size,
-                      ImVec2(c.center.x - extent.x / 2, c.center.y - extent.y / 2),
-                      IM_COL32(255, 255, 255, 230), label);
-    }
 }

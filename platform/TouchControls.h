@@ -56,6 +56,8 @@ private:
         Pad pad = Pad::Jump;
     };
     static void SetPad(Input& input, Pad pad, bool held);
+    // While a panel is up only the menu pads (pause, inventory) stay.
+    static bool PadShown(const Input& input, Pad pad);
     void Release(Input& input);
 
     std::map<int64_t, Finger> fingers_;

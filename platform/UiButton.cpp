@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
+#include "platform/UiScrollView.h"
 
 namespace {
 constexpr float kCornerRadius = 6.0f;
@@ -30,12 +31,15 @@ void UiButton::Update() {
 void UiButton::OnGUI() {
     auto rect = UiScreenRect(*this);
     if (!rect) return;
+    ScopedUiClip clip(*this, *rect);
+    if (clip.hidden()) return;
+    const GuiRect& hit = clip.visible();  // a scrolled list shows part of a button
     Input& input = engine().input;
-    input.AddUiHitRect({rect->x, rect->y, rect->width, rect->height});
+    input.AddUiHitRect({hit.x, hit.y, hit.width, hit.height});
 
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
-    bool hovered = rect->Contains({io.MousePos.x, io.MousePos.y}) && !io.WantCaptureMouse;
+    bool hovered = hit.Contains({io.MousePos.x, io.MousePos.y}) && !io.WantCaptureMouse;
     if (!gameObject().GetComponent<UiImage>()) {
         glm::vec4 c =
             hovered ? glm::min(color + glm::vec4(0.1f, 0.1f, 0.1f, 0), glm::vec4(1)) : color;

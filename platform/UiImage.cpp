@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include "platform/Texture.h"
+#include "platform/Engine.h"
 #include "platform/UiRect.h"
+#include "platform/UiScrollView.h"
 
 namespace {
 constexpr float kCornerRadius = 6.0f;
@@ -12,20 +14,20 @@ constexpr float kCornerRadius = 6.0f;
 void UiImage::OnGUI() {
     auto rect = UiScreenRect(*this);
     if (!rect) return;
+    if (panel) engine().input.ShowPanel();
+    ScopedUiClip clip(*this, *rect);
+    if (clip.hidden()) return;
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const ImU32 tint = ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w));
     if (texture) {
         // Retained UI lies behind the immediate-mode windows.
         GuiTextureSource* source = Gui::Textures();
-        void* id = source ? source->TextureId(*texture) : nullptr;
-        if (id)
-            ImGui::GetBackgroundDrawList()->AddImage(
-                id, ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
-                ImVec2(coords.x, coords.y + coords.height),
-                ImVec2(coords.x + coords.width, coords.y),
-                ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)));
+        if (void* id = source ? source->TextureId(*texture) : nullptr)
+            list->AddImage(id, ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
+                           ImVec2(coords.x, coords.y + coords.height),
+                           ImVec2(coords.x + coords.width, coords.y), tint);
         return;
     }
-    ImGui::GetBackgroundDrawList()->AddRectFilled(
-        ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
-        ImGui::ColorConvertFloat4ToU32(ImVec4(color.x, color.y, color.z, color.w)),
-        kCornerRadius * Gui::Scale());
+    list->AddRectFilled(ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y), tint,
+                        kCornerRadius * Gui::Scale());
 }

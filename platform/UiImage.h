@@ -16,6 +16,8 @@ public:
     std::shared_ptr<Texture> texture;
     GuiTexCoords coords;
     glm::vec4 color{1.0f};
+    // A panel over the game: while it shows, the touch pads step aside.
+    bool panel = false;
 
     void OnGUI() override;
 };

@@ -6,6 +6,7 @@
 #include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/UiScrollView.h"
 
 GuiRect UiRect::Place(const GuiRect& parent, float scale) const {
     glm::vec2 lo = parent.min() + anchorMin * glm::vec2(parent.width, parent.height);
@@ -30,6 +31,8 @@ std::optional<GuiRect> UiRect::ScreenRect() const {
             auto r = rect->ScreenRect();
             if (!r) return std::nullopt;
             parent = *r;
+            if (auto* view = rect->gameObject().GetComponent<UiScrollView>())
+                parent = view->ContentRect(parent, Gui::Scale());
         }
     }
     GuiRect r = Place(parent, Gui::Scale());

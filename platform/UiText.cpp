@@ -3,10 +3,13 @@
 #include <imgui.h>
 
 #include "platform/UiRect.h"
+#include "platform/UiScrollView.h"
 
 void UiText::OnGUI() {
     auto rect = UiScreenRect(*this);
     if (!rect || text.empty()) return;
+    ScopedUiClip clip(*this, *rect);
+    if (clip.hidden()) return;
     float size = ImGui::GetFontSize() * scale;
     ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, text.c_str());
     float x = rect->x;
