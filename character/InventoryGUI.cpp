@@ -1,5 +1,7 @@
 #include "character/InventoryGUI.h"
 
+#include <algorithm>
+
 #include "character/Builder.h"
 #include "platform/Engine.h"
 #include "platform/Gui.h"
@@ -8,7 +10,13 @@
 
 namespace {
 constexpr float kPausedTimeScale = 0.1f;  // at or below: the game is paused
-constexpr float kCellMargin = 5.0f;
+constexpr float kCellMargin = 5.0f;       // layout units
+constexpr float kMarginUnits = 8.0f;
+constexpr float kWindowPaddingUnits = 24.0f;  // frame, spacing and the scroll bar
+constexpr float kWindowTitleUnits = 24.0f;
+// The slot's place at the HUD column's right edge, in layout units.
+constexpr float kSlotRightUnits = 8.0f;
+constexpr float kSlotTopUnits = 100.0f;
 }  // namespace
 
 void InventoryGUI::Start() {
@@ -29,27 +37,69 @@ void InventoryGUI::Update() {
     if (timeScale <= kPausedTimeScale) show = false;
 }
 
+int InventoryGUI::Columns(const GuiRect& safe, float scale) {
+    const float room = safe.width / scale - 2 * kMarginUnits - kWindowPaddingUnits;
+    return std::clamp(int(room / kCellUnits), kMinColumns, kMaxColumns);
+}
+
+GuiRect InventoryGUI::WindowRect(const GuiRect& safe, float scale, int blocks) {
+    const int columns = Columns(safe, scale);
+    const int rows = std::max(1, (blocks + columns - 1) / columns);
+    const float margin = kMarginUnits * scale;
+    const float w = std::min(safe.width - 2 * margin,
+                             (float(columns) * kCellUnits + kWindowPaddingUnits) * scale);
+    const float top = safe.y + kTopUnits * scale;
+    const float room = safe.max().y - margin - top;
+    const float h = std::min(
+        room, (float(rows) * kCellUnits + kWindowTitleUnits + kWindowPaddingUnits) * scale);
+    return {safe.x + (safe.width - w) / 2, top + (room - h) / 2, w, h};
+}
+
+GuiRect InventoryGUI::SlotRect(const GuiRect& safe, float scale) {
+    const float size = kSlotUnits * scale;
+    return {safe.max().x - (kSlotRightUnits + kSlotUnits) * scale, safe.y + kSlotTopUnits * scale,
+            size, size};
+}
+
 void InventoryGUI::OnGUI() {
-    if (!show) return;
-    const glm::vec2 screen = Gui::ScreenSize();
-    const float w = screen.x * 0.5f, h = screen.y * 0.6f;
-    const GuiRect rect{(screen.x - w) / 2, (screen.y - h) / 2, w, h};
+    if (!show) {
+        DrawSlot();
+        return;
+    }
+    engine().input.ShowPanel();
+    const GuiRect safe = Gui::SafeArea();
+    const float scale = Gui::Scale();
+    const BlockSet* set = blockSet.get();
+    columns_ = Columns(safe, scale);
+    const GuiRect rect = WindowRect(safe, scale, set ? set->GetCount() : 0);
     Gui::Window(0, rect, "Inventory", [this](int id) { DoInventoryWindow(id); });
+}
+
+void InventoryGUI::DrawSlot() const {
+    // Only over the running game: not behind the pause panel.
+    if (engine().time.timeScale <= kPausedTimeScale) return;
+    const Builder* b = builder.get();
+    if (!b) return;
+    const float s = Gui::Scale();
+    const GuiRect r = SlotRect(Gui::SafeArea(), s);
+    Gui::FillRect(r, {0.04f, 0.06f, 0.1f, 0.6f}, 4 * s);
+    Gui::FrameRect(r, {1, 1, 1, 0.7f}, 2 * s, 4 * s);
+    if (const Block* block = b->selectedBlock) block->DrawPreview(r.Shrunk(12 * s, 12 * s));
 }
 
 void InventoryGUI::DoInventoryWindow(int) {
     Builder* b = builder.get();
     const BlockSet* set = blockSet.get();
     if (!b || !set) return;
-    b->selectedBlock = DrawInventory(*set, scrollPosition, b->selectedBlock);
+    b->selectedBlock = DrawInventory(*set, scrollPosition, b->selectedBlock, columns_);
 }
 
 const Block* InventoryGUI::DrawInventory(const BlockSet& blockSet, glm::vec2& scrollPosition,
-                                         const Block* selected) {
+                                         const Block* selected, int columns) {
     Gui::BeginScrollView(scrollPosition);
-    for (int i = 0; i < blockSet.GetCount(); i += kColumns) {
-        Gui::BeginHorizontal(kColumns);
-        for (int j = 0; j < kColumns; ++j) {
+    for (int i = 0; i < blockSet.GetCount(); i += columns) {
+        Gui::BeginHorizontal(columns);
+        for (int j = 0; j < columns; ++j) {
             const Block* block = blockSet.GetBlock(i + j);  // none past the end
             const bool mark = selected && block == selected;
             if (DrawBlock(block, mark)) selected = block;
@@ -63,6 +113,7 @@ const Block* InventoryGUI::DrawInventory(const BlockSet& blockSet, glm::vec2& sc
 bool InventoryGUI::DrawBlock(const Block* block, bool selected) {
     GuiRect r = Gui::GetAspectRect(1.0f);
     if (selected) Gui::Box(r);
-    r = r.Shrunk(kCellMargin, kCellMargin);
+    const float margin = kCellMargin * Gui::Scale();
+    r = r.Shrunk(margin, margin);
     return block && block->DrawPreview(r);
 }

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/Gui.h"
 #include "platform/Ref.h"
 
 class Block;
@@ -9,10 +10,16 @@ class BlockSet;
 class Builder;
 
 // The block chooser: E opens and closes a window showing every block type
-// as a grid of pictures; a click selects the builder's block.
+// as a grid of pictures; a click selects the builder's block. While closed,
+// a slot in the HUD shows the selected block (empty while none is).
 class InventoryGUI : public Component {
 public:
-    static constexpr int kColumns = 8;
+    static constexpr int kMaxColumns = 8;
+    static constexpr int kMinColumns = 4;
+    static constexpr float kCellUnits = 56.0f;  // thumb-sized cells
+    // Below the top-left touch pads, so they stay reachable.
+    static constexpr float kTopUnits = 68.0f;
+    static constexpr float kSlotUnits = 48.0f;
 
     Ref<BlockSet> blockSet;
     Ref<Builder> builder;
@@ -23,10 +30,21 @@ public:
     void Update() override;
     void OnGUI() override;
 
+    // The window for `blocks` block types inside the safe area, at `scale`,
+    // and the columns of pictures it holds.
+    static GuiRect WindowRect(const GuiRect& safe, float scale, int blocks);
+    static int Columns(const GuiRect& safe, float scale);
+    // The selected-block slot: the right-hand end of the HUD's second row.
+    static GuiRect SlotRect(const GuiRect& safe, float scale);
+
     void DoInventoryWindow(int windowID);
-    // Rows of eight pictures in a scroll view; returns the selection after this pass's clicks.
+    // Rows of pictures in a scroll view; returns the selection after this pass's clicks.
     static const Block* DrawInventory(const BlockSet& blockSet, glm::vec2& scrollPosition,
-                                      const Block* selected);
+                                      const Block* selected, int columns = kMaxColumns);
     // One square cell, framed when selected; true when its picture was clicked.
     static bool DrawBlock(const Block* block, bool selected);
+
+private:
+    void DrawSlot() const;
+    int columns_ = kMaxColumns;
 };

@@ -90,8 +90,16 @@ void Box(const GuiRect& rect, std::string_view text) {
     }
 }
 
-void FillRect(const GuiRect& rect, glm::vec4 color) {
-    DrawList()->AddRectFilled(V(rect.min()), V(rect.max()), Color(color));
+void FillRect(const GuiRect& rect, glm::vec4 color, float rounding) {
+    DrawList()->AddRectFilled(V(rect.min()), V(rect.max()), Color(color), rounding);
+}
+
+void FrameRect(const GuiRect& rect, glm::vec4 color, float thickness, float rounding) {
+    DrawList()->AddRect(V(rect.min()), V(rect.max()), Color(color), rounding, 0, thickness);
+}
+
+void Line(glm::vec2 from, glm::vec2 to, glm::vec4 color, float thickness) {
+    DrawList()->AddLine(V(from), V(to), Color(color), thickness);
 }
 
 void DrawTexture(const GuiRect& rect, const Texture& texture, const GuiTexCoords& c,

@@ -63,7 +63,9 @@ glm::vec2 TextSize(std::string_view text, float scale = 1.0f);
 void Label(const GuiRect& rect, std::string_view text, glm::vec4 color = glm::vec4(1.0f));
 glm::vec2 CalcLabelSize(std::string_view text);
 void Box(const GuiRect& rect, std::string_view text = {});  // an empty frame, or a framed label
-void FillRect(const GuiRect& rect, glm::vec4 color);
+void FillRect(const GuiRect& rect, glm::vec4 color, float rounding = 0);
+void FrameRect(const GuiRect& rect, glm::vec4 color, float thickness, float rounding = 0);
+void Line(glm::vec2 from, glm::vec2 to, glm::vec4 color, float thickness);
 void DrawTexture(const GuiRect& rect, const Texture& texture, const GuiTexCoords& coords = {},
                  glm::vec4 tint = glm::vec4(1.0f));
 bool Button(const GuiRect& rect, std::string_view text);

@@ -5,6 +5,10 @@
 #include "platform/UiRect.h"
 #include "platform/UiScrollView.h"
 
+namespace {
+constexpr float kBackingPadding = 5.0f;  // layout units
+}  // namespace
+
 void UiText::OnGUI() {
     auto rect = UiScreenRect(*this);
     if (!rect || text.empty()) return;
@@ -17,6 +21,13 @@ void UiText::OnGUI() {
     if (align == Align::Right) x = rect->max().x - extent.x;
     float y = rect->center().y - extent.y / 2;
     ImDrawList* list = ImGui::GetBackgroundDrawList();
+    if (backing.w > 0) {
+        const float pad = kBackingPadding * Gui::Scale();
+        list->AddRectFilled(
+            ImVec2(x - pad, y - pad / 2), ImVec2(x + extent.x + pad, y + extent.y + pad / 2),
+            ImGui::ColorConvertFloat4ToU32(ImVec4(backing.x, backing.y, backing.z, backing.w)),
+            pad);
+    }
     ImU32 shadow = ImGui::ColorConvertFloat4ToU32(ImVec4(0, 0, 0, 0.6f * color.w));
     list->AddText(ImGui::GetFont(), size, ImVec2(x + 1, y + 1), shadow, text.c_str());
     list->AddText(ImGui::GetFont(), size, ImVec2(x, y),

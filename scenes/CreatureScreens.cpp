@@ -14,6 +14,7 @@
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
+#include "platform/UiScrollView.h"
 #include "platform/UiText.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/UiBuild.h"
@@ -29,6 +30,8 @@ public:
             c->SetActive(true);
     }
 };
+
+constexpr glm::vec4 kHudBacking{0.04f, 0.06f, 0.1f, 0.6f};
 
 GameObject& Ui(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor,
                glm::vec2 offset, glm::vec2 size) {
@@ -54,14 +57,27 @@ glm::vec4 KindColor(int index) {
 
 GameObject& OfferPanel(Scene& scene, GameObject& canvas, GameObject& bagObject, const char* name,
                        const char* question, const char* watchOp, const char* closeOp) {
-    GameObject& panel = Ui(scene, name, &canvas, {0.5f, 0.5f}, {0, 0}, {420, 190});
-    panel.AddComponent<UiImage>().color = {0.08f, 0.11f, 0.16f, 0.95f};
-    Text(Ui(scene, "Question", &panel, {0.5f, 0.0f}, {0, 30}, {400, 60}), question);
-    MakeButton(Ui(scene, std::string(name) + "Watch", &panel, {0.25f, 1.0f}, {20, -24}, {160, 50}),
+    GameObject& panel = Ui(scene, name, &canvas, {0.5f, 0.5f}, {0, 0}, {340, 180});
+    UiImage& image = panel.AddComponent<UiImage>();
+    image.color = {0.08f, 0.11f, 0.16f, 0.95f};
+    image.panel = true;
+    Text(Ui(scene, "Question", &panel, {0.5f, 0.0f}, {0, 24}, {320, 60}), question);
+    MakeButton(Ui(scene, std::string(name) + "Watch", &panel, {0, 1}, {16, -16}, {144, 48}),
                "Watch video", watchOp, bagObject, {0.2f, 0.55f, 0.25f, 0.95f});
-    MakeButton(Ui(scene, std::string(name) + "Close", &panel, {0.75f, 1.0f}, {-20, -24}, {160, 50}),
+    MakeButton(Ui(scene, std::string(name) + "Close", &panel, {1, 1}, {-16, -16}, {144, 48}),
                "Close", closeOp, bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
     return panel;
+}
+
+// A dark inset behind a HUD panel's labels, so they read on grass and sand;
+// the panel's own colour still shows round it when it lights up.
+void Backing(Scene& scene, GameObject& panel) {
+    GameObject& o = scene.CreateObject(panel.name() + "Backing", &panel);
+    UiRect& r = o.AddComponent<UiRect>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.size = {-6, -6};
+    o.AddComponent<UiImage>().color = {0.04f, 0.06f, 0.1f, 0.6f};
 }
 
 }  // namespace
@@ -85,51 +101,62 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     canvas.SetActive(false);
     bagObject.AddComponent<ShowAfterLoad>().canvas = canvas.ref();
 
-    // Energy and balls, top right; each highlights and pulses when low.
-    GameObject& energy = Ui(scene, "PanelEnergy", &canvas, {1, 0}, {-12, 12}, {230, 44});
+    // The HUD's right-hand column: energy and balls (each highlights and
+    // pulses when low), then the bag button beside the selected block, then
+    // the ball hint. The touch pads keep to the corners it leaves free.
+    GameObject& energy = Ui(scene, "PanelEnergy", &canvas, {1, 0}, {-8, 8}, {200, 40});
     energy.AddComponent<UiImage>();
     energy.AddComponent<Animator>();
     energy.GetComponent<UiRect>()->pulseParameter = "Button";
-    Text(Ui(scene, "EnergyLabel", &energy, {0, 0.5f}, {8, 0}, {60, 30}), "Energy");
+    Backing(scene, energy);
+    Text(Ui(scene, "EnergyLabel", &energy, {0, 0.5f}, {8, 0}, {52, 28}), "Energy");
     for (int i = 0; i < 5; ++i) {
         GameObject& icon =
-            Ui(scene, "Energy" + std::to_string(i), &energy, {0, 0.5f}, {70 + 22 * i, 0}, {16, 26});
+            Ui(scene, "Energy" + std::to_string(i), &energy, {0, 0.5f}, {64 + 19 * i, 0}, {13, 22});
         icon.AddComponent<UiImage>().color = {1.0f, 0.85f, 0.15f, 1.0f};
         bag.energyPips[size_t(i)] = icon.ref();
     }
-    MakeButton(Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-6, 0}, {30, 30}), "+",
+    MakeButton(Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-4, 0}, {36, 32}), "+",
                "energy_rewardedq", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
     bag.panel_energy = energy.ref();
 
-    GameObject& balls = Ui(scene, "PanelBalls", &canvas, {1, 0}, {-12, 62}, {230, 44});
+    GameObject& balls = Ui(scene, "PanelBalls", &canvas, {1, 0}, {-8, 54}, {200, 40});
     balls.AddComponent<UiImage>();
     balls.AddComponent<Animator>();
     balls.GetComponent<UiRect>()->pulseParameter = "Button";
-    Text(Ui(scene, "BallsLabel", &balls, {0, 0.5f}, {8, 0}, {60, 30}), "Balls");
-    GameObject& count = Ui(scene, "BallsCount", &balls, {0, 0.5f}, {80, 0}, {80, 30});
+    Backing(scene, balls);
+    Text(Ui(scene, "BallsLabel", &balls, {0, 0.5f}, {8, 0}, {52, 28}), "Balls");
+    GameObject& count = Ui(scene, "BallsCount", &balls, {0, 0.5f}, {64, 0}, {80, 28});
     Text(count, "0", 1.2f);
     bag.text_balls = count.ref();
-    MakeButton(Ui(scene, "BallsPlus", &balls, {1, 0.5f}, {-6, 0}, {30, 30}), "+",
+    MakeButton(Ui(scene, "BallsPlus", &balls, {1, 0.5f}, {-4, 0}, {36, 32}), "+",
                "veexballs_rewarded", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
     bag.panel_balls = balls.ref();
 
-    GameObject& bagButton = Ui(scene, "Bag1", &canvas, {1, 1}, {-16, -150}, {120, 56});
+    // Left of the selected-block slot (48 units wide at the column's right).
+    GameObject& bagButton = Ui(scene, "Bag1", &canvas, {1, 0}, {-64, 100}, {88, 48});
     MakeButton(bagButton, "Bag", "OnBag", bagObject, {0.45f, 0.3f, 0.15f, 0.95f});
     bag.bagPanel = bagButton.ref();
 
-    // The kind list: a row per kind, pictures stacked in one place, the
-    // offer over them, then the level.
-    GameObject& list = Ui(scene, "SpisokVexlings", &canvas, {0.5f, 0.5f}, {0, 0}, {470, 560});
-    list.AddComponent<UiImage>().color = {0.08f, 0.1f, 0.14f, 0.95f};
+    // The kind list: a title, a scrolling view with a row per kind (the
+    // pictures stacked in one place, the offer over them, then the level),
+    // and the close button.
+    GameObject& list = Ui(scene, "SpisokVexlings", &canvas, {0.5f, 0.5f}, {0, 0}, {340, 340});
+    UiImage& listImage = list.AddComponent<UiImage>();
+    listImage.color = {0.08f, 0.1f, 0.14f, 0.95f};
+    listImage.panel = true;
     Text(Ui(scene, "Title", &list, {0.5f, 0}, {0, 10}, {300, 30}), "Your Vexlings", 1.2f);
+    constexpr float kRowHeight = 56;
+    GameObject& rows = Ui(scene, "KindRows", &list, {0, 0}, {0, 46}, {340, 230});
+    rows.AddComponent<UiScrollView>().contentHeight = kRowHeight * float(kCompanionKinds.size());
     for (const CompanionKind& kind : kCompanionKinds) {
         const size_t i = size_t(kind.index);
         const std::string tag(kind.tag);
-        const float y = 50 + 62 * float(i);
+        const float y = kRowHeight * float(i);
         const glm::vec4 c = KindColor(kind.index);
         const glm::vec4 bright = glm::min(c + glm::vec4(0.2f, 0.2f, 0.2f, 0), glm::vec4(1));
         auto kindButton = [&](const std::string& name, const std::string& label, glm::vec4 color) {
-            GameObject& b = Ui(scene, name, &list, {0, 0}, {20, y}, {220, 54});
+            GameObject& b = Ui(scene, name, &rows, {0, 0}, {12, y + 4}, {210, 48});
             MakeButton(b, label, "On_" + tag, bagObject, color);
             return b.ref();
         };
@@ -142,16 +169,16 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
             bag.button_evolve[i] = kindButton("ButtonEvolve" + tag, tag + " (evolved)", bright);
         }
         bag.button_evolve[i]->SetActive(false);
-        GameObject& watch = Ui(scene, "Watch" + tag, &list, {0, 0}, {20, y}, {220, 54});
+        GameObject& watch = Ui(scene, "Watch" + tag, &rows, {0, 0}, {12, y + 4}, {210, 48});
         MakeButton(watch, tag + ": watch video", "On_watch_Ads_" + tag, bagObject,
                    {0.25f, 0.25f, 0.3f, 0.97f});
         watch.SetActive(false);
         bag.buttons_watch[i] = watch.ref();
-        GameObject& level = Ui(scene, "Level" + tag, &list, {0, 0}, {260, y + 12}, {90, 30});
+        GameObject& level = Ui(scene, "Level" + tag, &rows, {0, 0}, {236, y + 14}, {80, 28});
         Text(level, "1", 1.2f);
         bag.text_lvl[i] = level.ref();
     }
-    MakeButton(Ui(scene, "CloseBag", &list, {1, 1}, {-16, -12}, {100, 40}), "Close", "OnClose_Bag",
+    MakeButton(Ui(scene, "CloseBag", &list, {1, 1}, {-12, -10}, {100, 44}), "Close", "OnClose_Bag",
                bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
     bag.kindList = list.ref();
 
@@ -182,13 +209,21 @@ void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camer
     reach.isTrigger = true;
 
     GameObject& messages = scene.CreateObject("CreatureMessages");
-    GameObject& noEnergy = Ui(scene, "TextEnergy", &messages, {0.5f, 0.5f}, {0, 80}, {420, 40});
-    Text(noEnergy, "No energy left! It comes back over time.", 1.2f).color = {1, 0.5f, 0.4f, 1};
+    // Messages above the crosshair, clear of the touch pads below.
+    GameObject& noEnergy = Ui(scene, "TextEnergy", &messages, {0.5f, 0.5f}, {0, -76}, {320, 28});
+    UiText& noEnergyText = Text(noEnergy, "No energy left! It comes back over time.");
+    noEnergyText.color = {1, 0.55f, 0.45f, 1};
+    noEnergyText.backing = kHudBacking;
     GameObject& noBalls =
-        Ui(scene, "TextKaptoballOut", &messages, {0.5f, 0.5f}, {0, 120}, {420, 40});
-    Text(noBalls, "No balls left!", 1.2f).color = {1, 0.5f, 0.4f, 1};
-    GameObject& ready = Ui(scene, "KaptoballReady", &messages, {0, 1}, {16, -150}, {120, 30});
-    Text(ready, "Ball ready (Q)").color = {0.9f, 0.9f, 1, 1};
+        Ui(scene, "TextKaptoballOut", &messages, {0.5f, 0.5f}, {0, -44}, {320, 28});
+    UiText& noBallsText = Text(noBalls, "No balls left!");
+    noBallsText.color = {1, 0.55f, 0.45f, 1};
+    noBallsText.backing = kHudBacking;
+    // Under the bag button in the HUD's right-hand column.
+    GameObject& ready = Ui(scene, "KaptoballReady", &messages, {1, 0}, {-8, 156}, {136, 24});
+    UiText& readyText = Text(ready, "Ball ready (Q)");
+    readyText.color = {0.9f, 0.9f, 1, 1};
+    readyText.backing = kHudBacking;
 
     PlayerAI& ai = player.AddComponent<PlayerAI>();
     ai.ray_orig = camera.ref();

@@ -66,22 +66,24 @@ public:
 // operations the prompt's own component answers.
 GameObject& BuildRatingPrompt(Scene& scene) {
     GameObject& prompt = scene.CreateObject("CanvasRate");
-    Place(prompt, {0.5f, 0.5f}, {0, 0}, {460, 210});
-    prompt.AddComponent<UiImage>().color = {0.08f, 0.11f, 0.16f, 0.94f};
+    Place(prompt, {0.5f, 0.5f}, {0, 0}, {340, 190});
+    UiImage& image = prompt.AddComponent<UiImage>();
+    image.color = {0.08f, 0.11f, 0.16f, 0.94f};
+    image.panel = true;
     CanvasRate& canvasRate = prompt.AddComponent<CanvasRate>();
     canvasRate.Bundle_Id = BundleId();
     canvasRate.storeBaseUrl = StoreBaseUrl(scene.engine());
 
     GameObject& text = scene.CreateObject("Text", &prompt);
-    Place(text, {0.5f, 0.0f}, {0, 60}, {420, 60});
+    Place(text, {0.5f, 0.0f}, {0, 52}, {320, 60});
     text.AddComponent<UiText>().text = "Enjoying Vexlings?\nPlease rate the game!";
 
     for (const ButtonSpec& b :
          {ButtonSpec{
-              "RateButton", "Rate", "OnRate_button", {-100, -50}, {0.2f, 0.55f, 0.25f, 0.95f}},
+              "RateButton", "Rate", "OnRate_button", {-78, -40}, {0.2f, 0.55f, 0.25f, 0.95f}},
           ButtonSpec{
-              "CloseButton", "Close", "OnCLose_Button", {100, -50}, {0.35f, 0.2f, 0.2f, 0.95f}}})
-        AddButton(prompt, b, {0.5f, 1.0f}, {160, 56}, prompt);
+              "CloseButton", "Close", "OnCLose_Button", {78, -40}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(prompt, b, {0.5f, 1.0f}, {140, 52}, prompt);
     prompt.SetActive(false);  // the streamer shows it after loading
     return prompt;
 }
@@ -108,22 +110,24 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
     panel.AddComponent<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.55f};
 
     GameObject& box = scene.CreateObject("PauseBox", &panel);
-    Place(box, {0.5f, 0.5f}, {0, 0}, {380, 340});
-    box.AddComponent<UiImage>().color = {0.06f, 0.09f, 0.14f, 0.95f};
+    Place(box, {0.5f, 0.5f}, {0, 0}, {320, 320});
+    UiImage& boxImage = box.AddComponent<UiImage>();
+    boxImage.color = {0.06f, 0.09f, 0.14f, 0.95f};
+    boxImage.panel = true;
     GameObject& title = scene.CreateObject("PauseTitle", &box);
-    Place(title, {0.5f, 0.0f}, {0, 52}, {360, 60});
+    Place(title, {0.5f, 0.0f}, {0, 44}, {300, 56});
     UiText& titleText = title.AddComponent<UiText>();
     titleText.text = "Paused";
     titleText.scale = 2.2f;
     titleText.color = {0.95f, 0.86f, 0.47f, 1.0f};
 
     for (const ButtonSpec& b :
-         {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 120}, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 190}, {0.22f, 0.3f, 0.5f, 0.95f}},
-          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 260}, {0.35f, 0.2f, 0.2f, 0.95f}}})
-        AddButton(box, b, {0.5f, 0.0f}, {240, 52}, manager);
+         {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 106}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 164}, {0.22f, 0.3f, 0.5f, 0.95f}},
+          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 222}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
     GameObject& hint = scene.CreateObject("PauseHint", &box);
-    Place(hint, {0.5f, 1.0f}, {0, -14}, {360, 20});
+    Place(hint, {0.5f, 1.0f}, {0, -24}, {300, 20});
     UiText& hintText = hint.AddComponent<UiText>();
     hintText.text = "Esc to resume";
     hintText.scale = 0.9f;

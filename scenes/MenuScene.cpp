@@ -58,25 +58,29 @@ void BuildMenuScene(Scene& scene) {
     gl.Bundle_Id = BundleId();
     gl.storeBaseUrl = StoreBaseUrl(scene.engine());
 
+    // Sized to fit the smallest screen's short side (360 units) with room
+    // to spare; the key hint sits inside, under the buttons.
     GameObject& panel = scene.CreateObject("MenuPanel", &menu);
-    Place(panel, {0.5f, 0.5f}, {0, 0}, {440, 340});
-    panel.AddComponent<UiImage>().color = {0.05f, 0.08f, 0.13f, 0.88f};
+    Place(panel, {0.5f, 0.5f}, {0, 0}, {340, 320});
+    UiImage& image = panel.AddComponent<UiImage>();
+    image.color = {0.05f, 0.08f, 0.13f, 0.88f};
+    image.panel = true;
 
-    UiText& title = Text(scene, "Title", panel, {0.5f, 0.0f}, {0, 70}, {420, 80}, "Vexlings");
+    UiText& title = Text(scene, "Title", panel, {0.5f, 0.0f}, {0, 48}, {320, 64}, "Vexlings");
     title.scale = 3.0f;
     title.color = {0.95f, 0.86f, 0.47f, 1.0f};
-    Text(scene, "Subtitle", panel, {0.5f, 0.0f}, {0, 125}, {420, 30},
+    Text(scene, "Subtitle", panel, {0.5f, 0.0f}, {0, 96}, {320, 24},
          "An endless world of blocks and creatures")
         .color = {0.8f, 0.85f, 0.92f, 1.0f};
 
     for (const ButtonSpec& b :
-         {ButtonSpec{"StartButton", "Start", "StartGame", {0, 195}, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{"RateButton", "Rate the game", "Rate", {0, 270}, {0.22f, 0.3f, 0.5f, 0.95f}}})
-        AddButton(panel, b, {0.5f, 0.0f}, {260, 56}, menu);
+         {ButtonSpec{"StartButton", "Start", "StartGame", {0, 150}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{"RateButton", "Rate the game", "Rate", {0, 210}, {0.22f, 0.3f, 0.5f, 0.95f}}})
+        AddButton(panel, b, {0.5f, 0.0f}, {240, 52}, menu);
 
-    GameObject& hint = scene.CreateObject("Hint", &menu);
-    Place(hint, {0.5f, 1.0f}, {0, -30}, {800, 24});
+    GameObject& hint = scene.CreateObject("Hint", &panel);
+    Place(hint, {0.5f, 1.0f}, {0, -28}, {320, 36});
     UiText& hintText = hint.AddComponent<UiText>();
-    hintText.text = "WASD move - mouse look - E blocks - F battle ray - Esc pause";
+    hintText.text = "WASD move - mouse look - E blocks\nF battle ray - Q ball - Esc pause";
     hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
 }

@@ -6,11 +6,11 @@
 #include "platform/Component.h"
 #include "platform/Gui.h"
 
-// The crosshair: a "+" in the middle of the screen while the game runs.
+// The crosshair: an outlined cross in the middle of the screen while the game runs.
 class GameGUI : public Component {
 public:
-    // A rectangle of the label's size centred on the screen.
-    static GuiRect CrosshairRect(glm::vec2 screen, glm::vec2 labelSize);
+    // A rectangle of the given size centred on the screen.
+    static GuiRect CrosshairRect(glm::vec2 screen, glm::vec2 size);
 
     void OnPause() { SetEnabled(false); }
     void OnResume() { SetEnabled(true); }

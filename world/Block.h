@@ -11,6 +11,7 @@
 class BlockSet;
 class Map;
 struct GuiRect;
+struct GuiTexCoords;
 
 // What a cell looks like and how it behaves. Block types are shared read-only
 // assets owned by the block set; cells refer to them.
@@ -27,6 +28,10 @@ public:
     // Draws the preview tile into `rect` (world/BlockPreview.cpp); true when
     // the mouse went down inside it.
     bool DrawPreview(const GuiRect& rect) const;
+    // The part of the atlas the preview samples: the preview tile less half
+    // a texel all round, so neither nearest nor linear sampling reaches the
+    // neighbouring tile.
+    GuiTexCoords PreviewCoords() const;
 
     // Takes the atlas's alpha and numbers the block within `blockSet`.
     void Init(const BlockSet& blockSet, int blockId);

@@ -75,11 +75,14 @@ struct Inventory : testing::Test {
         glm::vec2 scroll(0);
         probe->draw = [&] {
             cells.clear();
-            Gui::Window(0, {320, 144, 640, 432}, "Inventory", [&](int) {
+            const GuiRect safe = Gui::SafeArea();
+            const int columns = InventoryGUI::Columns(safe, Gui::Scale());
+            const GuiRect window = InventoryGUI::WindowRect(safe, Gui::Scale(), set->GetCount());
+            Gui::Window(0, window, "Inventory", [&](int) {
                 Gui::BeginScrollView(scroll);
                 for (int r = 0; r < rows; ++r) {
-                    Gui::BeginHorizontal(8);
-                    for (int j = 0; j < 8; ++j) cells.push_back(Gui::GetAspectRect(1));
+                    Gui::BeginHorizontal(columns);
+                    for (int j = 0; j < columns; ++j) cells.push_back(Gui::GetAspectRect(1));
                     Gui::EndHorizontal();
                 }
                 Gui::EndScrollView();
