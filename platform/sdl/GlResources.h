@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 #include "platform/Mesh.h"
 #include "platform/Texture.h"

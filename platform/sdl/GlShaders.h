@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 
 // The scene shader. Sources carry no version line: desktop GL 3.3 core gets
 // "#version 330 core", OpenGL ES 3.0 "#version 300 es" with a precision.

@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
+#include "platform/sdl/Gl.h"
 #include <imgui.h>
 
 #include "platform/DebugOverlay.h"

@@ -1,0 +1,135 @@
+#include "app/GameRun.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/CpuClock.h"
+#include "platform/DataError.h"
+#include "platform/Engine.h"
+#include "platform/InputScript.h"
+#include "platform/headless/HeadlessBackend.h"
+#ifdef VEXLINGS_HAS_WINDOW
+#include "platform/sdl/SdlBackend.h"
+#endif
+#include "scenes/SceneData.h"
+
+namespace {
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "vexlings: %s\n", message.c_str());
+    return code;
+}
+}  // namespace
+
+GameRun::GameRun(Options options) : opts_(std::move(options)) {}
+
+// The backend goes first (members end in reverse order), as it always has.
+GameRun::~GameRun() = default;
+
+std::optional<int> GameRun::Start() {
+    EngineConfig config;
+    config.seed = opts_.seed;
+    config.dataDir = opts_.dataDir.empty() ? DefaultDataDir() : opts_.dataDir;
+    if (!opts_.blocks.empty()) config.settings["blocks"] = opts_.blocks;
+    if (!opts_.adsAppKey.empty()) config.settings["ads_app_key"] = opts_.adsAppKey;
+    if (!opts_.storeUrl.empty()) config.settings["store_url"] = opts_.storeUrl;
+    engine_ = std::make_unique<Engine>(config);
+    Engine& engine = *engine_;
+    RegisterScenes(engine);
+
+    std::string sceneName = opts_.scene.empty() ? DefaultSceneName(engine) : opts_.scene;
+    if (!engine.HasScene(sceneName)) {
+        std::string known;
+        for (auto& n : engine.SceneNames()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "vexlings: --scene: unknown scene \"%s\" (known: %s)\n%s",
+                     sceneName.c_str(), known.c_str(), UsageText());
+        return 2;
+    }
+    if (!opts_.inputScript.empty()) {
+        try {
+            script_ = std::make_unique<InputScript>(InputScript::Load(opts_.inputScript));
+        } catch (const InputScriptError& e) {
+            return Fail(std::string("--input-script: ") + e.what(), 2);
+        }
+        engine.inputSource = [this](Input& input, int64_t frame) { script_->Apply(input, frame); };
+    }
+    if (opts_.headless && !opts_.screenshot.empty())
+        return Fail("--screenshot: needs a window (not with --headless)", 2);
+    if (opts_.headless) {
+        backend_ = CreateHeadlessBackend({opts_.width, opts_.height});
+    } else {
+#ifdef VEXLINGS_HAS_WINDOW
+        WindowOptions window;
+        window.width = opts_.width;
+        window.height = opts_.height;
+        window.fullscreen = opts_.fullscreen;
+        window.touch = opts_.touch;
+        window.screenshotPath = opts_.screenshot;
+        window.dataDir = config.dataDir;
+        try {
+            backend_ = CreateSdlBackend(window, engine);
+        } catch (const std::exception& e) {
+            return Fail(e.what(), 1);
+        }
+#else
+        return Fail("this build has no window backend; run with --headless", 2);
+#endif
+    }
+    engine.SetBackend(backend_.get());
+    if (opts_.touch) engine.input.touchControlsShown = true;
+
+    wall0_ = lastFrame_ = std::chrono::steady_clock::now();
+    cpu0_ = ProcessCpuSeconds();
+    try {
+        engine.LoadScene(sceneName);
+    } catch (const DataError& e) {
+        return Fail(e.what(), 2);
+    } catch (const std::exception& e) {
+        return Fail(std::string("internal error: ") + e.what(), 1);
+    }
+    return std::nullopt;
+}
+
+bool GameRun::Step() {
+    Engine& engine = *engine_;
+    if (failed_ || stop_ || engine.quitRequested() || (opts_.frames && stats_.frames >= *opts_.frames))
+        return false;
+    try {
+        double f0 = ThreadCpuSeconds();
+        engine.frameStats = {};
+        // A window runs in real time; headless frames all last --dt, and
+        // so do scripted or --dt runs in a window, so they replay exactly.
+        const bool fixedFrameTime = opts_.headless || script_ || opts_.dtGiven;
+        auto now = std::chrono::steady_clock::now();
+        double dt = fixedFrameTime || stats_.frames == 0
+                        ? opts_.dt
+                        : std::chrono::duration<double>(now - lastFrame_).count();
+        lastFrame_ = now;
+        engine.Frame(dt);
+        stats_.frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
+        stats_.drawCalls.push_back(engine.frameStats.drawCalls);
+        stats_.triangles.push_back(engine.frameStats.triangles);
+        ++stats_.frames;
+    } catch (const DataError& e) {
+        failed_ = Fail(e.what(), 2);
+        return false;
+    } catch (const std::exception& e) {
+        failed_ = Fail(std::string("internal error: ") + e.what(), 1);
+        return false;
+    }
+    return true;
+}
+
+int GameRun::Finish() {
+    if (failed_) return *failed_;
+    if (!opts_.screenshot.empty() && !backend_->SaveScreenshot(opts_.screenshot))
+        return Fail("--screenshot: cannot write " + opts_.screenshot, 1);
+    stats_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0_).count();
+    stats_.cpuSeconds = ProcessCpuSeconds() - cpu0_;
+    if (opts_.report) {
+        std::string error;
+        if (!WriteReport(BuildReport(*engine_, stats_), *opts_.report, error))
+            return Fail(error, 1);
+    }
+    return 0;
+}

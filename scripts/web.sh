@@ -1,0 +1,103 @@
+#!/bin/sh
+# Builds the browser version of the game into build-web/: index.html, the
+# game's .js, .wasm and .data. Installs what is missing (emscripten, node's
+# acorn, chromium for the browser test), takes SDL2, Dear ImGui and SQLite
+# from Debian's source packages and builds them once; later runs reuse them.
+#   scripts/web.sh            install, fetch, build
+#   scripts/web.sh --install  only install the packages and fetch the sources
+#   scripts/web.sh --serve    build, then serve on 127.0.0.1 and print the address
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+OUT=$ROOT/build-web
+SRC=$OUT/src
+JOBS=$(nproc)
+mode=build
+case "${1:-}" in
+  "") ;;
+  --install) mode=install ;;
+  --serve) mode=serve ;;
+  *) echo "web.sh: unknown argument \"$1\" (expected --install or --serve)" >&2; exit 2 ;;
+esac
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# deb-src entries for the archive the machine already uses, once.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
+   ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  deb=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$deb" ]; then
+    # The deb822 stanzas again, as deb-src.
+    sed 's/^Types: deb$/Types: deb-src/' "$deb" | $SUDO tee /etc/apt/sources.list.d/vexlings-src.sources >/dev/null
+  else
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $SUDO tee /etc/apt/sources.list.d/vexlings-src.list >/dev/null
+  fi
+  need_update=1
+fi
+
+PKGS="emscripten node-acorn chromium dpkg-dev tcl python3 cmake make"
+missing=""
+for p in $PKGS; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ] || [ -n "${need_update:-}" ]; then
+  echo "web: installing$missing"
+  $SUDO apt-get update -qq
+fi
+if [ -n "$missing" ]; then
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+
+# A newer node than Debian's may not look in Debian's module folder.
+acorn=$(dpkg -L node-acorn | grep '/acorn/package.json$' | head -n1)
+NODE_PATH=$(dirname "$(dirname "$acorn")")
+export NODE_PATH
+
+mkdir -p "$SRC"
+fetch() {  # package, folder glob
+  if ! ls -d "$SRC"/$2 >/dev/null 2>&1; then
+    (cd "$SRC" && apt-get source -qq "$1" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  fi
+  dir=$(ls -d "$SRC"/$2 2>/dev/null | head -n1)
+  [ -d "$dir" ] || { echo "web.sh: apt-get source $1 gave no source folder" >&2; exit 1; }
+  echo "$dir"
+}
+SDL_SRC=$(fetch libsdl2 'libsdl2-2*')
+IMGUI_SRC=$(fetch imgui 'imgui-1*')
+SQLITE_SRC=$(fetch sqlite3 'sqlite3-3*')
+[ "$mode" = install ] && exit 0
+
+# SQLite's single-file form is generated from its source tree (needs tclsh).
+SQLITE_AMALG=$OUT/sqlite
+if [ ! -f "$SQLITE_AMALG/sqlite3.c" ]; then
+  mkdir -p "$SQLITE_AMALG/gen"
+  (cd "$SQLITE_AMALG/gen" && "$SQLITE_SRC/configure" --disable-tcl >/dev/null &&
+    make -s sqlite3.c >/dev/null && cp sqlite3.c sqlite3.h "$SQLITE_AMALG/")
+fi
+
+# The header-only libraries, without the rest of the host's /usr/include.
+HDR=$OUT/include
+mkdir -p "$HDR"
+for h in glm nlohmann stb; do
+  [ -e "$HDR/$h" ] || ln -s "/usr/include/$h" "$HDR/$h"
+done
+
+if [ ! -f "$OUT/sdl2/libSDL2.a" ]; then
+  emcmake cmake -S "$SDL_SRC" -B "$OUT/sdl2" -DCMAKE_BUILD_TYPE=Release \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+  cmake --build "$OUT/sdl2" -j"$JOBS" >/dev/null
+fi
+
+emcmake cmake -S web -B "$OUT" -DCMAKE_BUILD_TYPE=Release \
+  -DSDL2_SOURCE="$SDL_SRC" -DSDL2_BUILD="$OUT/sdl2" -DIMGUI_SOURCE="$IMGUI_SRC" \
+  -DSQLITE_AMALGAMATION="$SQLITE_AMALG" -DHEADER_ONLY_INCLUDE="$HDR" >/dev/null
+cmake --build "$OUT" -j"$JOBS"
+
+if [ "$mode" = serve ]; then
+  exec python3 "$ROOT/web/serve.py" "$OUT"
+fi
