@@ -8,9 +8,15 @@ inline double CpuSeconds(clockid_t clock) {
     clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
+#ifdef __EMSCRIPTEN__
+// A page has no CPU clocks; the wall time of its one thread stands in.
+inline double ThreadCpuSeconds() { return CpuSeconds(CLOCK_MONOTONIC); }
+inline double ProcessCpuSeconds() { return CpuSeconds(CLOCK_MONOTONIC); }
+#else
 inline double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 // CPU time of the whole process (all threads), in seconds.
 inline double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+#endif
 
 // Adds the CPU time of its scope to `total`.
 class CpuScope {

@@ -1,5 +1,19 @@
 #include "platform/Url.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+bool OpenURL(const std::string& url) {
+    // A new tab, with no way back into the game's page.
+    return EM_ASM_INT(
+               {
+                   const url = UTF8ToString($0);
+                   if (!url.startsWith("https:") && !url.startsWith("http:")) return 0;
+                   return window.open(url, "_blank", "noopener") !== undefined ? 1 : 0;
+               },
+               url.c_str()) != 0;
+}
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,3 +32,4 @@ bool OpenURL(const std::string& url) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif

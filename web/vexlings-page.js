@@ -1,0 +1,110 @@
+// The page around the game: turns the address's query into the game's flags
+// (?seed=4&touch=1&view-distance=4), keeps the saved keys in the browser's
+// IndexedDB, and hands a finished run's report and screenshot to the page
+// (title, #result) and to a local test server.
+"use strict";
+(function () {
+  const DATA_DIR = "/data";
+  const SCRIPT_FILE = "/tmp/input-script.txt";
+  const REPORT_FILE = "/tmp/report.json";
+  const SHOT_FILE = "/tmp/screenshot.png";
+  const SYNC_MS = 1000;
+  // Flags that take no value: "?touch" or "?touch=1" turns one on, "=0" off.
+  const SWITCHES = new Set(["touch", "fullscreen", "help"]);
+  // Set by the page itself, never from the address.
+  const RESERVED = new Set(["data-dir", "report", "screenshot", "input-script", "headless"]);
+
+  const t0 = performance.now();
+  const query = new URLSearchParams(location.search);
+  const status = document.getElementById("status");
+  const args = [];
+  let scriptText = null;
+  let wantReport = false, wantShot = false, touchSet = false;
+  for (const [key, value] of query) {
+    if (key === "input-script") { scriptText = value; continue; }
+    if (key === "report") { wantReport = value !== "0"; continue; }
+    if (key === "screenshot") { wantShot = value !== "0"; continue; }
+    if (RESERVED.has(key)) continue;
+    if (SWITCHES.has(key)) {
+      if (key === "touch") touchSet = true;
+      if (value !== "0") args.push("--" + key);
+      continue;
+    }
+    args.push("--" + key, value);
+  }
+  // Touch screens get the touch controls from the start.
+  if (!touchSet && (navigator.maxTouchPoints > 0 || "ontouchstart" in window)) args.push("--touch");
+  if (!query.has("width")) args.push("--width", String(Math.max(64, innerWidth)));
+  if (!query.has("height")) args.push("--height", String(Math.max(64, innerHeight)));
+  args.push("--data-dir", DATA_DIR);
+  if (scriptText !== null) args.push("--input-script", SCRIPT_FILE);
+  if (wantShot) args.push("--screenshot", SHOT_FILE);
+  // A bounded run always reports, so its result reaches the page.
+  if (wantReport || wantShot || query.has("frames")) args.push("--report", REPORT_FILE);
+
+  let syncing = false, dirty = false;
+  function syncToBrowser(done) {
+    if (syncing) { dirty = true; if (done) setTimeout(() => syncToBrowser(done), 50); return; }
+    syncing = true;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.warn("vexlings: saved keys not stored in the browser: " + err);
+      if (done) done();
+    });
+  }
+
+  async function post(name, body) {
+    try { await fetch("result/" + name, { method: "POST", body }); } catch (e) { /* no test server */ }
+  }
+
+  const errors = [];
+  window.Module = {
+    arguments: args,
+    canvas: document.getElementById("canvas"),
+    print: (line) => console.log(line),
+    printErr: (line) => { console.warn(line); if (line.startsWith("vexlings:")) errors.push(line); },
+    preRun: [() => {
+      FS.mkdir(DATA_DIR);
+      FS.mount(IDBFS, {}, DATA_DIR);
+      if (scriptText !== null) FS.writeFile(SCRIPT_FILE, scriptText);
+      Module.addRunDependency("saved-keys");
+      FS.syncfs(true, (err) => {
+        if (err) console.warn("vexlings: saved keys not read from the browser: " + err);
+        Module.removeRunDependency("saved-keys");
+      });
+    }],
+    onRuntimeInitialized: () => {
+      Module.mainStartMs = performance.now() - t0;
+      status.hidden = true;
+      setInterval(() => syncToBrowser(), SYNC_MS);
+      addEventListener("visibilitychange", () => { if (document.hidden) syncToBrowser(); });
+      addEventListener("pagehide", () => syncToBrowser());
+    },
+    onGameEnd: (code) => {
+      syncToBrowser(async () => {
+        const result = { code, main_start_ms: Module.mainStartMs, end_ms: performance.now() - t0,
+                         cross_origin_isolated: !!self.crossOriginIsolated, errors };
+        let report = null;
+        try { report = JSON.parse(FS.readFile(REPORT_FILE, { encoding: "utf8" })); } catch (e) { }
+        if (report) {
+          result.frames = report.frames;
+          result.load_end = report.world ? report.world.load_end : null;
+          result.world_hash = report.world_hash || null;
+          result.report = report;
+        }
+        const pre = document.getElementById("result");
+        pre.textContent = JSON.stringify(result);
+        document.title = "vexlings done code=" + code + " frames=" + result.frames +
+                         " load_end=" + result.load_end + " world_hash=" + result.world_hash;
+        console.log("vexlings-result " + JSON.stringify({ code, frames: result.frames,
+                    load_end: result.load_end, world_hash: result.world_hash }));
+        if (code !== 0) { status.textContent = errors.join("\n") || "stopped (" + code + ")"; status.hidden = false; }
+        if (wantShot) {
+          try { await post("screenshot.png", FS.readFile(SHOT_FILE)); } catch (e) { }
+        }
+        await post("result.json", JSON.stringify(result));
+      });
+    },
+  };
+  window.addEventListener("error", (e) => { status.textContent = "error: " + e.message; status.hidden = false; });
+})();
