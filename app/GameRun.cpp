@@ -91,7 +91,8 @@ std::optional<int> GameRun::Start() {
 
 bool GameRun::Step() {
     Engine& engine = *engine_;
-    if (failed_ || stop_ || engine.quitRequested() || (opts_.frames && stats_.frames >= *opts_.frames))
+    if (failed_ || stop_ || engine.quitRequested() ||
+        (opts_.frames && stats_.frames >= *opts_.frames))
         return false;
     try {
         double f0 = ThreadCpuSeconds();

@@ -24,7 +24,11 @@ void WebFrame() {
     int code = gRun->Finish();
     gRun.reset();
     // The page reads the report and screenshot files once told the code.
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onGameEnd) Module.onGameEnd($0);
+        },
+        code);
 }
 #endif
 }  // namespace
@@ -45,7 +49,11 @@ int main(int argc, char** argv) {
     gRun = std::make_unique<GameRun>(opts);
     if (auto code = gRun->Start()) {
         gRun.reset();
-        EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, *code);
+        EM_ASM(
+            {
+                if (Module.onGameEnd) Module.onGameEnd($0);
+            },
+            *code);
         return *code;
     }
     // The browser paces frames (requestAnimationFrame); main returns at once.

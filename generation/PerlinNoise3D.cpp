@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "generation/Lerp.h"
+#include "platform/ExactMath.h"
 #include "platform/Random.h"
 
 namespace {
@@ -35,7 +36,9 @@ PerlinNoise3D::PerlinNoise3D(float scale, Random& random) : perm(kPermutation), 
         const float z = 1.0f - 2.0f * random.Value();
         const float r = std::sqrt(1.0f - z * z);
         const float theta = kTwoPi * random.Value();
-        g = glm::vec3(r * std::cos(theta), r * std::sin(theta), z);
+        // Not std::sin/cos: the gradients must be the same on every platform.
+        const SinCos t = ExactSinCos(theta);
+        g = glm::vec3(r * t.cos, r * t.sin, z);
     }
 }
 

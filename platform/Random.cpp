@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <cstdint>
+
 namespace {
 uint64_t EntropySeed() {
     std::random_device rd;
@@ -13,8 +15,13 @@ int Random::Range(int min, int max) {
     if (max <= min) return min;
     // Width in 64 bits: [INT_MIN, INT_MAX) must not overflow.
     uint64_t width = uint64_t(int64_t(max) - int64_t(min));
-    std::uniform_int_distribution<uint64_t> d(0, width - 1);
-    return int(int64_t(min) + int64_t(d(gen_)));
+    // Not std::uniform_int_distribution: its algorithm is the standard
+    // library's own, and the browser build's library draws other numbers.
+    // Rejecting the top 2^64 mod width draws keeps every value equally likely.
+    const uint64_t excess = (UINT64_MAX % width + 1) % width;
+    uint64_t x = gen_();
+    while (excess != 0 && x > UINT64_MAX - excess) x = gen_();
+    return int(int64_t(min) + int64_t(x % width));
 }
 
 float Random::Range(float min, float max) {

@@ -9,7 +9,7 @@ bool OpenURL(const std::string& url) {
                {
                    const url = UTF8ToString($0);
                    if (!url.startsWith("https:") && !url.startsWith("http:")) return 0;
-                   return window.open(url, "_blank", "noopener") !== undefined ? 1 : 0;
+                   return window.open(url, "_blank", "noopener") != = undefined ? 1 : 0;
                },
                url.c_str()) != 0;
 }

@@ -188,6 +188,23 @@ TEST(RandomRanges, SeedRepeatsAndEntropyDiffers) {
     EXPECT_NE(c.seed(), d.seed());
 }
 
+// Worlds come from these draws, so a seed must give the same numbers from
+// every standard library (the browser build's differs from the desktop's).
+// Pinned: computed once from the 64-bit Mersenne Twister by rejection.
+TEST(RandomRanges, SeededDrawsArePinnedAndEven) {
+    Random r(2024);
+    std::vector<int> got;
+    for (int i = 0; i < 6; ++i) got.push_back(r.Range(0, 1000));
+    got.push_back(r.Range(INT32_MIN, INT32_MAX));
+    got.push_back(r.Range(-5, 5));
+    EXPECT_EQ(got, (std::vector<int>{974, 969, 181, 714, 12, 877, -1261048207, 0}));
+
+    // Even over a width that does not divide 2^64: each of 3 values near 1/3.
+    int counts[3] = {};
+    for (int i = 0; i < 30000; ++i) ++counts[r.Range(0, 3)];
+    for (int c : counts) EXPECT_NEAR(c, 10000, 400);
+}
+
 TEST(Noise, ValuesLieAboutZeroToOneAndAreContinuous) {
     float prev = PerlinNoise(0.3f, 7.1f);
     float lo = 1, hi = 0;
