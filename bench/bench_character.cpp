@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "BenchWorld.h"
 #include "character/CharacterCollider.h"
 #include "character/MapRayIntersection.h"
 #include "platform/Engine.h"
 #include "support/QuietConfig.h"
+#include "support/TestWorld.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 
@@ -22,7 +22,7 @@ struct Scene {
 
     Scene() {
         engine.scene().Build([&] {
-            map = &AddStoneMap(engine.scene());
+            map = &AddTestMap(engine.scene());
             GameObject& player = engine.scene().CreateObject("Player");
             collider = &player.AddComponent<CharacterCollider>();
             collider->height = 1.7f;

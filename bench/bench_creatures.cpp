@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "BenchWorld.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/GameState.h"
 #include "creatures/Visible.h"
 #include "platform/Engine.h"
 #include "scenes/CreatureTemplates.h"
 #include "support/QuietConfig.h"
+#include "support/TestWorld.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 
@@ -24,7 +24,7 @@ struct CreatureScene {
         ResetSharedGameState();
         Map* map = nullptr;
         engine.scene().Build([&] {
-            map = &AddStoneMap(engine.scene());
+            map = &AddTestMap(engine.scene());
             GameObject& player = engine.scene().CreateObject("Player");
             player.SetTag("Player");
             player.transform().SetPosition({0, 55.5f, -30});

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "../tests/mesh/TestWorld.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkBuilder.h"
+#include "support/TestWorld.h"
 #include "world/ColumnMap.h"
 
 namespace {

@@ -82,19 +82,30 @@ int CheckFile(const Rules& r, const fs::path& file, const std::string& folder,
         std::smatch m;
         if (!std::regex_search(line, m, include)) continue;
         const std::string path = m[1];
-        const std::string dir = fs::path(path).parent_path().generic_string();
+        // Quoted includes look next to the file first, then at the top.
+        fs::path target = (file.parent_path() / path).lexically_normal();
+        if (!fs::exists(target)) target = (r.root / path).lexically_normal();
         std::string why;
-        if (dir.empty()) {
-            // A bare name must sit next to the file; anything else comes in
-            // through an include directory the layers do not own.
-            if (!fs::exists(file.parent_path() / path))
+        if (!fs::exists(target)) {
+            const std::string top = path.substr(0, path.find('/'));
+            if (top == path) {
                 why = "\"" + path + "\" is not next to it; name its folder";
-        } else if (dir == "tests" || dir.rfind("tests/", 0) == 0) {
-            why = "only tests include from tests/";
-        } else if (!fs::exists(r.root / path)) {
-            continue;  // not one of ours
-        } else if (!Contains(allowed, dir)) {
-            if (Contains(r.backends, dir))
+            } else if (top == "tests" || top == ".." || Contains(r.layers, top) ||
+                       top == "support") {
+                why = "no such header in the source tree";
+            } else {
+                continue;  // not one of ours
+            }
+        } else {
+            const std::string rel = target.lexically_relative(r.root).generic_string();
+            const std::string dir = fs::path(rel).parent_path().generic_string();
+            if (rel.rfind("..", 0) == 0)
+                why = "it lies outside the source tree";
+            else if (dir == "tests" || dir.rfind("tests/", 0) == 0)
+                why = "only tests include from tests/";
+            else if (Contains(allowed, dir))
+                continue;
+            else if (Contains(r.backends, dir))
                 why = dir + "/ is a backend: only " + r.layers.back() + "/ picks one";
             else
                 why = folder + "/ sits below " + dir + "/ (layers, lowest first: " + Describe(r) +
@@ -116,7 +127,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Rules r;
-    r.root = argv[1];
+    r.root = fs::weakly_canonical(argv[1]);
     bool backends = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];

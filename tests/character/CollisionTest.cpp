@@ -166,7 +166,7 @@ TEST(MapCollision, LandingOnAnEdgeTakesTheFlattestContact) {
 
 TEST(MapCollision, PlantsFluidsAndAirDoNotCollide) {
     CharacterWorld w;
-    for (const Block* b : {w.plant, w.water, static_cast<const Block*>(nullptr)}) {
+    for (const Block* b : std::initializer_list<const Block*>{w.plant, w.water, nullptr}) {
         w.Put(b, 0, 10, 0);
         w.Put(b, 0, 11, 0);
         w.SetFeet({0.1f, 10.0f, 0.0f});

@@ -11,38 +11,33 @@
 #include "creatures/Visible.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
-#include "support/QuietConfig.h"
-#include "world/BlockSet.h"
-#include "world/Map.h"
+#include "support/TestWorld.h"
 
-// An engine whose scene holds a stone map, the player (tagged "Player") and
-// the spawner (tagged "Respawn"). Frames last one physics step (0.02 s).
-// Class-wide values are reset around each fixture.
-struct CreatureWorld {
+// Built before the world (class-wide values reset first) so that the
+// world's scene build can fill it in.
+struct CreatureParts {
+    CreatureParts() { ResetSharedGameState(); }
+    GameObject* player = nullptr;
+    CreatureSpawner* spawner = nullptr;
+};
+
+// The test world with the player (tagged "Player") and the spawner (tagged
+// "Respawn"). Frames last one physics step (0.02 s). Class-wide values are
+// reset around each fixture.
+
+struct CreatureWorld : CreatureParts, TestWorld {
     static constexpr double kDt = 0.02;
 
-    CreatureWorld() : engine(QuietConfig()) {
-        ResetSharedGameState();
-        engine.scene().Build([&] {
-            GameObject& world = engine.scene().CreateObject("Map");
-            set = &world.AddComponent<BlockSet>();
-            auto atlas = std::make_shared<Atlas>();
-            set->SetAtlases({atlas});
-            auto block = std::make_unique<Cube>();
-            block->SetName("Stone");
-            block->SetAtlas(atlas);
-            stone = block.get();
-            set->Add(std::move(block));
-            map = &world.AddComponent<Map>();
+    CreatureWorld()
+        : TestWorld(STANDARD_BLOCKS, 1, [&](TestWorld&) {
+              player = &engine.scene().CreateObject("Player");
+              player->SetTag("Player");
+              player->transform().SetPosition({0, 200, -300});  // far from everything
 
-            player = &engine.scene().CreateObject("Player");
-            player->SetTag("Player");
-            player->transform().SetPosition({0, 200, -300});  // far from everything
-
-            GameObject& s = engine.scene().CreateObject("SpigSpawn");
-            s.SetTag("Respawn");
-            spawner = &s.AddComponent<CreatureSpawner>();
-        });
+              GameObject& s = engine.scene().CreateObject("SpigSpawn");
+              s.SetTag("Respawn");
+              spawner = &s.AddComponent<CreatureSpawner>();
+          }) {
         Frame();  // start-up: the spawner finds the map and starts waiting
     }
     ~CreatureWorld() { ResetSharedGameState(); }
@@ -128,11 +123,4 @@ struct CreatureWorld {
     }
 
     size_t Count(std::string_view tag) { return engine.scene().CountWithTag(tag); }
-
-    Engine engine;
-    BlockSet* set = nullptr;
-    Map* map = nullptr;
-    const Block* stone = nullptr;
-    GameObject* player = nullptr;
-    CreatureSpawner* spawner = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "creatures/GameState.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkRenderer.h"
-#include "tests/generation/TestWorld.h"
+#include "support/TestWorld.h"
 #include "world/ColumnMap.h"
 
 namespace {
@@ -54,10 +54,10 @@ TEST(WorldGenerator, CameraColumnTruncatesBeforeTheShift) {
 
 TEST(WorldGenerator, TreeGeneratorsPairWoodAndLeaves) {
     TestWorld w({"Dirt", "Wood", "Leaves", "Wood", "Leaves", "Leaves"}, 1,
-                [](TestWorld& t) { t.object->AddComponent<WorldGenerator>(); });
-    const auto& trees = w.object->GetComponent<WorldGenerator>()->GetTreeGenerators();
-    const auto woods = w.set->GetBlocks("Wood");
-    const auto leaves = w.set->GetBlocks("Leaves");
+                [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); });
+    const auto& trees = w.mapObject->GetComponent<WorldGenerator>()->GetTreeGenerators();
+    const auto woods = w.blockSet->GetBlocks("Wood");
+    const auto leaves = w.blockSet->GetBlocks("Leaves");
     ASSERT_EQ(trees.size(), 3u);
     EXPECT_EQ(trees[0]->GetWood(), woods[0]);
     EXPECT_EQ(trees[1]->GetWood(), woods[1]);
@@ -72,8 +72,8 @@ TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
     };
     for (const Case& c : {Case{{"Water", "Dirt", "Leaves"}, "\"Wood\""},
                           Case{{"Water", "Dirt", "Wood"}, "\"Leaves\""}}) {
-        TestWorld w(c.names, 1, [](TestWorld& t) { t.object->AddComponent<WorldGenerator>(); });
-        auto* streamer = w.object->GetComponent<WorldGenerator>();
+        TestWorld w(c.names, 1, [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); });
+        auto* streamer = w.mapObject->GetComponent<WorldGenerator>();
         EXPECT_TRUE(streamer->GetTreeGenerators().empty());
         int warnings = 0;
         for (const std::string& line : w.engine.log.ring())
@@ -87,8 +87,8 @@ TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
 }
 
 TEST(WorldGenerator, BuildColumnSkipsMissingChunksWithoutWaiting) {
-    TestWorld w({"Stone"}, 1, [](TestWorld& t) { t.object->AddComponent<WorldGenerator>(); });
-    auto* streamer = w.object->GetComponent<WorldGenerator>();
+    TestWorld w({"Stone"}, 1, [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); });
+    auto* streamer = w.mapObject->GetComponent<WorldGenerator>();
     streamer->SetEnabled(false);  // no streaming, only the routine under test
     const Block* stone = w.B("Stone");
     w.map->SetBlock(stone, 3, 5, 3);    // chunk layer 0
@@ -127,7 +127,7 @@ struct EmptyWorld {
               rateObject->SetActive(false);
               t.engine.keys.SetInt("FirstTime", firstTime);
               t.engine.keys.SetInt("Rate", rate);
-              streamer = &t.object->AddComponent<WorldGenerator>();
+              streamer = &t.mapObject->AddComponent<WorldGenerator>();
               streamer->loading = loading->ref();
               streamer->controlsRig = controls->ref();
               streamer->canvas_Rate = rateObject->ref();

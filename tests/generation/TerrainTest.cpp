@@ -4,7 +4,7 @@
 
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
-#include "tests/generation/TestWorld.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ struct MaterialCase {
 };
 
 TEST(TerrainGenerator, MaterialBounds) {
-    TestWorld w;
+    TestWorld w(TERRAIN_BLOCKS);
     TerrainGenerator gen(*w.map);
     const MaterialCase cases[] = {
         {-0.001f, nullptr}, {0.0f, "Sand"},  {0.1999f, "Sand"}, {0.2f, "Dirt"},
@@ -27,7 +27,7 @@ TEST(TerrainGenerator, MaterialBounds) {
 }
 
 TEST(TerrainGenerator, CaveBound) {
-    TestWorld w;
+    TestWorld w(TERRAIN_BLOCKS);
     TerrainGenerator gen(*w.map);
     EXPECT_EQ(gen.IslandBlock(0.7f, 0.3f), w.B("Dirt"));
     EXPECT_EQ(gen.IslandBlock(0.7001f, 0.3f), nullptr);
@@ -53,7 +53,7 @@ int RunToEnd(Engine& engine, Routine routine) {
 }
 
 TEST(TerrainGenerator, ColumnStopsAtTheFirstEmptyChunk) {
-    TestWorld w;
+    TestWorld w(TERRAIN_BLOCKS);
     TerrainGenerator gen(*w.map);
     const Block* water = w.B("Water");
     for (auto [cx, cz] : {std::pair{0, 0}, {3, -2}, {-5, 7}, {11, 4}}) {
@@ -103,7 +103,7 @@ TEST(TerrainGenerator, BorderCellsMatchTheNeighbourColumn) {
 }
 
 TEST(TerrainGenerator, PlantsGrowOnSunlitDirtFromWaterLevel) {
-    TestWorld w;
+    TestWorld w(TERRAIN_BLOCKS);
     TerrainGenerator gen(*w.map);
     const Block* dirt = w.B("Dirt");
     const Block* grass = w.B("Grass");
@@ -146,7 +146,7 @@ TEST(TreeGenerator, PlantsOnlyOnDirtAboutOneTimeInFive) {
     };
     for (const Case& c : {Case{"Dirt", true}, Case{"Water", false}, Case{"Sand", false},
                           Case{"Stone", false}, Case{"Grass", false}}) {
-        TestWorld w;
+        TestWorld w(TERRAIN_BLOCKS);
         TreeGenerator tree(*w.map);
         int planted = 0;
         for (int i = 0; i < 500; ++i) {
@@ -165,7 +165,7 @@ TEST(TreeGenerator, PlantsOnlyOnDirtAboutOneTimeInFive) {
 }
 
 TEST(TreeGenerator, CrownFillsOnlyEmptyCellsAndTheTrunkReplaces) {
-    TestWorld w;
+    TestWorld w(TERRAIN_BLOCKS);
     TreeGenerator tree(*w.map);
     const Block* stone = w.B("Stone");
     const Block* wood = w.B("Wood");

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "light/LightComputerUtils.h"
-#include "mesh/TestWorld.h"
+#include "support/TestWorld.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "mesh/TestWorld.h"
+#include "support/TestWorld.h"
 
 TEST(SetBlockAndRecompute, MarksTheCellsChunkAndTheChunksItTouches) {
     struct Case {

@@ -2,7 +2,7 @@
 
 #include "light/ChunkSunLightComputer.h"
 #include "light/SunLightComputer.h"
-#include "mesh/TestWorld.h"
+#include "support/TestWorld.h"
 #include "world/ColumnMap.h"
 
 namespace {

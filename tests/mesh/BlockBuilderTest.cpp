@@ -7,7 +7,7 @@
 #include "mesh/CactusBuilder.h"
 #include "mesh/CrossBuilder.h"
 #include "mesh/CubeBuilder.h"
-#include "mesh/TestWorld.h"
+#include "support/TestWorld.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mesh/CactusBuilder.h"
 #include "mesh/ChunkBuilder.h"
 #include "mesh/CubeBuilder.h"
-#include "mesh/TestWorld.h"
+#include "support/TestWorld.h"
 
 namespace {
 

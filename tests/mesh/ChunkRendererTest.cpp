@@ -3,8 +3,8 @@
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ChunkRenderer.h"
 #include "mesh/CubeBuilder.h"
-#include "mesh/TestWorld.h"
 #include "platform/MeshRenderer.h"
+#include "support/TestWorld.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "mesh/BuildUtils.h"
 #include "mesh/MeshBuilder.h"
-#include "mesh/TestWorld.h"
+#include "support/TestWorld.h"
 
 TEST(MeshBuilder, IndexArrayGrowsToHighestAtlasAndKeepsLengthOnClear) {
     MeshBuilder mesh;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "WorldFixture.h"
 #include "platform/Gui.h"
+#include "support/TestWorld.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "WorldFixture.h"
 #include "platform/Log.h"
+#include "support/TestWorld.h"
 #include "world/BlockData.h"
 #include "world/CubeFace.h"
 
@@ -32,16 +32,16 @@ TEST(BlockData, DefaultIsTransparentAir) {
 }
 
 TEST(BlockData, AnswersFromItsBlock) {
-    SmallWorld w;
+    TestWorld w;
     struct Case {
         const Block* block;
         bool alpha, solid, fluid;
         int light;
     } cases[] = {
-        {&w.stone, false, true, false, 0},
-        {&w.glass, true, true, false, 0},
-        {&w.water, true, false, true, 0},
-        {&w.lamp, false, true, false, 15},
+        {w.stone, false, true, false, 0},
+        {w.glass, true, true, false, 0},
+        {w.water, true, false, true, 0},
+        {w.lamp, false, true, false, 15},
     };
     for (auto& c : cases) {
         BlockData d(c.block);
@@ -164,16 +164,16 @@ TEST(BlockSet, LooksUpByExactNameAndByIndex) {
 }
 
 TEST(BlockSet, RemoveShiftsLaterBlocksAndIgnoresBadIndexes) {
-    SmallWorld w;
-    w.set.Remove(-1);
-    w.set.Remove(4);
-    EXPECT_EQ(w.set.GetCount(), 4);
-    w.set.Remove(1);  // Glass
-    EXPECT_EQ(w.set.GetCount(), 3);
-    EXPECT_EQ(w.set.GetBlock(1), &w.water);
-    EXPECT_EQ(w.water.GetBlockId(), 2);  // renewed only at the next enabling
-    w.set.Renumber();
-    EXPECT_EQ(w.water.GetBlockId(), 1);
+    TestWorld w;
+    w.blockSet->Remove(-1);
+    w.blockSet->Remove(int(STANDARD_BLOCKS.size()));
+    EXPECT_EQ(w.blockSet->GetCount(), int(STANDARD_BLOCKS.size()));
+    w.blockSet->Remove(1);  // Glass
+    EXPECT_EQ(w.blockSet->GetCount(), int(STANDARD_BLOCKS.size()) - 1);
+    EXPECT_EQ(w.blockSet->GetBlock(1), w.water);
+    EXPECT_EQ(w.water->GetBlockId(), 2);  // renewed only at the next enabling
+    w.blockSet->Renumber();
+    EXPECT_EQ(w.water->GetBlockId(), 1);
 }
 
 TEST(BlockSet, MaterialsFollowAtlasOrder) {
@@ -191,26 +191,26 @@ TEST(BlockSet, MaterialsFollowAtlasOrder) {
 }
 
 TEST(BlockSet, FindOrWarnLogsEachMissingNameOnce) {
-    SmallWorld w;
+    TestWorld w;
     Log log;
     log.SetEcho(false);
-    EXPECT_EQ(w.set.FindOrWarn("Stone", log), &w.stone);
+    EXPECT_EQ(w.blockSet->FindOrWarn("Stone", log), w.stone);
     EXPECT_EQ(log.lineCount(), 0u);
-    EXPECT_EQ(w.set.FindOrWarn("Leaves", log), nullptr);
-    EXPECT_EQ(w.set.FindOrWarn("Leaves", log), nullptr);
-    EXPECT_EQ(w.set.FindOrWarn("Sand", log), nullptr);
+    EXPECT_EQ(w.blockSet->FindOrWarn("Leaves", log), nullptr);
+    EXPECT_EQ(w.blockSet->FindOrWarn("Leaves", log), nullptr);
+    EXPECT_EQ(w.blockSet->FindOrWarn("Sand", log), nullptr);
     ASSERT_EQ(log.lineCount(), 2u);
     EXPECT_NE(log.ring().front().find("\"Leaves\""), std::string::npos) << log.ring().front();
 }
 
 TEST(BlockSet, PacksCellsInSixteenBits) {
-    SmallWorld w;
-    for (const Block* b : {(const Block*)nullptr, (const Block*)&w.stone, (const Block*)&w.lamp})
+    TestWorld w;
+    for (const Block* b : {(const Block*)nullptr, (const Block*)w.stone, (const Block*)w.lamp})
         for (auto dir : {BlockDirection::Z_PLUS, BlockDirection::X_MINUS}) {
             BlockData d(b, dir);
-            EXPECT_EQ(w.set.Unpack(w.set.Pack(d)), d);
+            EXPECT_EQ(w.blockSet->Unpack(w.blockSet->Pack(d)), d);
         }
-    EXPECT_EQ(w.set.Pack(BlockData()), 0);
+    EXPECT_EQ(w.blockSet->Pack(BlockData()), 0);
     Cube stranger;  // never numbered in this set
-    EXPECT_THROW(w.set.Pack(BlockData(&stranger)), std::invalid_argument);
+    EXPECT_THROW(w.blockSet->Pack(BlockData(&stranger)), std::invalid_argument);
 }

@@ -2,96 +2,96 @@
 
 #include <stdexcept>
 
-#include "WorldFixture.h"
 #include "platform/Engine.h"
 #include "support/QuietConfig.h"
+#include "support/TestWorld.h"
 #include "world/Chunk.h"
 #include "world/Map.h"
 
 namespace {
-struct MapTest : ::testing::Test, SmallWorld {};
+struct MapTest : ::testing::Test, TestWorld {};
 }  // namespace
 
 TEST_F(MapTest, NegativeCoordinatesLandInTheFloorDividedChunk) {
-    EXPECT_TRUE(map.GetBlock(-1, 5, -1).IsEmpty());
-    EXPECT_EQ(map.GetChunk({-1, 0, -1}), nullptr);  // the read made nothing
-    map.SetBlock(&stone, -1, 5, -1);
-    Chunk* chunk = map.GetChunk({-1, 0, -1});
+    EXPECT_TRUE(map->GetBlock(-1, 5, -1).IsEmpty());
+    EXPECT_EQ(map->GetChunk({-1, 0, -1}), nullptr);  // the read made nothing
+    map->SetBlock(stone, -1, 5, -1);
+    Chunk* chunk = map->GetChunk({-1, 0, -1});
     ASSERT_NE(chunk, nullptr);
     EXPECT_EQ(chunk->GetPosition(), Vector3i(-1, 0, -1));
-    EXPECT_EQ(&chunk->GetMap(), &map);
-    EXPECT_EQ(chunk->GetBlock(15, 5, 15).block, &stone);
-    EXPECT_EQ(map.GetBlock(Vector3i(-1, 5, -1)).block, &stone);
-    EXPECT_TRUE(map.GetBlock(-1, 5, 15).IsEmpty());  // same local cell, other chunk
+    EXPECT_EQ(&chunk->GetMap(), map);
+    EXPECT_EQ(chunk->GetBlock(15, 5, 15).block, stone);
+    EXPECT_EQ(map->GetBlock(Vector3i(-1, 5, -1)).block, stone);
+    EXPECT_TRUE(map->GetBlock(-1, 5, 15).IsEmpty());  // same local cell, other chunk
 }
 
 TEST_F(MapTest, WritesBelowTheFloorAreIgnored) {
-    map.SetBlock(&stone, 3, -1, 3);
-    map.SetBlock(BlockData(&lamp), Vector3i(0, -16, 0));
-    EXPECT_EQ(map.GetChunks().GetSize(), Vector3i::zero);
-    EXPECT_TRUE(map.GetBlock(3, -1, 3).IsEmpty());
-    EXPECT_TRUE(map.GetBlock(0, -16, 0).IsEmpty());
+    map->SetBlock(stone, 3, -1, 3);
+    map->SetBlock(BlockData(lamp), Vector3i(0, -16, 0));
+    EXPECT_EQ(map->GetChunks().GetSize(), Vector3i::zero);
+    EXPECT_TRUE(map->GetBlock(3, -1, 3).IsEmpty());
+    EXPECT_TRUE(map->GetBlock(0, -16, 0).IsEmpty());
 }
 
 TEST_F(MapTest, DirectionIsKeptOrDefaulted) {
-    map.SetBlock(BlockData(&stone, BlockDirection::X_MINUS), 1, 2, 3);
-    map.SetBlock(&lamp, Vector3i(2, 2, 3));
-    map.SetBlock(BlockData(nullptr, BlockDirection::Z_MINUS), 3, 2, 3);
-    EXPECT_EQ(map.GetBlock(1, 2, 3), BlockData(&stone, BlockDirection::X_MINUS));
-    EXPECT_EQ(map.GetBlock(2, 2, 3), BlockData(&lamp, BlockDirection::Z_PLUS));
-    EXPECT_TRUE(map.GetBlock(3, 2, 3).IsEmpty());
+    map->SetBlock(BlockData(stone, BlockDirection::X_MINUS), 1, 2, 3);
+    map->SetBlock(lamp, Vector3i(2, 2, 3));
+    map->SetBlock(BlockData(nullptr, BlockDirection::Z_MINUS), 3, 2, 3);
+    EXPECT_EQ(map->GetBlock(1, 2, 3), BlockData(stone, BlockDirection::X_MINUS));
+    EXPECT_EQ(map->GetBlock(2, 2, 3), BlockData(lamp, BlockDirection::Z_PLUS));
+    EXPECT_TRUE(map->GetBlock(3, 2, 3).IsEmpty());
     // Overwriting with air clears the cell.
-    map.SetBlock(BlockData(), 1, 2, 3);
-    EXPECT_EQ(map.GetBlock(1, 2, 3), BlockData());
+    map->SetBlock(BlockData(), 1, 2, 3);
+    EXPECT_EQ(map->GetBlock(1, 2, 3), BlockData());
 }
 
 TEST_F(MapTest, FirstWriteGrowsTheChunkGridFromTheOrigin) {
-    map.SetBlock(&stone, 3 * 16 + 2, 7, 3 * 16 + 9);
-    EXPECT_EQ(map.GetChunks().GetMin(), Vector3i(0, 0, 0));
-    EXPECT_EQ(map.GetChunks().GetMax(), Vector3i(4, 1, 4));
-    EXPECT_NE(map.GetChunk({3, 0, 3}), nullptr);
-    EXPECT_EQ(map.GetChunk({0, 0, 0}), nullptr);  // inside the box, never written
+    map->SetBlock(stone, 3 * 16 + 2, 7, 3 * 16 + 9);
+    EXPECT_EQ(map->GetChunks().GetMin(), Vector3i(0, 0, 0));
+    EXPECT_EQ(map->GetChunks().GetMax(), Vector3i(4, 1, 4));
+    EXPECT_NE(map->GetChunk({3, 0, 3}), nullptr);
+    EXPECT_EQ(map->GetChunk({0, 0, 0}), nullptr);  // inside the box, never written
 }
 
 TEST_F(MapTest, ReadsFarAwayNeverCreateChunks) {
-    map.SetBlock(&stone, 0, 0, 0);
+    map->SetBlock(stone, 0, 0, 0);
     for (Vector3i p : {Vector3i(1000, 20, -1000), Vector3i(-1, 0, 0), Vector3i(0, 400, 0)})
-        EXPECT_TRUE(map.GetBlock(p).IsEmpty()) << p.ToString();
-    EXPECT_EQ(map.GetChunks().GetMax(), Vector3i(1, 1, 1));
-    EXPECT_EQ(map.GetChunks().GetMin(), Vector3i(0, 0, 0));
+        EXPECT_TRUE(map->GetBlock(p).IsEmpty()) << p.ToString();
+    EXPECT_EQ(map->GetChunks().GetMax(), Vector3i(1, 1, 1));
+    EXPECT_EQ(map->GetChunks().GetMin(), Vector3i(0, 0, 0));
 }
 
 TEST_F(MapTest, GetMaxYLooksAcrossAMissingChunkLayer) {
-    map.SetBlock(&stone, 4, 5, 4);
-    map.SetBlock(&glass, 4, 40, 4);   // layer 2; layer 1 of this column never made
-    map.SetBlock(&stone, 20, 70, 4);  // a taller neighbour column raises the grid's top
-    EXPECT_EQ(map.GetChunk({0, 1, 0}), nullptr);
-    EXPECT_EQ(map.GetMaxY(4, 4), 40);
-    EXPECT_EQ(map.GetMaxY(5, 4), 0);  // empty column
-    EXPECT_EQ(map.GetMaxY(-30, 200), 0);
-    map.SetBlock(BlockData(), 4, 40, 4);
-    EXPECT_EQ(map.GetMaxY(4, 4), 5);
-    map.SetBlock(&stone, 7, 0, 7);
-    EXPECT_EQ(map.GetMaxY(7, 7), 0);  // a lone block at y 0 also reads 0
+    map->SetBlock(stone, 4, 5, 4);
+    map->SetBlock(glass, 4, 40, 4);   // layer 2; layer 1 of this column never made
+    map->SetBlock(stone, 20, 70, 4);  // a taller neighbour column raises the grid's top
+    EXPECT_EQ(map->GetChunk({0, 1, 0}), nullptr);
+    EXPECT_EQ(map->GetMaxY(4, 4), 40);
+    EXPECT_EQ(map->GetMaxY(5, 4), 0);  // empty column
+    EXPECT_EQ(map->GetMaxY(-30, 200), 0);
+    map->SetBlock(BlockData(), 4, 40, 4);
+    EXPECT_EQ(map->GetMaxY(4, 4), 5);
+    map->SetBlock(stone, 7, 0, 7);
+    EXPECT_EQ(map->GetMaxY(7, 7), 0);  // a lone block at y 0 also reads 0
 }
 
 TEST_F(MapTest, ChunkAccessOutsideLocalRangeThrowsAndChangesNothing) {
-    map.SetBlock(&stone, 0, 0, 0);
-    Chunk& chunk = *map.GetChunk({0, 0, 0});
+    map->SetBlock(stone, 0, 0, 0);
+    Chunk& chunk = *map->GetChunk({0, 0, 0});
     for (Vector3i p : {Vector3i(16, 0, 0), Vector3i(0, -1, 0), Vector3i(0, 0, 31)}) {
-        EXPECT_THROW(chunk.SetBlock(BlockData(&lamp), p), std::out_of_range) << p.ToString();
+        EXPECT_THROW(chunk.SetBlock(BlockData(lamp), p), std::out_of_range) << p.ToString();
         EXPECT_THROW(chunk.GetBlock(p), std::out_of_range) << p.ToString();
     }
     for (int z = 0; z < 16; ++z)
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                ASSERT_EQ(chunk.GetBlock(x, y, z).block, x + y + z == 0 ? &stone : nullptr);
+                ASSERT_EQ(chunk.GetBlock(x, y, z).block, x + y + z == 0 ? stone : nullptr);
 }
 
 TEST_F(MapTest, StoringABlockFromAnotherSetThrows) {
     Cube stranger;
-    EXPECT_THROW(map.SetBlock(&stranger, 1, 1, 1), std::invalid_argument);
-    EXPECT_TRUE(map.GetBlock(1, 1, 1).IsEmpty());
+    EXPECT_THROW(map->SetBlock(&stranger, 1, 1, 1), std::invalid_argument);
+    EXPECT_TRUE(map->GetBlock(1, 1, 1).IsEmpty());
 }
 
 TEST(ChunkCoords, WorldChunkAndLocalPositions) {
