@@ -46,9 +46,16 @@ void CharacterInputController::Update() {
     if (!motor) return;
     motor->SetEnabled(true);
     motor->inputMoveDirection = world;
-    const float now = float(engine().time.time);
-    if (input.GetButtonDown("Jump")) jumpPressedTime = now;
-    if (!jumpHeld) jumpPressedTime = kNoJump;
+    const Time& time = engine().time;
+    const float now = float(time.time);
+    if (input.GetButtonDown("Jump")) {
+        jumpPressedTime = now;
+        jumpPressedStep = time.fixedTime;
+    }
+    // A release clears the request only once a physics step has seen it, so a
+    // tap shorter than a frame, or followed by a frame without a step, still
+    // reaches the motor.
+    if (!jumpHeld && time.fixedTime > jumpPressedStep) jumpPressedTime = kNoJump;
     motor->inputJump = now - jumpPressedTime <= kJumpBuffer;
     motor->holdingInputJump = jumpHeld;
 }

@@ -19,6 +19,7 @@ public:
     CharacterMotorSwimming* waterMotor = nullptr;
     Ref<Map> map;
     float jumpPressedTime = kNoJump;  // game time of the pending press
+    double jumpPressedStep = 0;       // the physics clock when it was pressed
 
     void Awake() override;
     void Update() override;

@@ -30,7 +30,7 @@ float CharacterMotorJumping::CalculateJumpVerticalSpeed(float targetJumpHeight) 
 }
 
 void CharacterMotorJumping::ApplyJumping(const CharacterMotor& motor, glm::vec3& velocity,
-                                         float now, float dt) {
+                                         double now, float dt) {
     const bool grounded = motor.IsGrounded();
     if (grounded && !jumping && motor.inputJump) {
         jumping = true;
@@ -42,7 +42,7 @@ void CharacterMotorJumping::ApplyJumping(const CharacterMotor& motor, glm::vec3&
     if (jumping) {
         // Holding on cancels gravity for as long as the extra height takes at take-off speed.
         const float holdTime = extraHeight / CalculateJumpVerticalSpeed(baseHeight);
-        if (motor.holdingInputJump && now < jumpStartTime + holdTime)
+        if (motor.holdingInputJump && now < jumpStartTime + double(holdTime))
             velocity.y += CharacterMotorMoving::gravity * dt;
     }
     if (grounded || velocity.y <= 0) jumping = false;
@@ -59,6 +59,8 @@ void CharacterMotor::FixedUpdate() {
     glm::vec3 velocity = character->deltaPosition / dt;
     motorMoving->ApplyMoving(*this, velocity, dt);
     motorMoving->ApplyGravity(*this, velocity, dt);
-    motorJumping->ApplyJumping(*this, velocity, float(engine().time.time), dt);
+    // The physics clock: a step's own time, so a long frame's steps do not
+    // all read the frame's end and hold the jump for too many of them.
+    motorJumping->ApplyJumping(*this, velocity, engine().time.fixedTime, dt);
     character->Move(velocity * dt);
 }

@@ -32,9 +32,10 @@ public:
     static constexpr float extraHeight = 1.4f;
 
     bool jumping = false;
-    float jumpStartTime = 0;  // game time, seconds
+    double jumpStartTime = 0;  // physics clock, seconds
 
-    void ApplyJumping(const CharacterMotor& motor, glm::vec3& velocity, float now, float dt);
+    // `now` is the physics clock of the step.
+    void ApplyJumping(const CharacterMotor& motor, glm::vec3& velocity, double now, float dt);
     static float CalculateJumpVerticalSpeed(float targetJumpHeight);
 };
 
