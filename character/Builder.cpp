@@ -12,10 +12,6 @@
 
 namespace {
 constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
-
-Vector3i RoundToCell(glm::vec3 p) {
-    return Vector3i(int(std::nearbyint(p.x)), int(std::nearbyint(p.y)), int(std::nearbyint(p.z)));
-}
 }  // namespace
 
 void Builder::Awake() {
@@ -42,10 +38,9 @@ std::optional<Vector3i> Builder::GetCursor(bool inside) const {
     const Map* m = map.get();
     if (!camera || !m) return std::nullopt;
     const Ray ray{camera->transform().position(), camera->transform().forward()};
-    const std::optional<glm::vec3> hit = MapRayIntersection::Intersection(*m, ray, kReach);
+    const std::optional<MapRayHit> hit = MapRayIntersection::Hit(*m, ray, kReach);
     if (!hit) return std::nullopt;
-    const glm::vec3 step = ray.direction * kFaceStep;
-    return RoundToCell(inside ? *hit + step : *hit - step);
+    return hit->Cell(inside);
 }
 
 void Builder::LogLight(const char* sunLabel, bool inside) {

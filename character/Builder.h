@@ -20,7 +20,6 @@ class Map;
 class Builder : public Component {
 public:
     static constexpr float kReach = 10.0f;
-    static constexpr float kFaceStep = 0.01f;  // into the hit block, or back out of it
 
     Template cursorTemplate;      // scene data: what the cursor looks like
     Ref<GameObject> cursor;       // the copy made at creation, moved and shown by the builder

@@ -3,12 +3,31 @@
 
 #include <glm/glm.hpp>
 
+#include "world/Vector3i.h"
+
 class Map;
 
 // A ray: an origin and a unit direction.
 struct Ray {
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// Where a ray met the map: the point, the block, and the face it crossed
+// there as a unit axis step pointing back along the ray.
+struct MapRayHit {
+    glm::vec3 point{0.0f};
+    Vector3i block;
+    Vector3i normal;
+    bool fromInside = false;  // the ray started in the block and left it here
+
+    // The cell behind the crossed face (`inside`) or the one in front of it.
+    // Stepping across the face, not along the ray, keeps a grazing hit near a
+    // face's edge in the right cell.
+    Vector3i Cell(bool inside) const {
+        const Vector3i behind = fromInside ? block - normal : block;
+        return inside ? behind : behind + normal;
+    }
 };
 
 // Where a ray first meets a pointable block of the map: any block but air
@@ -19,6 +38,8 @@ public:
 
     // The entry point within `distance`; none for no hit or a hit at exactly `distance`.
     static std::optional<glm::vec3> Intersection(const Map& map, const Ray& ray, float distance);
+    // The same hit with its block and face.
+    static std::optional<MapRayHit> Hit(const Map& map, const Ray& ray, float distance);
     // The ray parameter where it meets the unit cube centred on `blockPos`
     // (where it leaves the cube if it starts inside), or kMiss.
     static float BlockRayIntersection(glm::vec3 blockPos, const Ray& ray);

@@ -57,6 +57,20 @@ TEST_F(Building, LookingDownPointsAtTheFloorAndTheCellAboveIt) {
     EXPECT_EQ(Cursor().transform().position(), glm::vec3(0, 4, 0));
 }
 
+TEST_F(Building, GrazingRayNearAFaceEdgeStaysOnThatBlock) {
+    // One step block on the floor, its top at 5.5 and its far edge at z 2.5;
+    // the view skims the top and meets it 0.005 short of that edge, where a
+    // step along the ray would leave the block.
+    w.Put(w.stone, 0, 5, 2);
+    const glm::vec3 eye = camera.position();  // (0, 6, 0)
+    const glm::vec3 hit(0, 5.5f, 2.495f);
+    Aim(eye + (hit - eye) * 4.0f);
+    EXPECT_EQ(builder.GetCursor(true), Vector3i(0, 5, 2));
+    EXPECT_EQ(builder.GetCursor(false), Vector3i(0, 6, 2));
+    Frame(Remove);
+    EXPECT_EQ(At(0, 5, 2), nullptr) << "the pointed block is removed";
+}
+
 TEST_F(Building, RemovingTakesThePointedBlockAndTheCursorMovesOn) {
     Aim({0, 0, 0});
     Frame(Remove);

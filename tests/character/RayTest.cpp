@@ -75,6 +75,37 @@ TEST(MapRay, FirstPointableBlockWithinReach) {
     }
 }
 
+TEST(MapRay, HitNamesTheBlockAndTheCellsOnBothSidesOfTheCrossedFace) {
+    CharacterWorld w;
+    w.Floor(4, -12, 12, -12, 12);  // top face at 4.5
+    w.Put(w.stone, 0, 5, 3);       // a step: top at 5.5, near face at z 2.5
+    w.Put(w.stone, 6, 7, 0);       // a block to start inside
+    struct Case {
+        const char* what;
+        glm::vec3 origin, target;  // the ray aims from origin through target
+        Vector3i inside, outside;
+    };
+    const Case cases[] = {
+        {"floor straight down", {0, 6.5f, 0}, {0, 0, 0}, {0, 4, 0}, {0, 5, 0}},
+        {"near face of the step", {0, 5, 0}, {0, 5, 3}, {0, 5, 3}, {0, 5, 2}},
+        // Skimming the step's top 0.005 short of its far edge at z 3.5.
+        {"grazing the top", {0, 5.6f, -2}, {0, 5.5f, 3.495f}, {0, 5, 3}, {0, 6, 3}},
+        {"grazing the floor", {-6, 4.6f, 0.2f}, {-0.005f, 4.5f, 0.2f}, {0, 4, 0}, {0, 5, 0}},
+        // Starting inside: the cell beyond the face it leaves, and its own.
+        {"from inside", {6, 7, 0}, {6, 7, 3}, {6, 7, 1}, {6, 7, 0}},
+    };
+    for (const Case& c : cases) {
+        const Ray ray{c.origin, glm::normalize(c.target - c.origin)};
+        const std::optional<MapRayHit> hit = MapRayIntersection::Hit(*w.map, ray, 10.0f);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(hit->Cell(true), c.inside) << c.what;
+        EXPECT_EQ(hit->Cell(false), c.outside) << c.what;
+        const std::optional<glm::vec3> point = MapRayIntersection::Intersection(*w.map, ray, 10.0f);
+        ASSERT_TRUE(point) << c.what;
+        EXPECT_EQ(*point, hit->point) << c.what;
+    }
+}
+
 TEST(MapRay, DiagonalRayFindsTheNearestOfTheBox) {
     CharacterWorld w;
     // Two blocks along a diagonal going down all three axes: the scan
