@@ -57,13 +57,13 @@ void Builder::Update() {
     if (input.GetKeyDown(Key::RightControl)) LogLight("Sun ", true);
 
     // While paused the pointer is free for the pause panel: a click on its
-    // buttons must not dig or build behind it.
+    // buttons must not dig or build behind it. Nor may any click on the UI.
     Map* m = engine().time.timeScale > kPausedTimeScale ? map.get() : nullptr;
-    if (m && input.GetMouseButtonDown(0)) {
+    if (m && input.GetWorldClick(0)) {
         if (const std::optional<Vector3i> c = GetCursor(true))
             m->SetBlockAndRecompute(BlockData(), *c);
     }
-    if (m && input.GetMouseButtonDown(1)) {
+    if (m && input.GetWorldClick(1)) {
         const std::optional<Vector3i> c = GetCursor(false);
         // A block touching the player's capsule would trap it.
         if (c && characterCollider &&

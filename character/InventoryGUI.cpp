@@ -72,6 +72,7 @@ void InventoryGUI::OnGUI() {
     const BlockSet* set = blockSet.get();
     columns_ = Columns(safe, scale);
     const GuiRect rect = WindowRect(safe, scale, set ? set->GetCount() : 0);
+    engine().input.AddUiHitRect({rect.x, rect.y, rect.width, rect.height}, "Inventory");
     Gui::Window(0, rect, "Inventory", [this](int id) { DoInventoryWindow(id); });
 }
 
@@ -91,18 +92,19 @@ void InventoryGUI::DoInventoryWindow(int) {
     Builder* b = builder.get();
     const BlockSet* set = blockSet.get();
     if (!b || !set) return;
-    b->selectedBlock = DrawInventory(*set, scrollPosition, b->selectedBlock, columns_);
+    b->selectedBlock =
+        DrawInventory(*set, scrollPosition, b->selectedBlock, columns_, &engine().input);
 }
 
 const Block* InventoryGUI::DrawInventory(const BlockSet& blockSet, glm::vec2& scrollPosition,
-                                         const Block* selected, int columns) {
+                                         const Block* selected, int columns, Input* hits) {
     Gui::BeginScrollView(scrollPosition);
     for (int i = 0; i < blockSet.GetCount(); i += columns) {
         Gui::BeginHorizontal(columns);
         for (int j = 0; j < columns; ++j) {
             const Block* block = blockSet.GetBlock(i + j);  // none past the end
             const bool mark = selected && block == selected;
-            if (DrawBlock(block, mark)) selected = block;
+            if (DrawBlock(block, mark, hits)) selected = block;
         }
         Gui::EndHorizontal();
     }
@@ -110,10 +112,11 @@ const Block* InventoryGUI::DrawInventory(const BlockSet& blockSet, glm::vec2& sc
     return selected;
 }
 
-bool InventoryGUI::DrawBlock(const Block* block, bool selected) {
+bool InventoryGUI::DrawBlock(const Block* block, bool selected, Input* hits) {
     GuiRect r = Gui::GetAspectRect(1.0f);
     if (selected) Gui::Box(r);
     const float margin = kCellMargin * Gui::Scale();
     r = r.Shrunk(margin, margin);
+    if (hits && block) hits->AddUiHitRect({r.x, r.y, r.width, r.height}, block->GetName());
     return block && block->DrawPreview(r);
 }

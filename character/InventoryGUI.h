@@ -8,6 +8,7 @@
 class Block;
 class BlockSet;
 class Builder;
+class Input;
 
 // The block chooser: E opens and closes a window showing every block type
 // as a grid of pictures; a click selects the builder's block. While closed,
@@ -39,10 +40,12 @@ public:
 
     void DoInventoryWindow(int windowID);
     // Rows of pictures in a scroll view; returns the selection after this pass's clicks.
+    // With `hits`, each picture is a UI rectangle named after its block.
     static const Block* DrawInventory(const BlockSet& blockSet, glm::vec2& scrollPosition,
-                                      const Block* selected, int columns = kMaxColumns);
+                                      const Block* selected, int columns = kMaxColumns,
+                                      Input* hits = nullptr);
     // One square cell, framed when selected; true when its picture was clicked.
-    static bool DrawBlock(const Block* block, bool selected);
+    static bool DrawBlock(const Block* block, bool selected, Input* hits = nullptr);
 
 private:
     void DrawSlot() const;

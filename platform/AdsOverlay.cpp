@@ -149,6 +149,7 @@ void Ads::OnGUI() {
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
     ImGui::Begin("##advertisement", nullptr, flags);
     GuiRect close = LayoutAdOverlay(screen, Gui::SafeArea(), Gui::Scale()).closeButton;
+    engine().input.AddUiHitRect({close.x, close.y, close.width, close.height}, kCloseButtonName);
     if (CanClose() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
         close.Contains({io.MousePos.x, io.MousePos.y}))
         closeClicked_ = true;

@@ -113,9 +113,31 @@ std::vector<std::string> Input::UnclaimedClicks() const {
 }
 
 bool Input::OverUi(const glm::vec2& p) const {
-    for (auto& r : lastUiRects_)
+    for (auto& [r, name] : lastUiRects_)
         if (p.x >= r.x && p.y >= r.y && p.x < r.x + r.z && p.y < r.y + r.w) return true;
     return false;
+}
+
+std::vector<std::string> Input::UiDrawn() const {
+    std::vector<std::string> out;
+    for (auto& r : uiRects_)
+        if (!r.name.empty()) out.push_back(r.name);
+    return out;
+}
+
+std::optional<glm::vec2> Input::UiCenter(std::string_view name) const {
+    // The last drawn wins: it lies on top.
+    for (auto it = lastUiRects_.rbegin(); it != lastUiRects_.rend(); ++it)
+        if (it->name == name)
+            return glm::vec2(it->rect.x + it->rect.z / 2, it->rect.y + it->rect.w / 2);
+    return std::nullopt;
+}
+
+void Input::PressPointer(int b, bool held, glm::vec2 position) {
+    mousePosition = position;
+    if (b < 0 || b >= 3) return;
+    if (held && !mouse_[b].held) mouse_[b].onUi = guiHoldsPointer || OverUi(position);
+    Press(mouse_[b], held);
 }
 
 bool Input::ParseKey(std::string_view name, Key& out) {

@@ -64,6 +64,9 @@ public:
     bool GetKeyDown(Key key) const { return keys_[size_t(key)].down; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mouse_[b].held; }
     bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouse_[b].down; }
+    // Went down this frame, and not as a pointer press on the UI: what the
+    // world may act on.
+    bool GetWorldClick(int b) const { return GetMouseButtonDown(b) && !mouse_[b].onUi; }
 
     bool cursorVisible = true;
     bool cursorLocked = false;
@@ -81,9 +84,16 @@ public:
     void AddAxis(std::string_view name, float delta);  // look deltas accumulate per frame
     void SetButton(std::string_view name, bool held);
     void SetKey(Key key, bool held) { Press(keys_[size_t(key)], held); }
+    // A button pressed by a control that has no place on the screen (a
+    // locked pointer, a touch pad, a gamepad shoulder).
     void SetMouseButton(int b, bool held) {
-        if (b >= 0 && b < 3) Press(mouse_[b], held);
+        if (b < 0 || b >= 3) return;
+        if (held && !mouse_[b].held) mouse_[b].onUi = false;
+        Press(mouse_[b], held);
     }
+    // A free pointer's button at `position`: a press that lands on the UI
+    // drawn last frame belongs to the UI.
+    void PressPointer(int b, bool held, glm::vec2 position);
 
     // Scripted presses of retained-UI buttons by object name, for this frame.
     void Click(std::string objectName) { clicks_.push_back({std::move(objectName), false}); }
@@ -94,12 +104,20 @@ public:
 
     // Screen rectangles (x, y, w, h) of retained-UI buttons drawn this frame,
     // so that the touch layer leaves fingers on them alone next frame.
-    void AddUiHitRect(const glm::vec4& rect) { uiRects_.push_back(rect); }
+    void AddUiHitRect(const glm::vec4& rect, std::string name = {}) {
+        uiRects_.push_back({rect, std::move(name)});
+    }
     bool OverUi(const glm::vec2& p) const;
     // A panel over the game (pause, bag, a window) was drawn this frame; the
     // touch layer then keeps only its menu pads. Read: as of last frame.
     void ShowPanel() { panel_ = true; }
     bool panelShown() const { return lastPanel_; }
+    // Names of the UI rectangles drawn so far this frame (after a frame: that frame's).
+    std::vector<std::string> UiDrawn() const;
+    // The centre of the named UI rectangle drawn last frame, if there was one.
+    std::optional<glm::vec2> UiCenter(std::string_view name) const;
+    // An immediate-mode window held the pointer in the last GUI frame (backends set it).
+    bool guiHoldsPointer = false;
 
     static bool ParseKey(std::string_view name, Key& out);
     static const char* KeyName(Key key);
@@ -111,6 +129,11 @@ private:
     struct State {
         bool held = false;
         bool down = false;
+        bool onUi = false;  // mouse buttons: the last press landed on the UI
+    };
+    struct UiHitRect {
+        glm::vec4 rect;
+        std::string name;
     };
     struct PendingClick {
         std::string name;
@@ -126,6 +149,6 @@ private:
     std::array<State, size_t(Key::Count)> keys_{};
     std::array<State, 3> mouse_{};
     std::vector<PendingClick> clicks_;
-    std::vector<glm::vec4> uiRects_, lastUiRects_;
+    std::vector<UiHitRect> uiRects_, lastUiRects_;
     bool panel_ = false, lastPanel_ = false;
 };

@@ -127,13 +127,21 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
             if (argc != 2) fail("look needs DX and DY");
             if (!ParseFloat(words[3], a.value.x) || !ParseFloat(words[4], a.value.y))
                 fail("look deltas must be numbers");
+        } else if (verb == "pointer") {
+            // A spot in pixels, or the centre of a UI object drawn last frame.
+            a.kind = Action::Kind::Pointer;
+            if (argc < 1) fail("pointer needs X Y or a UI object name");
+            if (argc == 2 && ParseFloat(words[3], a.value.x) && ParseFloat(words[4], a.value.y))
+                a.name.clear();
+            else
+                a.name = Join(words, 3, words.size());
         } else if (verb == "click") {
             a.kind = Action::Kind::Click;
             if (argc < 1) fail("click needs a UI object name");
             a.name = Join(words, 3, words.size());
         } else {
             fail("unknown action \"" + std::string(verb) +
-                 "\" (hold, press, release, tap, look, click)");
+                 "\" (hold, press, release, tap, look, pointer, click)");
         }
         script.actions_.push_back(std::move(a));
     }
@@ -151,7 +159,11 @@ void InputScript::Set(Input& input, const Control& c, bool held) {
             input.SetKey(c.key, held);
             break;
         case Control::Kind::Mouse:
-            input.SetMouseButton(c.mouse, held);
+            // As the device does: a free pointer presses where it is.
+            if (input.cursorLocked)
+                input.SetMouseButton(c.mouse, held);
+            else
+                input.PressPointer(c.mouse, held, input.mousePosition);
             break;
     }
 }
@@ -178,6 +190,12 @@ void InputScript::Apply(Input& input, int64_t frame) {
             case Action::Kind::Look:
                 input.AddAxis("Mouse X", a.value.x);
                 input.AddAxis("Mouse Y", a.value.y);
+                break;
+            case Action::Kind::Pointer:
+                if (a.name.empty())
+                    input.mousePosition = a.value;
+                else if (std::optional<glm::vec2> at = input.UiCenter(a.name))
+                    input.mousePosition = *at;
                 break;
             case Action::Kind::Click:
                 input.Click(a.name);

@@ -21,8 +21,11 @@ public:
 //   at FRAME release NAME
 //   at FRAME tap NAME             down for one frame
 //   at FRAME look DX DY           look deltas for one frame
+//   at FRAME pointer X Y          moves the pointer to pixel (X, Y) from the top left
+//   at FRAME pointer OBJECT-NAME  ... or onto that UI object as drawn last frame
 //   at FRAME click OBJECT-NAME    presses that retained-UI button
-// NAME is a button ("Jump", "AttackRay", "Kaptoball"), a key or mouse0/mouse1.
+// NAME is a button ("Jump", "AttackRay", "Kaptoball"), a key or mouse0/mouse1;
+// a mouse button pressed while the pointer is free presses where the pointer is.
 // Everything after '#' is a comment.
 class InputScript {
 public:
@@ -34,12 +37,12 @@ public:
         int mouse = 0;
     };
     struct Action {
-        enum class Kind { Hold, Press, Release, Tap, Look, Click } kind;
+        enum class Kind { Hold, Press, Release, Tap, Look, Pointer, Click } kind;
         int64_t frame = 0;
         int line = 0;
         Control control;     // press, release, tap
-        std::string name;    // hold: the axis; click: the object
-        glm::vec2 value{0};  // hold: x; look: (dx, dy)
+        std::string name;    // hold: the axis; click, pointer: the object
+        glm::vec2 value{0};  // hold: x; look: (dx, dy); pointer: the spot
     };
 
     static InputScript Load(const std::filesystem::path& file);

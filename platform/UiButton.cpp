@@ -35,7 +35,7 @@ void UiButton::OnGUI() {
     if (clip.hidden()) return;
     const GuiRect& hit = clip.visible();  // a scrolled list shows part of a button
     Input& input = engine().input;
-    input.AddUiHitRect({hit.x, hit.y, hit.width, hit.height});
+    input.AddUiHitRect({hit.x, hit.y, hit.width, hit.height}, gameObject().name());
 
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();

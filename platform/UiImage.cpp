@@ -2,8 +2,9 @@
 
 #include <imgui.h>
 
-#include "platform/Texture.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Texture.h"
 #include "platform/UiRect.h"
 #include "platform/UiScrollView.h"
 
@@ -14,7 +15,12 @@ constexpr float kCornerRadius = 6.0f;
 void UiImage::OnGUI() {
     auto rect = UiScreenRect(*this);
     if (!rect) return;
-    if (panel) engine().input.ShowPanel();
+    if (panel) {
+        // Presses and fingers on a panel are the UI's.
+        engine().input.ShowPanel();
+        engine().input.AddUiHitRect({rect->x, rect->y, rect->width, rect->height},
+                                    gameObject().name());
+    }
     ScopedUiClip clip(*this, *rect);
     if (clip.hidden()) return;
     ImDrawList* list = ImGui::GetBackgroundDrawList();

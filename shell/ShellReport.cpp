@@ -14,6 +14,7 @@ void AddShellReport(const Scene& scene, nlohmann::json& report) {
         {"cursor_visible", engine.input.cursorVisible},
         {"cursor_locked", engine.input.cursorLocked},
         {"pause_manager", scene.FindObjectOfType<GUIManager>() != nullptr},
+        {"ui_drawn", engine.input.UiDrawn()},
     };
     const ADS* bootstrap = scene.FindObjectOfType<ADS>();
     shell["esc_count"] = bootstrap ? nlohmann::json(bootstrap->escapePresses) : nlohmann::json();

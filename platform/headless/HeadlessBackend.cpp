@@ -6,8 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
-HeadlessBackend::HeadlessBackend(glm::ivec2 size, float density, GuiInsets insets)
-    : size_(size) {
+HeadlessBackend::HeadlessBackend(glm::ivec2 size, float density, GuiInsets insets) : size_(size) {
     gui_.SetDisplaySize(size_, density, insets);
 }
 
@@ -33,6 +32,7 @@ void HeadlessBackend::BeginGui(double dt) {
 void HeadlessBackend::EndGui() {
     if (!inGui_) return;
     ImGui::Render();
+    if (input_) input_->guiHoldsPointer = ImGui::GetIO().WantCaptureMouse;
     inGui_ = false;
 }
 

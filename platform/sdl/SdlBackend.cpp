@@ -186,6 +186,7 @@ void SdlBackend::BeginGui(double dt) {
 void SdlBackend::EndGui() {
     if (overlay_) DrawDebugOverlay(overlayLines_);
     ImGui::Render();
+    engine_.input.guiHoldsPointer = ImGui::GetIO().WantCaptureMouse;
 }
 
 void SdlBackend::DrawFrame(Scene& scene, bool notify) {

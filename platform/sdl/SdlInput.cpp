@@ -110,7 +110,12 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, glm::ivec2 size, bool gu
                                                           : -1;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             // A click on a GUI window is the window's; letting go always counts.
-            if (b >= 0 && (!down || relative_ || !guiWantsMouse)) input.SetMouseButton(b, down);
+            if (b < 0 || (down && !relative_ && guiWantsMouse)) break;
+            // A locked pointer aims at the world; a free one may be on the UI.
+            if (relative_)
+                input.SetMouseButton(b, down);
+            else
+                input.PressPointer(b, down, input.mousePosition);
             break;
         }
         case SDL_FINGERDOWN:

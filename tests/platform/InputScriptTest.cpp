@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"at 3 press mouse2", "unknown button or key"},
                     BadLine{"at 3 look 1", "look needs DX and DY"},
                     BadLine{"at 3 look 1 up", "must be numbers"},
-                    BadLine{"at 3 click", "needs a UI object name"}));
+                    BadLine{"at 3 click", "needs a UI object name"},
+                    BadLine{"at 3 pointer", "needs X Y or a UI object name"}));
 
 TEST(InputScript, ParsesEveryActionAndKeepsFileOrderWithinAFrame) {
     auto s = InputScript::Parse(
@@ -148,6 +149,63 @@ TEST(InputScript, ClickIsClaimedOnceByTheNamedButton) {
     EXPECT_EQ(p.input.UnclaimedClicks(), std::vector<std::string>{"Other"});
     p.Step();
     EXPECT_TRUE(p.input.UnclaimedClicks().empty());
+}
+
+TEST(InputScript, PointerMovesToASpotOrOntoANamedRectangleAndFreeClicksLandThere) {
+    Player p(
+        InputScript::Parse("at 1 pointer 10 20\n"
+                           "at 2 pointer Bag Button\n"
+                           "at 2 tap mouse0\n"
+                           "at 4 pointer 500 500\n"
+                           "at 4 tap mouse0\n"
+                           "at 6 pointer Gone\n",
+                           "t"));
+    p.Step();
+    p.input.AddUiHitRect({100, 100, 40, 20}, "Bag Button");
+    p.Step();  // frame 1
+    EXPECT_EQ(p.input.mousePosition, glm::vec2(10, 20));
+    p.input.AddUiHitRect({100, 100, 40, 20}, "Bag Button");
+    p.Step();  // frame 2: onto the button drawn at frame 1, and a press there
+    EXPECT_EQ(p.input.mousePosition, glm::vec2(120, 110));
+    EXPECT_TRUE(p.input.GetMouseButtonDown(0));
+    EXPECT_FALSE(p.input.GetWorldClick(0)) << "the press is the button's";
+    p.Step();
+    p.Step();  // frame 4: away from any UI
+    EXPECT_TRUE(p.input.GetWorldClick(0));
+    p.input.cursorLocked = true;
+    p.Step();
+    p.Step();  // frame 6: no such rectangle, the pointer stays
+    EXPECT_EQ(p.input.mousePosition, glm::vec2(500, 500));
+}
+
+TEST(PointerPress, OnlyPressesAwayFromLastFramesUiReachTheWorld) {
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        bool windowHoldsPointer;
+        bool locked;  // a locked pointer aims at the world, wherever it is
+        bool world;
+    };
+    const Case cases[] = {
+        {"on a button", {110, 110}, false, false, false},
+        {"beside it", {150, 110}, false, false, true},
+        {"over a GUI window", {150, 110}, true, false, false},
+        {"locked pointer", {110, 110}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Input in;
+        in.AddUiHitRect({100, 100, 40, 20}, "B");
+        in.BeginFrame();
+        in.guiHoldsPointer = c.windowHoldsPointer;
+        if (c.locked)
+            in.SetMouseButton(1, true);
+        else
+            in.PressPointer(1, true, c.at);
+        EXPECT_TRUE(in.GetMouseButtonDown(1)) << c.what;
+        EXPECT_EQ(in.GetWorldClick(1), c.world) << c.what;
+        in.BeginFrame();
+        EXPECT_FALSE(in.GetWorldClick(1)) << c.what << ": down for one frame";
+    }
 }
 
 TEST(InputScript, DesktopKeysDriveAxesAndButtons) {
