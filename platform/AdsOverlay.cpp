@@ -138,6 +138,7 @@ void Ads::OnGUI() {
     ImGuiIO& io = ImGui::GetIO();
     glm::vec2 screen(io.DisplaySize.x, io.DisplaySize.y);
     engine().input.AddUiHitRect({0, 0, screen.x, screen.y});  // fingers are the ad's
+    engine().input.ShowPanel();
 
     // An invisible window over the whole screen keeps clicks from the game
     // and from the retained UI while the ad is up.

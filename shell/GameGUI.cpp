@@ -1,5 +1,6 @@
 #include "shell/GameGUI.h"
 
+#include "platform/Engine.h"
 #include "shell/PauseMessages.h"
 
 namespace {
@@ -15,6 +16,10 @@ GuiRect GameGUI::CrosshairRect(glm::vec2 screen, glm::vec2 size) {
 }
 
 void GameGUI::OnGUI() {
+    // A modal panel (rating prompt, offer, bag list, inventory, an ad) has the
+    // player's attention; a crosshair over it would aim at nothing.
+    shown_ = !engine().input.panelShown();
+    if (!shown_) return;
     // White arms over a dark outline read on sky, sand and snow alike; the
     // gap leaves the aimed-at block edge visible.
     const float s = Gui::Scale();

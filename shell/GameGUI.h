@@ -6,7 +6,8 @@
 #include "platform/Component.h"
 #include "platform/Gui.h"
 
-// The crosshair: an outlined cross in the middle of the screen while the game runs.
+// The crosshair: an outlined cross in the middle of the screen while the game
+// runs and no panel is up.
 class GameGUI : public Component {
 public:
     // A rectangle of the given size centred on the screen.
@@ -17,4 +18,9 @@ public:
 
     void OnGUI() override;
     bool OnMessage(std::string_view name) override;
+    // Whether the last GUI frame drew the crosshair.
+    bool shown() const { return shown_ && enabled(); }
+
+private:
+    bool shown_ = false;
 };
