@@ -5,13 +5,14 @@
 
 void LightComputerUtils::SetLightDirty(Map& map, Vector3i pos) {
     Vector3i c = Chunk::ToChunkPosition(pos), l = Chunk::ToLocalPosition(pos);
-    SetChunkLightDirty(map, c);
-    if (l.x == 0) SetChunkLightDirty(map, c - Vector3i(1, 0, 0));
-    if (l.y == 0) SetChunkLightDirty(map, c - Vector3i(0, 1, 0));
-    if (l.z == 0) SetChunkLightDirty(map, c - Vector3i(0, 0, 1));
-    if (l.x == 15) SetChunkLightDirty(map, c + Vector3i(1, 0, 0));
-    if (l.y == 15) SetChunkLightDirty(map, c + Vector3i(0, 1, 0));
-    if (l.z == 15) SetChunkLightDirty(map, c + Vector3i(0, 0, 1));
+    constexpr int LAST = Chunk::SIZE_X - 1;
+    // Per axis the chunks whose one-cell border holds the cell.
+    int x0 = l.x == 0 ? -1 : 0, x1 = l.x == LAST ? 1 : 0;
+    int y0 = l.y == 0 ? -1 : 0, y1 = l.y == LAST ? 1 : 0;
+    int z0 = l.z == 0 ? -1 : 0, z1 = l.z == LAST ? 1 : 0;
+    for (int dz = z0; dz <= z1; ++dz)
+        for (int dy = y0; dy <= y1; ++dy)
+            for (int dx = x0; dx <= x1; ++dx) SetChunkLightDirty(map, c + Vector3i(dx, dy, dz));
 }
 
 void LightComputerUtils::SetChunkLightDirty(Map& map, Vector3i chunkPos) {

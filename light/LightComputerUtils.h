@@ -5,12 +5,14 @@
 class Map;
 
 // The step rule shared by the light passes, and the light-dirty marking of
-// the chunks around a cell whose light changed.
+// the chunks whose meshes read a cell's light.
 class LightComputerUtils {
 public:
     // Light falls by 1 out of an empty cell and by 2 out of a cell holding a block.
     static int GetLightStep(BlockData block) { return block.IsEmpty() ? 1 : 2; }
-    // Marks the cell's chunk and every chunk touching the cell across a face.
+    // Marks every chunk whose mesh samples the cell: the cell's own chunk and,
+    // for a cell on a chunk border, the chunks across that face, edge or
+    // corner (smooth light reads the 26 cells around a block), up to eight.
     static void SetLightDirty(Map& map, Vector3i pos);
 
 private:

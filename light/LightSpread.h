@@ -1,17 +1,50 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "light/LightComputerUtils.h"
 #include "world/Map.h"
 #include "world/Vector3i.h"
 
-// The one light-spreading pass of block light, sun light and first light:
-// breadth-first over `list`, which grows at its end while it is walked. The
-// store's raise-only write is the visited test. `passesOn(p)` says whether
-// the cell p may pass its light on (first light holds back cells of columns
-// the streamer has not taken on).
+// The two passes every light change is made of, shared by block light, sun
+// light and first light. Both take the store and a column filter:
+// `passesOn(p)` says whether cell p may pass light on (first light holds back
+// cells of columns the streamer has not taken on). Cells below the floor take
+// light but never pass it on.
+
+// A cell whose light went down, with the light it had.
+struct DarkCell {
+    Vector3i pos;
+    uint8_t light;
+};
+
+// Marks the renderers that sample changed cells; remembers the last chunk
+// marked for an inner cell, since a pass mostly walks one chunk at a time.
+class LightDirtyMarker {
+public:
+    explicit LightDirtyMarker(Map& map) : map_(map) {}
+    void Mark(Vector3i pos) {
+        Vector3i l = Chunk::ToLocalPosition(pos);
+        bool inner = unsigned(l.x - 1) < 14u && unsigned(l.y - 1) < 14u && unsigned(l.z - 1) < 14u;
+        if (inner) {
+            Vector3i c = Chunk::ToChunkPosition(pos);
+            if (hasLast_ && c == last_) return;
+            last_ = c, hasLast_ = true;
+        }
+        LightComputerUtils::SetLightDirty(map_, pos);
+    }
+
+private:
+    Map& map_;
+    Vector3i last_;
+    bool hasLast_ = false;
+};
+
+// Breadth-first spreading over `list`, which grows at its end while it is
+// walked; the store's raise-only write is the visited test.
 template <class Store, class PassesOn>
-void SpreadLight(Map& map, Store& store, std::vector<Vector3i>& list, PassesOn passesOn) {
+void SpreadLight(Map& map, Store& store, std::vector<Vector3i>& list, PassesOn passesOn,
+                 LightDirtyMarker& marker) {
     for (size_t i = 0; i < list.size(); ++i) {
         Vector3i p = list[i];
         if (p.y < 0) continue;
@@ -20,9 +53,44 @@ void SpreadLight(Map& map, Store& store, std::vector<Vector3i>& list, PassesOn p
         if (!passesOn(p)) continue;
         for (Vector3i d : Vector3i::directions) {
             Vector3i n = p + d;
-            BlockData block = map.GetBlock(n);
-            if (block.IsAlpha() && store.SetMaxLight(uint8_t(next), n)) list.push_back(n);
-            if (!block.IsEmpty()) LightComputerUtils::SetLightDirty(map, n);
+            if (map.GetBlock(n).IsAlpha() && store.SetMaxLight(uint8_t(next), n)) {
+                list.push_back(n);
+                marker.Mark(n);
+            }
+        }
+    }
+}
+
+// Takes back every light that may have come through the cells of `dark`
+// (each cleared first, with the light it had): a lit neighbour dimmer than
+// the cell it touches may have been lit from it, so it is cleared and added
+// to `dark` in turn; one at least as bright keeps its light and goes to
+// `respread`, the border from which the darkened region is lit again. On
+// return `dark` holds every cleared cell, for the caller to give sources
+// among them their own light back. Clearing more than needed is safe: the
+// spread that follows restores it.
+template <class Store, class PassesOn>
+void DarkenLight(Store& store, std::vector<DarkCell>& dark, std::vector<Vector3i>& respread,
+                 PassesOn passesOn, LightDirtyMarker& marker) {
+    for (const DarkCell& c : dark) {
+        store.SetLight(0, c.pos);
+        marker.Mark(c.pos);
+    }
+    for (size_t i = 0; i < dark.size(); ++i) {
+        const DarkCell c = dark[i];
+        if (c.pos.y < 0 || !passesOn(c.pos)) continue;  // nothing came from it
+        for (Vector3i d : Vector3i::directions) {
+            Vector3i n = c.pos + d;
+            uint8_t light = store.GetLight(n);
+            if (light <= Store::MIN_LIGHT) continue;
+            // Direct sun reads 15, never less than the cell's light: it is never cleared.
+            if (light < c.light) {
+                store.SetLight(0, n);
+                marker.Mark(n);
+                dark.push_back({n, light});
+            } else {
+                respread.push_back(n);
+            }
         }
     }
 }

@@ -1,83 +1,42 @@
 #include "light/SunLightComputer.h"
 
-#include "light/LightComputerUtils.h"
+#include "light/LightComputer.h"
 #include "light/LightSpread.h"
 #include "world/Map.h"
-
-std::vector<Vector3i> SunLightComputer::list;
 
 void SunLightComputer::ComputeRayAtPosition(Map& map, int x, int z) {
     map.GetSunLightmap().SetSunHeight(map.GetMaxY(x, z) + 1, x, z);
 }
 
-void SunLightComputer::RecomputeLightAtPosition(Map& map, Vector3i pos) {
+void SunLightComputer::RecomputeLightAtPosition(Map& map, Vector3i pos, BlockData before) {
+    static thread_local std::vector<DarkCell> dark;
+    static thread_local std::vector<Vector3i> spread;
+    dark.clear();
+    spread.clear();
+    LightDirtyMarker marker(map);
     SunLightMap& sun = map.GetSunLightmap();
-    int x = pos.x, z = pos.z;
-    int oldHeight = sun.GetSunHeight(x, z);
+    const int x = pos.x, z = pos.z;
+    const int oldHeight = sun.GetSunHeight(x, z);
+    uint8_t old = sun.GetLight(pos);
     ComputeRayAtPosition(map, x, z);
-    int newHeight = sun.GetSunHeight(x, z);
-    if (newHeight < oldHeight) {
-        // The top went away: the uncovered cells are in direct sun and seed the spread.
-        list.clear();
-        for (int y = newHeight; y <= oldHeight; ++y) {
-            sun.SetLight(MIN_LIGHT, x, y, z);
-            list.emplace_back(x, y, z);
-        }
-        Scatter(map, list);
-    } else if (newHeight > oldHeight) {
-        // A block now stands above the old top: the cells below lose direct sun.
-        list.clear();
-        for (int y = oldHeight; y <= newHeight; ++y) list.emplace_back(x, y, z);
-        RemoveLight(map, list);
-    } else if (map.GetBlock(pos).IsAlpha()) {
-        UpdateLight(map, pos);
-    } else {
-        RemoveLight(map, pos);
+    const int newHeight = sun.GetSunHeight(x, z);
+    // Cells that came into direct sun are sources now; what was stored for
+    // them is hidden and cleared, so that it cannot come back if they are
+    // covered again.
+    for (int y = newHeight; y < oldHeight; ++y) {
+        sun.SetLight(0, x, y, z);
+        marker.Mark({x, y, z});
+        spread.emplace_back(x, y, z);
     }
-}
-
-void SunLightComputer::Scatter(Map& map, std::vector<Vector3i>& list) {
-    SpreadLight(map, map.GetSunLightmap(), list, AnyCell);
-}
-
-void SunLightComputer::UpdateLight(Map& map, Vector3i pos) {
-    list.clear();
-    for (Vector3i d : Vector3i::directions) list.push_back(pos + d);
-    Scatter(map, list);
-}
-
-void SunLightComputer::RemoveLight(Map& map, Vector3i pos) {
-    list.clear();
-    list.push_back(pos);
-    RemoveLight(map, list);
-}
-
-void SunLightComputer::RemoveLight(Map& map, std::vector<Vector3i>& list) {
-    SunLightMap& sun = map.GetSunLightmap();
-    for (Vector3i p : list) sun.SetLight(MAX_LIGHT, p);
-    std::vector<Vector3i> respread;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Vector3i p = list[i];
-        if (p.y < 0) continue;
-        if (sun.GetSunHeight(p.x, p.z) <= p.y) {
-            respread.push_back(p);  // direct sun: a source, not something to darken
-            continue;
-        }
-        int light = sun.GetLight(p);
-        sun.SetLight(MIN_LIGHT, p);
-        uint8_t next = uint8_t(light - STEP_LIGHT);
-        if (next <= MIN_LIGHT) continue;
-        for (Vector3i d : Vector3i::directions) {
-            Vector3i n = p + d;
-            BlockData block = map.GetBlock(n);
-            if (block.IsAlpha()) {
-                if (sun.GetLight(n) > next)
-                    respread.push_back(n);
-                else
-                    list.push_back(n);
-            }
-            if (!block.IsEmpty()) LightComputerUtils::SetLightDirty(map, n);
-        }
-    }
-    Scatter(map, respread);
+    // Cells that left direct sun lose everything that came from them.
+    for (int y = oldHeight; y < newHeight; ++y) dark.push_back({{x, y, z}, MAX_LIGHT});
+    // A change in the shade: only the cell itself can take light away.
+    const bool shadedBoth = pos.y < oldHeight && pos.y < newHeight;
+    if (shadedBoth && old > MIN_LIGHT &&
+        !LightComputer::OnlyAddsLight(before, map.GetBlock(pos), false))
+        dark.push_back({pos, old});
+    spread.push_back(pos);
+    for (Vector3i d : Vector3i::directions) spread.push_back(pos + d);
+    DarkenLight(sun, dark, spread, AnyCell, marker);
+    SpreadLight(map, sun, spread, AnyCell, marker);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/BlockData.h"
 #include "world/Vector3i.h"
 
 class Map;
@@ -17,14 +18,6 @@ public:
 
     // Sun height of column (x, z): one above its highest block.
     static void ComputeRayAtPosition(Map& map, int x, int z);
-    static void RecomputeLightAtPosition(Map& map, Vector3i pos);
-
-private:
-    static void Scatter(Map& map, std::vector<Vector3i>& list);
-    static void UpdateLight(Map& map, Vector3i pos);
-    static void RemoveLight(Map& map, Vector3i pos);
-    static void RemoveLight(Map& map, std::vector<Vector3i>& list);
-
-    // Shared work list, cleared by every pass that fills it.
-    static std::vector<Vector3i> list;
+    // The cell at `pos` now holds what the map stores; `before` is what it held.
+    static void RecomputeLightAtPosition(Map& map, Vector3i pos, BlockData before);
 };

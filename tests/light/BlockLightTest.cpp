@@ -56,11 +56,12 @@ TEST(BlockLight, SeeThroughBlockTakesLightAndPassesItOnTwoLower) {
 
 TEST(BlockLight, OpaqueBlockStaysDarkButItsChunksAreMarked) {
     TestWorld w;
-    // Stone on the corner of chunk (0, 1, 0): its light marking reaches four chunks.
+    // Stone on the corner of chunk (0, 1, 0); the lamp's light ends at z 12,
+    // short of the border of chunk (0, 1, 1).
     Vector3i stone(0, 16, 0);
     w.map->SetBlock(w.stone, stone);
     for (Vector3i c : {Vector3i(0, 1, 0), Vector3i(-1, 1, 0), Vector3i(0, 0, 0), Vector3i(0, 1, -1),
-                       Vector3i(1, 1, 0)}) {
+                       Vector3i(0, 1, 1)}) {
         w.map->SetBlock(w.stone, Chunk::ToWorldPosition(c, {8, 8, 8}));
         w.map->GetChunk(c)->GetChunkRendererInstance();
     }
@@ -71,7 +72,7 @@ TEST(BlockLight, OpaqueBlockStaysDarkButItsChunksAreMarked) {
     EXPECT_TRUE(w.Renderer({-1, 1, 0})->lightDirty());
     EXPECT_TRUE(w.Renderer({0, 0, 0})->lightDirty());
     EXPECT_TRUE(w.Renderer({0, 1, -1})->lightDirty());
-    EXPECT_FALSE(w.Renderer({1, 1, 0})->lightDirty());
+    EXPECT_FALSE(w.Renderer({0, 1, 1})->lightDirty());
 }
 
 TEST(BlockLight, ChunksWithoutRenderersAreLeftUnmarked) {
@@ -81,15 +82,18 @@ TEST(BlockLight, ChunksWithoutRenderersAreLeftUnmarked) {
     EXPECT_EQ(w.map->GetChunk({1, 1, 0})->GetChunkRenderer(), nullptr);
 }
 
-TEST(BlockLight, LightDirtyMarksTheCellsChunkAndItsFaceNeighbours) {
+TEST(BlockLight, LightDirtyMarksEveryChunkWhoseBorderHoldsTheCell) {
     struct Case {
         Vector3i cell;
         std::vector<Vector3i> marked;
     };
     const Case cases[] = {
         {{24, 24, 24}, {{1, 1, 1}}},
-        {{16, 16, 16}, {{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}}},
-        {{31, 20, 16}, {{1, 1, 1}, {2, 1, 1}, {1, 1, 0}}},
+        // A chunk corner: all eight chunks around it, diagonal ones too.
+        {{16, 16, 16},
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}},
+        // A chunk edge: four chunks.
+        {{31, 20, 16}, {{1, 1, 1}, {2, 1, 1}, {1, 1, 0}, {2, 1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell.ToString());

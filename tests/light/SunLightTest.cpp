@@ -94,7 +94,8 @@ TEST(SunLight, BlockBelowTheTopTakesBackOrPassesTheLightThroughIt) {
         Ground g(tunnel);
         g.Edit(g.glass, {7, 8, 5});
         EXPECT_EQ(Sun(g, {7, 8, 5}), 14);
-        EXPECT_EQ(Sun(g, {10, 8, 5}), 11);  // what was lit stays lit
+        EXPECT_EQ(Sun(g, {8, 8, 5}), 12);  // two down out of the glass
+        EXPECT_EQ(Sun(g, {10, 8, 5}), 10);
     }
 }
 
