@@ -32,7 +32,9 @@ TouchControls::Layout TouchControls::LayoutFor(const GuiRect& area, float s) {
     const glm::vec2 bottomRight = area.max();
     const glm::vec2 topLeft = area.min();
     l.stick = {bottomLeft + kStickCenter * s, kStickRadius * s};
-    auto at = [s](glm::vec2 corner, PadPlace p) { return Circle{corner + p.center * s, p.radius * s}; };
+    auto at = [s](glm::vec2 corner, PadPlace p) {
+        return Circle{corner + p.center * s, p.radius * s};
+    };
     auto pad = [&](Pad p) -> Circle& { return l.pads[size_t(p)]; };
     pad(Pad::Jump) = at(bottomRight, kJump);
     pad(Pad::AttackRay) = at(bottomRight, kRay);

@@ -39,6 +39,8 @@ public:
     // The layout in use: the one last drawn, or the plain one for `screen`.
     Layout CurrentLayout(glm::vec2 screen) const;
     static const char* PadLabel(Pad pad);
+    // While a panel is up only the menu pads (pause, inventory) stay.
+    static bool PadShown(const Input& input, Pad pad);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -56,8 +58,6 @@ private:
         Pad pad = Pad::Jump;
     };
     static void SetPad(Input& input, Pad pad, bool held);
-    // While a panel is up only the menu pads (pause, inventory) stay.
-    static bool PadShown(const Input& input, Pad pad);
     void Release(Input& input);
 
     std::map<int64_t, Finger> fingers_;

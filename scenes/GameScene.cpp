@@ -107,7 +107,9 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
     shade.anchorMin = {0, 0};
     shade.anchorMax = {1, 1};
     shade.size = {0, 0};
-    panel.AddComponent<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.55f};
+    UiImage& shadeImage = panel.AddComponent<UiImage>();
+    shadeImage.color = {0.0f, 0.0f, 0.0f, 0.55f};
+    shadeImage.panel = true;
 
     GameObject& box = scene.CreateObject("PauseBox", &panel);
     Place(box, {0.5f, 0.5f}, {0, 0}, {320, 320});

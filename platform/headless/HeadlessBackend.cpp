@@ -6,8 +6,15 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
-HeadlessBackend::HeadlessBackend(glm::ivec2 size, float density, GuiInsets insets) : size_(size) {
-    gui_.SetDisplaySize(size_, density, insets);
+HeadlessBackend::HeadlessBackend(glm::ivec2 size, float density, GuiInsets insets)
+    : size_(size), density_(density), insets_(insets) {
+    gui_.SetDisplaySize(size_, density_, insets_);
+}
+
+void HeadlessBackend::SetScreen(glm::ivec2 size, float density, GuiInsets insets) {
+    size_ = size;
+    density_ = density;
+    insets_ = insets;
 }
 
 bool HeadlessBackend::PollEvents(Input& input) {
@@ -18,6 +25,7 @@ bool HeadlessBackend::PollEvents(Input& input) {
 
 void HeadlessBackend::BeginGui(double dt) {
     ImGui::SetCurrentContext(gui_.context());
+    gui_.SetDisplaySize(size_, density_, insets_);
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = dt > 0 ? float(dt) : 1.0f / 60.0f;
     if (input_) {

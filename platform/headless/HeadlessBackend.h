@@ -12,6 +12,9 @@ public:
     explicit HeadlessBackend(glm::ivec2 size = {1280, 720}, float density = 1.0f,
                              GuiInsets insets = {});
 
+    // A new screen from the next frame on, as when a window is resized or turned.
+    void SetScreen(glm::ivec2 size, float density = 1.0f, GuiInsets insets = {});
+
     bool PollEvents(Input& input) override;
     void BeginGui(double dt) override;
     void EndGui() override;
@@ -21,6 +24,8 @@ public:
 
 private:
     glm::ivec2 size_;
+    float density_ = 1.0f;
+    GuiInsets insets_;
     GuiContext gui_;
     SceneCulling culling_;
     std::vector<DrawItem> items_;
