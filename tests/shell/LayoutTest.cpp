@@ -77,6 +77,8 @@ protected:
     static void SetUpTestSuite() {
         ResetSharedGameState();
         game_ = new Game();
+        game_->engine.LoadScene("Game");
+        game_->Frames(900);  // the world loads, the HUD shows, ads are cached
     }
     static void TearDownTestSuite() {
         delete game_;
@@ -269,21 +271,18 @@ std::string Name(Size s, bool touch) {
 }
 
 TEST_F(Screens, TheMenuFitsEveryScreen) {
-    Game& g = *game_;
-    g.engine.LoadScene("Menu");
-    g.Frames(2);
+    Game menu;
+    menu.engine.LoadScene("Menu");
+    menu.Frames(2);
     for (Size s : kSizes) {
-        g.backend.SetScreen({s.w, s.h});
-        g.Frames(2);
-        Check(g.engine, "menu " + Name(s, false), false);
+        menu.backend.SetScreen({s.w, s.h});
+        menu.Frames(2);
+        Check(menu.engine, "menu " + Name(s, false), false);
     }
 }
 
 TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
     Game& g = *game_;
-    g.backend.SetScreen({1280, 720});
-    g.engine.LoadScene("Game");
-    g.Frames(900);  // the world loads, the HUD shows, ads are cached
     ASSERT_NE(g.Find("BagCanvas"), nullptr);
     ASSERT_TRUE(g.Find("BagCanvas")->activeSelf()) << "the HUD shows after loading";
     if (GameObject* rate = g.Find("CanvasRate")) rate->SetActive(false);
