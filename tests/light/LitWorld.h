@@ -2,6 +2,7 @@
 // A map with the game's own block set, lit column by column as the streamer
 // lights it, with a renderer per chunk, and the checks that its light is what
 // a from-scratch light says and that no chunk's mesh went stale unmarked.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,12 +108,15 @@ struct LitWorld {
         return out;
     }
 
+    // Sub-meshes past the last used atlas may be there or not; empty ones count as absent.
     static bool SameGeometry(const Mesh& a, const Mesh& b) {
-        if (a.vertices() != b.vertices() || a.uv() != b.uv() ||
-            a.subMeshCount() != b.subMeshCount())
-            return false;
-        for (int i = 0; i < a.subMeshCount(); ++i)
-            if (a.GetTriangles(i) != b.GetTriangles(i)) return false;
+        if (a.vertices() != b.vertices() || a.uv() != b.uv()) return false;
+        static const std::vector<int> none;
+        auto triangles = [](const Mesh& m, int i) -> const std::vector<int>& {
+            return i < m.subMeshCount() ? m.GetTriangles(i) : none;
+        };
+        for (int i = 0; i < std::max(a.subMeshCount(), b.subMeshCount()); ++i)
+            if (triangles(a, i) != triangles(b, i)) return false;
         return true;
     }
 };
