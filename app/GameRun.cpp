@@ -32,6 +32,13 @@ std::optional<int> GameRun::Start() {
     if (!opts_.blocks.empty()) config.settings["blocks"] = opts_.blocks;
     if (!opts_.adsAppKey.empty()) config.settings["ads_app_key"] = opts_.adsAppKey;
     if (!opts_.storeUrl.empty()) config.settings["store_url"] = opts_.storeUrl;
+    config.settings["view_distance"] = std::to_string(opts_.viewDistance);
+    if (opts_.threads) config.settings["threads"] = std::to_string(*opts_.threads);
+    // Runs with a fixed frame time (headless, scripted, --dt) step the world
+    // by frames, so they replay exactly; play in a window keeps to a time
+    // budget per frame.
+    const bool framePaced = opts_.headless || !opts_.inputScript.empty() || opts_.dtGiven;
+    config.settings["world_pacing"] = framePaced ? "frames" : "budget";
     engine_ = std::make_unique<Engine>(config);
     Engine& engine = *engine_;
     RegisterScenes(engine);

@@ -90,6 +90,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.inputScript = nonEmpty(value());
         else if (flag == "--ads-app-key")
             o.adsAppKey = nonEmpty(value());
+        else if (flag == "--view-distance")
+            o.viewDistance = ParseInt<int>(flag, value(), 1, 16);
+        else if (flag == "--threads")
+            o.threads = ParseInt<int>(flag, value(), 0, 64);
         else if (flag == "--store-url")
             o.storeUrl = ParseStoreUrl(flag, value());
         else
@@ -106,7 +110,8 @@ const char* UsageText() {
            "                [--scene NAME] [--report FILE|-] [--blocks FILE]\n"
            "                [--width W] [--height H] [--fullscreen] [--touch]\n"
            "                [--screenshot FILE] [--input-script FILE]\n"
-           "                [--ads-app-key KEY] [--store-url URL]\n";
+           "                [--ads-app-key KEY] [--store-url URL]\n"
+           "                [--view-distance N] [--threads N]\n";
 }
 
 std::string DefaultDataDir() {

@@ -21,8 +21,10 @@ struct Options {
     bool touch = false;
     std::string screenshot;
     std::string inputScript;
-    std::string adsAppKey;  // empty: the scene's default key
-    std::string storeUrl;   // empty: the scene's default store address
+    std::string adsAppKey;       // empty: the scene's default key
+    std::string storeUrl;        // empty: the scene's default store address
+    int viewDistance = 6;        // chunk columns streamed around the player
+    std::optional<int> threads;  // world worker threads; none: hardware - 1
     bool help = false;
 };
 

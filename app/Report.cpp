@@ -1,4 +1,5 @@
 #include "app/Report.h"
+#include "app/StreamingReport.h"
 
 #include <sys/resource.h>
 
@@ -53,9 +54,10 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
         {"triangles_median", Percentile(stats.triangles, 0.5)},
     };
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
-    AddWorldReport(engine.scene(), r);  // world, world_hash, generation timings
-    AddShellReport(engine.scene(), r);  // shell, ads
+    AddWorldReport(engine.scene(), r);      // world, world_hash, generation timings
+    AddShellReport(engine.scene(), r);      // shell, ads
     AddPlayerReport(engine.scene(), r);
+    AddStreamingReport(engine.scene(), r);  // streaming
     return r;
 }
 

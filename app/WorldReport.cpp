@@ -103,6 +103,7 @@ void AddWorldReport(Scene& scene, nlohmann::json& report) {
     report["world_hash"] = Hex(WorldHash(*map));
     nlohmann::json& timing = report["timing"];
     timing["generation_cpu_s"] = streamer->GenerationCpuSeconds();
+    timing["commit_cpu_s"] = stats.commitCpu;
     timing["lighting_cpu_s"] = stats.lightingCpu;
     timing["meshing_cpu_s"] = ChunkRenderer::cpuSeconds;
 }

@@ -5,6 +5,7 @@
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
+#include "generation/WorldGenerator.h"
 #include "platform/Engine.h"
 #include "world/Map.h"
 
@@ -23,23 +24,47 @@ void PlayerSpawn::Awake() {
     Hold(gameObject(), true);
 }
 
+void PlayerSpawn::Start() {
+    // The world's object is made after the player's.
+    if (WorldGenerator* s = scene().FindObjectOfType<WorldGenerator>())
+        streamer = s->ref<WorldGenerator>();
+}
+
 bool PlayerSpawn::GroundReady() const {
+    const glm::vec3 p = transform().position();
+    if (const WorldGenerator* s = streamer.get()) {
+        // The column under the feet and every column within reach.
+        for (float dz : {-LOOKAHEAD, 0.0f, LOOKAHEAD})
+            for (float dx : {-LOOKAHEAD, 0.0f, LOOKAHEAD}) {
+                const Vector3i c = WorldGenerator::CameraColumn(p.x + dx, p.z + dz);
+                if (!s->IsColumnReady(c.x, c.z)) return false;
+            }
+        return true;
+    }
     const Map* m = map.get();
     if (!m) return true;  // nothing to wait for
-    const glm::vec3 p = transform().position();
     // A column's rays are computed once its terrain is complete; 0 means not yet.
     return m->GetSunLightmap().GetSunHeight(int(std::nearbyint(p.x)), int(std::nearbyint(p.z))) > 0;
 }
 
 void PlayerSpawn::Update() {
-    if (released || !GroundReady()) return;
-    released = true;
-    if (const Map* m = map.get()) {
-        const glm::vec3 p = transform().position();
-        const int x = int(std::nearbyint(p.x)), z = int(std::nearbyint(p.z));
-        const float surface = float(m->GetSunLightmap().GetSunHeight(x, z)) - 0.5f;
-        if (p.y < surface) transform().SetPosition({p.x, surface, p.z});
+    const bool ready = GroundReady();
+    if (!released) {
+        if (!ready) return;
+        released = true;
+        held = false;
+        if (const Map* m = map.get()) {
+            const glm::vec3 p = transform().position();
+            const int x = int(std::nearbyint(p.x)), z = int(std::nearbyint(p.z));
+            const float surface = float(m->GetSunLightmap().GetSunHeight(x, z)) - 0.5f;
+            if (p.y < surface) transform().SetPosition({p.x, surface, p.z});
+        }
+        Hold(gameObject(), false);
+        if (!streamer.get()) SetEnabled(false);  // nothing streams: nothing more to watch
+        return;
     }
-    Hold(gameObject(), false);
-    SetEnabled(false);
+    if (!ready) ++framesHeld;
+    if (ready == !held) return;
+    held = !ready;
+    Hold(gameObject(), held);
 }

@@ -1,11 +1,17 @@
 #include "generation/NoiseArray3D.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "generation/Lerp.h"
 
 NoiseArray3D::NoiseArray3D(float scale, Random& random)
     : noise(scale, random), map(std::make_unique<float[]>(SIZE * SIZE * SIZE)) {}
+
+NoiseArray3D::NoiseArray3D(const NoiseArray3D& other)
+    : noise(other.noise), map(std::make_unique<float[]>(SIZE * SIZE * SIZE)), offset(other.offset) {
+    std::copy(other.map.get(), other.map.get() + SIZE * SIZE * SIZE, map.get());
+}
 
 float NoiseArray3D::GetElement(int i, int j, int k) const {
     if (unsigned(i) >= unsigned(SIZE) || unsigned(j) >= unsigned(SIZE) ||

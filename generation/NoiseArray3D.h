@@ -14,6 +14,9 @@ public:
     static constexpr int SIZE = 18;
 
     NoiseArray3D(float scale, Random& random);
+    // Same noise, a buffer of its own (for generating on another thread).
+    NoiseArray3D(const NoiseArray3D& other);
+    NoiseArray3D& operator=(const NoiseArray3D&) = delete;
 
     void GenerateNoise(int offsetX, int offsetY, int offsetZ) {
         GenerateNoise(Vector3i(offsetX, offsetY, offsetZ));

@@ -30,6 +30,21 @@ TerrainGenerator::TerrainGenerator(Map& map)
     islandNoise.SetOctaves(5).SetPersistence(0.5f);
 }
 
+TerrainGenerator::TerrainGenerator(const TerrainGenerator& prototype, Map& target)
+    : terrainNoise(prototype.terrainNoise),
+      terrainNoise3D(prototype.terrainNoise3D),
+      islandNoise(prototype.islandNoise),
+      islandNoise3D(prototype.islandNoise3D),
+      caveNoise3D(prototype.caveNoise3D),
+      map(target),
+      water(prototype.water),
+      grass(prototype.grass),
+      dirt(prototype.dirt),
+      sand(prototype.sand),
+      stone(prototype.stone),
+      snow(prototype.snow),
+      ice(prototype.ice) {}
+
 int TerrainGenerator::GetTerrainHeight(int x, int z) const {
     return int(terrainNoise.GetNoise(x, z) * 10.0f) + 20;
 }
@@ -85,39 +100,36 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
     return generated;
 }
 
+bool TerrainGenerator::NextChunk(int cx, int cy, int cz) {
+    CpuScope cpu(cpuSeconds);
+    const Vector3i worldPos(cx * 16, cy * 16, cz * 16);
+    terrainNoise3D.GenerateNoise(worldPos);
+    islandNoise3D.GenerateNoise(worldPos);
+    caveNoise3D.GenerateNoise(worldPos);
+    return GenerateChunk(Vector3i(cx, cy, cz));
+}
+
 Routine TerrainGenerator::Generate(int cx, int cz) {
     {
         CpuScope cpu(cpuSeconds);
         terrainNoise.GenerateNoise(cx * 16, cz * 16);
         islandNoise.GenerateNoise(cx * 16, cz * 16);
     }
-    for (int cy = 0;; ++cy) {
-        bool generated;
-        {
-            CpuScope cpu(cpuSeconds);
-            const Vector3i worldPos(cx * 16, cy * 16, cz * 16);
-            terrainNoise3D.GenerateNoise(worldPos);
-            islandNoise3D.GenerateNoise(worldPos);
-            caveNoise3D.GenerateNoise(worldPos);
-            generated = GenerateChunk(Vector3i(cx, cy, cz));
-        }
-        if (!generated) co_return;
-        co_await NextFrame{};
+    for (int cy = 0; NextChunk(cx, cy, cz); ++cy) co_await NextFrame{};
+}
+
+void TerrainGenerator::GenerateColumn(int cx, int cz) {
+    {
+        CpuScope cpu(cpuSeconds);
+        terrainNoise.GenerateNoise(cx * 16, cz * 16);
+        islandNoise.GenerateNoise(cx * 16, cz * 16);
+    }
+    for (int cy = 0; NextChunk(cx, cy, cz); ++cy) {
     }
 }
 
 void TerrainGenerator::GeneratePlants(int cx, int cz) {
-    // Without a dirt block nothing can match; comparing air with a missing
-    // block would turn the sky into grass.
-    if (!dirt) return;
     CpuScope cpu(cpuSeconds);
-    const SunLightMap& sun = map.GetSunLightmap();
-    for (int z = cz * 16 - 1; z <= cz * 16 + 16; ++z) {
-        for (int x = cx * 16 - 1; x <= cx * 16 + 16; ++x) {
-            for (int y = map.GetMaxY(x, z); y >= WATER_LEVEL; --y) {
-                if (map.GetBlock(x, y, z).block == dirt && sun.GetLight(x, y + 1, z) >= 6)
-                    map.SetBlock(BlockData(grass), x, y, z);
-            }
-        }
-    }
+    GeneratePlants(
+        cx, cz, [](Vector3i) { return false; }, [](Vector3i) {});
 }

@@ -17,12 +17,21 @@ public:
     // The noise objects draw their offsets and gradients from the map's
     // engine random generator, in the order the fields are declared.
     explicit TerrainGenerator(Map& map);
+    // The same noise and blocks writing into `target`: a generator of its own
+    // for each column generated away from the map.
+    TerrainGenerator(const TerrainGenerator& prototype, Map& target);
 
     // One chunk per frame, bottom up, until a chunk has nothing in it.
     Routine Generate(int cx, int cz);
+    // The same, all chunks at once.
+    void GenerateColumn(int cx, int cz);
     // Dirt at y >= 50 under a cell with sun light >= 6 becomes grass. Needs
     // the column's sun light.
     void GeneratePlants(int cx, int cz);
+    // The same, calling `changed` for each cell turned to grass and leaving
+    // the cells `keep` names alone.
+    template <class Keep, class Changed>
+    void GeneratePlants(int cx, int cz, Keep&& keep, Changed&& changed);
 
     // Whether anything belongs in the chunk; the 3D noise must have been
     // filled for it and the 2D noise for its column.
@@ -45,6 +54,9 @@ public:
     NoiseArray3D& GetCaveNoise3D() { return caveNoise3D; }
 
 private:
+    // Fills the 3D noise for a chunk and generates it.
+    bool NextChunk(int cx, int cy, int cz);
+
     NoiseArray2D terrainNoise;
     NoiseArray3D terrainNoise3D;
     NoiseArray2D islandNoise;
@@ -59,3 +71,21 @@ private:
     const Block* snow;  // looked up, never placed
     const Block* ice;   // looked up, never placed
 };
+
+#include "world/Map.h"
+
+template <class Keep, class Changed>
+void TerrainGenerator::GeneratePlants(int cx, int cz, Keep&& keep, Changed&& changed) {
+    // Without a dirt block nothing can match; comparing air with a missing
+    // block would turn the sky into grass.
+    if (!dirt) return;
+    const SunLightMap& sun = map.GetSunLightmap();
+    for (int z = cz * 16 - 1; z <= cz * 16 + 16; ++z)
+        for (int x = cx * 16 - 1; x <= cx * 16 + 16; ++x)
+            for (int y = map.GetMaxY(x, z); y >= WATER_LEVEL; --y) {
+                if (map.GetBlock(x, y, z).block != dirt || sun.GetLight(x, y + 1, z) < 6) continue;
+                if (keep(Vector3i(x, y, z))) continue;
+                map.SetBlock(BlockData(grass), x, y, z);
+                changed(Vector3i(x, y, z));
+            }
+}

@@ -17,6 +17,11 @@ void TreeGenerator::Generate(int x, int y, int z) {
         GenerateTree(x, y, z);
 }
 
+void TreeGenerator::Generate(int x, int y, int z, float roll) {
+    const Block* below = map.GetBlock(x, y - 1, z).block;
+    if (below && below->GetName() == "Dirt" && roll <= CHANCE) GenerateTree(x, y, z);
+}
+
 void TreeGenerator::GenerateTree(int x, int y, int z) {
     GenerateLeaves(Vector3i(x, y + 6, z));
     for (int i = 0; i < 8; ++i) map.SetBlock(BlockData(wood), x, y + i, z);

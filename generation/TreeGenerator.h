@@ -16,6 +16,8 @@ public:
 
     // On dirt, one time in five: a tree whose trunk starts at (x, y, z).
     void Generate(int x, int y, int z);
+    // The same with the chance drawn by the caller: a tree if `roll` <= CHANCE.
+    void Generate(int x, int y, int z, float roll);
     // The trunk (x, y .. y + 7, z) is written after the crown centred at
     // y + 6, so it replaces leaves in its column.
     void GenerateTree(int x, int y, int z);

@@ -1,20 +1,50 @@
 #include "generation/WorldGenerator.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
+#include "platform/Camera.h"
 #include "platform/CpuClock.h"
 #include "platform/Engine.h"
 #include "platform/GameNames.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 
+namespace {
+using Clock = WorkerPool::Clock;
+
+double WallSeconds() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// A setting as an integer in [lo, hi]; `fallback` when absent or not a number.
+int IntSetting(const Engine& engine, const char* key, int fallback, int lo, int hi) {
+    const std::string text = engine.Setting(key);
+    if (text.empty()) return fallback;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') return fallback;
+    return int(std::clamp<long>(v, lo, hi));
+}
+
+constexpr double kSmoothing = 0.2;  // weight of a new sample in the running estimates
+constexpr int kMaxThreads = 64;
+}  // namespace
+
 void WorldGenerator::Awake() {
+    awakeWall = WallSeconds();
     loadEndCount = 0;
-    startRuns = 0;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
     time_loading = 0;
+    viewDistance =
+        IntSetting(engine(), "view_distance", viewDistance, MIN_VIEW_DISTANCE, MAX_VIEW_DISTANCE);
+    threads = IntSetting(engine(), "threads", threads, -1, kMaxThreads);
+    if (const std::string pacing = engine().Setting("world_pacing"); !pacing.empty())
+        pacedByFrames = pacing != "budget";
     map = gameObject().GetComponent<Map>();
     if (!map) return;  // nothing to stream into
     terrainGenerator = std::make_unique<TerrainGenerator>(*map);
@@ -28,16 +58,49 @@ void WorldGenerator::Awake() {
     }
     // A set without either name gets no tree generators (no trees) rather
     // than a division by zero.
-    if (w.empty() || l.empty()) return;
-    const size_t n = std::max(w.size(), l.size());
-    for (size_t i = 0; i < n; ++i)
-        treeGenerator.push_back(
-            std::make_unique<TreeGenerator>(*map, w[i % w.size()], l[i % l.size()]));
+    std::vector<ColumnGenerator::TreeKind> kinds;
+    if (!w.empty() && !l.empty()) {
+        const size_t n = std::max(w.size(), l.size());
+        for (size_t i = 0; i < n; ++i) {
+            treeGenerator.push_back(
+                std::make_unique<TreeGenerator>(*map, w[i % w.size()], l[i % l.size()]));
+            kinds.push_back({w[i % w.size()], l[i % l.size()]});
+        }
+    }
+    // Drawn after the noise, so a seed fixes both; every column's tree
+    // follows from it and the column alone.
+    const uint64_t worldSeed = uint64_t(uint32_t(engine().random.Range(0, INT32_MAX))) << 31 ^
+                               uint64_t(uint32_t(engine().random.Range(0, INT32_MAX)));
+    generator = std::make_unique<ColumnGenerator>(*terrainGenerator, std::move(kinds),
+                                                  map->GetBlockSet(), worldSeed);
+    loader = std::make_unique<ColumnLoader>(*map, *columnMap, edits, *terrainGenerator);
+    map->SetEditLog(&edits);
+    pool = std::make_unique<WorkerPool>(threads < 0 ? WorkerPool::DefaultThreads() : threads);
+
+    for (int z = -START_RADIUS; z <= START_RADIUS; ++z)
+        for (int x = -START_RADIUS; x <= START_RADIUS; ++x)
+            if (x * x + z * z <= START_RADIUS * START_RADIUS) ++startColumnsLeft;
+}
+
+void WorldGenerator::Start() {
+    if (GameObject* o = scene().FindWithTag(Tag::MainCamera))
+        if (Camera* camera = o->GetComponent<Camera>()) camera->farClip = FogDistance(viewDistance);
+}
+
+void WorldGenerator::OnDestroy() {
+    if (map) map->SetEditLog(nullptr);
+    pool.reset();  // no job outlives the generator it reads
+}
+
+float WorldGenerator::FogDistance(int viewDistance) {
+    constexpr float kMinimum = 16.0f, kInset = 12.0f;
+    return std::max(kMinimum, float(viewDistance * Chunk::SIZE_X) - kInset);
 }
 
 void WorldGenerator::Update() {
     if (engine().time.frameCount % MEMORY_FRAMES == 0) engine().UnloadUnusedAssets();
-    if (!building && map) StartCoroutine(Building());
+    // The loading screen answers the columns lit in earlier frames, so it
+    // goes in the first update after the 55th column's lighting step.
     if (time_loading > LOADED_COLUMNS) {
         if (loadEndCount == 0) {
             EndLoading(loading.get(), controlsRig.get());
@@ -47,12 +110,28 @@ void WorldGenerator::Update() {
         if (GameObject* o = loading.get()) o->SetActive(true);
         if (GameObject* o = controlsRig.get()) o->SetActive(false);
     }
+    if (map && pool) {
+        const Clock::time_point start = Clock::now();
+        const std::optional<Vector3i> at = PlayerColumn();
+        if (startColumnsLeft > 0)
+            TakeOnColumns(Vector3i::zero, START_RADIUS);
+        else if (at)
+            TakeOnColumns(*at, viewDistance);
+        const auto budget = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(FRAME_BUDGET_S));
+        CommitColumns(start + budget);
+        if (at && load_end) {
+            UnloadFarColumns(*at);
+            if (!IsColumnBuilt(at->x, at->z)) ++stats.framesUnbuiltUnderPlayer;
+        }
+    }
 }
 
 void WorldGenerator::EndLoading(GameObject* loading, GameObject* controlsRig) {
     if (loading) loading->SetActive(false);
     load_end = true;
     stats.loadEndFrame = engine().time.frameCount;
+    stats.loadEndSeconds = WallSeconds() - awakeWall;
     if (controlsRig) controlsRig->SetActive(true);
     if (engine().keys.GetInt(SavedKey::FirstTime) >= 2 && engine().keys.GetInt(SavedKey::Rate) == 0)
         if (GameObject* o = canvas_Rate.get()) o->SetActive(true);
@@ -62,61 +141,123 @@ Vector3i WorldGenerator::CameraColumn(float x, float z) {
     return Vector3i(int(x) >> 4, 0, int(z) >> 4);
 }
 
-Routine WorldGenerator::Building() {
-    building = true;
-    std::optional<Vector3i> found;
-    if (startRuns <= START_RUNS) {
-        startRuns += 1;
-        found = columnMap->GetClosestEmptyColumn(0, 0, START_RADIUS);
-    } else if (GameObject* camera = scene().FindWithTag(Tag::MainCamera)) {
-        const glm::vec3 p = camera->transform().position();
-        const Vector3i c = CameraColumn(p.x, p.z);
-        found = columnMap->GetClosestEmptyColumn(c.x, c.z, 1);
-    }
-    if (!found) {
-        building = false;
-        co_return;
-    }
-    const int cx = found->x, cz = found->z;
-    columnMap->SetBuilt(cx, cz);
+std::optional<Vector3i> WorldGenerator::PlayerColumn() const {
+    const GameObject* p = player.get();
+    if (!p) p = scene().FindWithTag(Tag::MainCamera);
+    if (!p) return std::nullopt;
+    const glm::vec3 pos = p->transform().position();
+    return CameraColumn(pos.x, pos.z);
+}
 
-    co_await GenerateColumn(cx, cz);
-    co_await NextFrame{};
+bool WorldGenerator::IsColumnReady(int cx, int cz) const {
+    return loader && loader->IsMeshed(cx, cz);
+}
 
+void WorldGenerator::TakeOnColumns(Vector3i centre, int radius) {
+    const int threadsNow = pool->threads();
+    const size_t inFlight = size_t(threadsNow == 0 ? 2 : 2 * threadsNow + 2);
+    while (pending.size() < inFlight) {
+        // The nearest column neither built nor under way; ties go to the
+        // first in scan order (smallest z, then x). The 3x3 around the centre
+        // always counts, so the player never waits for a column outside
+        // a small view distance.
+        std::optional<Vector3i> best;
+        int bestD = 0;
+        for (int z = centre.z - radius; z <= centre.z + radius; ++z)
+            for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
+                const int dx = x - centre.x, dz = z - centre.z, d = dx * dx + dz * dz;
+                const bool near = std::abs(dx) <= 1 && std::abs(dz) <= 1;
+                if (d > radius * radius && !near) continue;
+                if (best && d >= bestD) continue;
+                if (columnMap->IsBuiltConst(x, z) || takenOn.count({x, z})) continue;
+                best = Vector3i(x, 0, z);
+                bestD = d;
+            }
+        if (!best) return;
+        auto job = std::make_shared<ColumnJob>();
+        job->cx = best->x;
+        job->cz = best->z;
+        pending.push_back(job);
+        takenOn.insert({best->x, best->z});
+        if (startColumnsLeft > 0) --startColumnsLeft;
+        pool->Post([job, generator = generator.get()] { generator->Generate(*job); });
+    }
+}
+
+void WorldGenerator::CommitColumns(Clock::time_point deadline) {
+    // What the renderers spent building last frame's columns teaches the
+    // estimate that keeps this frame's commits within the budget.
+    const double meshNow = ChunkRenderer::cpuSeconds;
+    if (committedLastFrame > 0)
+        meshSecondsPerColumn +=
+            kSmoothing * ((meshNow - lastMeshSeconds) / committedLastFrame - meshSecondsPerColumn);
+    lastMeshSeconds = meshNow;
+    committedLastFrame = 0;
+
+    if (pacedByFrames) {
+        for (int n = 0; n < COLUMNS_PER_FRAME && !pending.empty(); ++n) {
+            std::shared_ptr<ColumnJob> job = pending.front();
+            // Without threads the front job is the first queued: run it here.
+            while (!job->done.load(std::memory_order_acquire))
+                if (pool->RunInline(Clock::now()) == 0) std::this_thread::yield();
+            pending.pop_front();
+            takenOn.erase({job->cx, job->cz});
+            Commit(*job);
+            ++committedLastFrame;
+        }
+        return;
+    }
+    if (pool->threads() == 0) {
+        // Inline generation of the next columns in line, leaving room for
+        // committing at least one.
+        const auto reserve = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(meshSecondsPerColumn));
+        pool->RunInline(deadline - reserve);
+    }
+    while (!pending.empty() && pending.front()->done.load(std::memory_order_acquire)) {
+        const auto meshReserve = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(meshSecondsPerColumn * (committedLastFrame + 1)));
+        if (committedLastFrame > 0 && Clock::now() + meshReserve > deadline) break;
+        std::shared_ptr<ColumnJob> job = pending.front();
+        pending.pop_front();
+        takenOn.erase({job->cx, job->cz});
+        Commit(*job);
+        ++committedLastFrame;
+    }
+}
+
+void WorldGenerator::Commit(ColumnJob& job) {
+    stats.generationCpu += job.cpuSeconds;
+    {
+        CpuScope cpu(stats.commitCpu);
+        loader->CommitCells(job);
+    }
+    job.cells.reset();
     {
         CpuScope cpu(stats.lightingCpu);
-        ChunkSunLightComputer::ComputeRays(*map, cx, cz);
-        ChunkSunLightComputer::Scatter(*map, *columnMap, cx, cz);
+        loader->Light(job.cx, job.cz);
     }
-    terrainGenerator->GeneratePlants(cx, cz);
     time_loading += 1;
-
-    co_await BuildColumn(cx, cz);
+    loader->DirtyRenderers(job.cx, job.cz);
     stats.columnsBuilt += 1;
-    building = false;
+    ++columnsLoaded;
 }
 
-Routine WorldGenerator::GenerateColumn(int cx, int cz) {
-    co_await terrainGenerator->Generate(cx, cz);
-    co_await NextFrame{};
-    if (treeGenerator.empty()) co_return;
-    CpuScope cpu(stats.treeCpu);
-    const int x = cx * 16 + 8, z = cz * 16 + 8;
-    const int y = map->GetMaxY(x, z) + 1;
-    const int pick = engine().random.Range(0, int(treeGenerator.size()));
-    treeGenerator[size_t(pick)]->Generate(x, y, z);
-}
-
-Routine WorldGenerator::BuildColumn(int cx, int cz) {
-    const auto& chunks = map->GetChunks();
-    for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy) {
-        Chunk* chunk = map->GetChunk(Vector3i(cx, cy, cz));
-        if (!chunk) continue;
-        if (ChunkRenderer* renderer = chunk->GetChunkRendererInstance()) renderer->SetDirty();
-        co_await NextFrame{};
+void WorldGenerator::UnloadFarColumns(Vector3i centre) {
+    const int keep = viewDistance + UNLOAD_MARGIN;
+    std::vector<std::pair<int, int>> far;
+    for (const auto& [x, z] : loader->Touched()) {
+        const int dx = x - centre.x, dz = z - centre.z;
+        if (dx * dx + dz * dz <= keep * keep) continue;
+        far.push_back({x, z});
+        if (int(far.size()) >= UNLOADS_PER_FRAME) break;
     }
-}
-
-double WorldGenerator::GenerationCpuSeconds() const {
-    return (terrainGenerator ? terrainGenerator->cpuSeconds : 0.0) + stats.treeCpu;
+    for (const auto& [x, z] : far) {
+        const bool built = columnMap->IsBuiltConst(x, z);
+        loader->Unload(scene(), x, z);
+        if (built) {
+            ++stats.columnsUnloaded;
+            --columnsLoaded;
+        }
+    }
 }

@@ -1,79 +1,139 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "generation/ColumnJob.h"
+#include "generation/ColumnLoader.h"
 #include "generation/LoadState.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/WorkerPool.h"
+#include "world/ColumnEdits.h"
 #include "world/ColumnMap.h"
 
 class GameObject;
 class Map;
 
-// Lays the world out one chunk column at a time: first the 113 columns within
-// radius 6 of the origin behind the loading screen, then the columns around
-// the camera. Sits on the map's object. load_end (class-wide) comes from
+// Makes the world appear around the player. First the 113 columns within
+// radius 6 of the origin behind the loading screen, then every column within
+// the view distance of the player's column, nearest first. Columns are
+// generated on worker threads (or inline within a time budget) and committed
+// on the main thread strictly in the order they were taken on, so a seed
+// makes the same world whatever the thread timing. Columns beyond the view
+// distance + 2 are unloaded; the player's edits are kept and come back with
+// the column. Sits on the map's object. load_end (class-wide) comes from
 // WorldGeneratorShared.
 class WorldGenerator : public Component, public WorldGeneratorShared {
 public:
     static constexpr int START_RADIUS = 6;
-    static constexpr int START_RUNS = 400;     // runs of the start-up phase
     static constexpr int LOADED_COLUMNS = 54;  // loading ends above this many lit columns
     static constexpr int MEMORY_FRAMES = 400;  // free memory every this many frames
+    static constexpr int DEFAULT_VIEW_DISTANCE = 6;
+    static constexpr int MIN_VIEW_DISTANCE = 1, MAX_VIEW_DISTANCE = 16;
+    static constexpr int UNLOAD_MARGIN = 2;          // columns kept past the view distance
+    static constexpr double FRAME_BUDGET_S = 0.002;  // main-thread world work per frame
+    static constexpr int UNLOADS_PER_FRAME = 4;
+    static constexpr int COLUMNS_PER_FRAME = 2;  // commits per frame when paced by frames
 
     // Scene data.
     Ref<GameObject> controlsRig;
     Ref<GameObject> loading;
     Ref<GameObject> canvas_Rate;
+    // Settings; Awake reads the engine's "view_distance" and "threads" if
+    // given. threads 0 runs generation inline on the main thread.
+    int viewDistance = DEFAULT_VIEW_DISTANCE;
+    int threads = -1;  // -1: WorkerPool::DefaultThreads()
+    // Paced by frames ("world_pacing" "frames", the default): each frame
+    // commits the next COLUMNS_PER_FRAME columns, waiting for them if need
+    // be, so a run with a fixed frame time plays out the same on any machine
+    // and thread count. Paced by time ("budget", the windowed game): each
+    // frame commits what is finished within FRAME_BUDGET_S.
+    bool pacedByFrames = true;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
-    Routine Building();
-    Routine GenerateColumn(int cx, int cz);
-    Routine BuildColumn(int cx, int cz);
     // Ends the loading screen.
     void EndLoading(GameObject* loading, GameObject* controlsRig);
 
-    // The column a streaming run searches around for a camera at `position`
-    // (truncated toward zero, then shifted by 4).
+    // The column of a position (truncated toward zero, then shifted by 4).
     static Vector3i CameraColumn(float x, float z);
+    // Fog and far clip for a view distance: the edge of the columns that are
+    // always built around the player.
+    static float FogDistance(int viewDistance);
+
+    // Built, lit and every chunk mesh made: safe to stand in or walk into.
+    bool IsColumnReady(int cx, int cz) const;
+    bool IsColumnBuilt(int cx, int cz) const { return columnMap->IsBuiltConst(cx, cz); }
 
     Map* GetMap() const { return map; }
     ColumnMap& GetColumnMap() { return *columnMap; }
+    ColumnEdits& GetEdits() { return edits; }
+    const ColumnEdits& GetEdits() const { return edits; }
     TerrainGenerator* GetTerrainGenerator() const { return terrainGenerator.get(); }
     const std::vector<std::unique_ptr<TreeGenerator>>& GetTreeGenerators() const {
         return treeGenerator;
     }
-    bool IsBuilding() const { return building; }
     int GetTimeLoading() const { return time_loading; }
-    int GetRuns() const { return startRuns; }
     int GetLoadEndCount() const { return loadEndCount; }
+    int GetThreads() const { return pool ? pool->threads() : 0; }
+    // Columns taken on and not yet committed.
+    int GetPending() const { return int(pending.size()); }
+    // Columns built now.
+    int GetColumnsLoaded() const { return columnsLoaded; }
 
     // Figures for the report.
     struct Stats {
-        int columnsBuilt = 0;                 // columns through all stages
-        std::optional<int64_t> loadEndFrame;  // frame of EndLoading
-        double lightingCpu = 0;               // sun rays, first scatter
-        double treeCpu = 0;
+        int columnsBuilt = 0;                  // commits, reloads included
+        int columnsUnloaded = 0;               // unloads
+        int64_t framesUnbuiltUnderPlayer = 0;  // after load_end
+        std::optional<int64_t> loadEndFrame;   // frame of EndLoading
+        std::optional<double> loadEndSeconds;  // wall clock from Awake to EndLoading
+        double lightingCpu = 0;                // sun rays, first scatter
+        double treeCpu = 0;                    // inside generationCpu since columns generate whole
+        double generationCpu = 0;
+        double commitCpu = 0;
     };
     const Stats& GetStats() const { return stats; }
-    double GenerationCpuSeconds() const;
+    double GenerationCpuSeconds() const { return stats.generationCpu; }
 
 private:
+    // Takes on columns until enough are under way, nearest first.
+    void TakeOnColumns(Vector3i centre, int radius);
+    // Commits finished columns in the order they were taken on, within `deadline`.
+    void CommitColumns(WorkerPool::Clock::time_point deadline);
+    void Commit(ColumnJob& job);
+    void UnloadFarColumns(Vector3i centre);
+    // The player's column, or the origin while the start disc is laid out.
+    std::optional<Vector3i> PlayerColumn() const;
+
     Map* map = nullptr;
     std::unique_ptr<ColumnMap> columnMap = std::make_unique<ColumnMap>();
     std::unique_ptr<TerrainGenerator> terrainGenerator;
     std::vector<std::unique_ptr<TreeGenerator>> treeGenerator;
-    bool building = false;
+    std::unique_ptr<ColumnGenerator> generator;
+    std::unique_ptr<ColumnLoader> loader;
+    ColumnEdits edits;
+    std::unique_ptr<WorkerPool> pool;  // declared last of the work state: joined first
+    std::deque<std::shared_ptr<ColumnJob>> pending;  // taken on, in order
+    std::set<std::pair<int, int>> takenOn;           // pending, as a set
+    int startColumnsLeft = 0;                        // start disc columns not yet taken on
+    int columnsLoaded = 0;
     int time_loading = 0;
     int loadEndCount = 0;
-    int startRuns = 0;
+    double meshSecondsPerColumn = 0.0005;  // running estimate for the budget
+    double lastMeshSeconds = 0;
+    int committedLastFrame = 0;
+    double awakeWall = 0;
     Ref<GameObject> player;
     Stats stats;
 };

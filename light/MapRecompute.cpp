@@ -8,6 +8,7 @@ void Map::SetBlockAndRecompute(BlockData block, Vector3i pos) {
     if (pos.y < 0) return;  // nothing is stored below the floor
     BlockData before = GetBlock(pos);
     SetBlock(block, pos);
+    if (edits_) edits_->Record(pos, Encode(block));
     Vector3i c = Chunk::ToChunkPosition(pos), l = Chunk::ToLocalPosition(pos);
     // Faces toward the cell appear or go: its chunk and the chunks across its faces.
     SetDirty(c);

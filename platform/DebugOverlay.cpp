@@ -50,6 +50,10 @@ std::vector<std::string> DebugOverlayLines(const Scene& scene, const FrameTimes&
     if (auto* provider = FindProvider(scene)) provider->FillDebugInfo(info);
     lines.push_back("chunks " + Count(info.chunks) + "  meshes " + Count(info.meshes) + "  drawn " +
                     std::to_string(f.visibleRenderers));
+    if (info.viewDistance >= 0)
+        lines.push_back("view distance " + Count(info.viewDistance) + "  columns " +
+                        Count(info.columnsLoaded) + " (+" + Count(info.columnsPending) +
+                        ")  threads " + Count(info.threads));
     lines.push_back(Format("draw calls %d  triangles %lld", f.drawCalls, (long long)f.triangles));
     if (info.pointedCell) {
         glm::ivec3 c = *info.pointedCell;

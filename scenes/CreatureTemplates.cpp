@@ -6,6 +6,7 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterMotor.h"
+#include "character/WorldHold.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
 #include "creatures/GameState.h"
@@ -138,6 +139,7 @@ void AddWalker(GameObject& root, float scale) {
     cc.height = 1.0f * scale;
     cc.radius = 0.4f * scale;
     root.AddComponent<CharacterMotor>();
+    root.AddComponent<WorldHold>();
 }
 
 // A bar of width 1 above the head: a dark frame and a fill whose local x

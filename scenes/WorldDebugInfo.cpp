@@ -1,6 +1,7 @@
 #include "scenes/WorldDebugInfo.h"
 
 #include "character/Builder.h"
+#include "generation/WorldGenerator.h"
 #include "mesh/WorldCounts.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -12,6 +13,12 @@ void WorldDebugInfo::FillDebugInfo(DebugWorldInfo& info) {
     WorldCounts counts = CountWorld(scene(), *map);
     info.chunks = counts.chunks;
     info.meshes = counts.meshes;
+    if (const WorldGenerator* streamer = gameObject().GetComponent<WorldGenerator>()) {
+        info.viewDistance = streamer->viewDistance;
+        info.threads = streamer->GetThreads();
+        info.columnsLoaded = streamer->GetColumnsLoaded();
+        info.columnsPending = streamer->GetPending();
+    }
     const Builder* builder = scene().FindObjectOfType<Builder>();
     std::optional<Vector3i> cell = builder ? builder->GetCursor(false) : std::nullopt;
     if (!cell) return;

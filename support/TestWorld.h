@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 // A small world for tests and benchmarks: an engine whose scene holds one
 // object, "Map", with a block set built in code and the map, so that they do
 // not depend on the game's block content.
@@ -109,9 +110,11 @@ Map& AddTestMap(Scene& scene, const Names& names = STANDARD_BLOCKS) {
 struct TestWorld {
     // `more` runs inside the same scene build, after the map exists.
     template <class Names = decltype(STANDARD_BLOCKS)>
+    // `settings` are the engine's game settings (e.g. "threads").
     explicit TestWorld(const Names& names = STANDARD_BLOCKS, uint64_t seed = 1,
-                       std::function<void(TestWorld&)> more = {})
-        : engine(QuietConfig(seed)) {
+                       std::function<void(TestWorld&)> more = {},
+                       std::map<std::string, std::string> settings = {})
+        : engine(WithSettings(QuietConfig(seed), std::move(settings))) {
         engine.scene().Build([&] {
             map = &AddTestMap(engine.scene(), names);
             mapObject = &map->gameObject();
@@ -127,8 +130,15 @@ struct TestWorld {
         });
     }
     explicit TestWorld(std::initializer_list<const char*> names, uint64_t seed = 1,
-                       std::function<void(TestWorld&)> more = {})
-        : TestWorld(std::vector<const char*>(names), seed, std::move(more)) {}
+                       std::function<void(TestWorld&)> more = {},
+                       std::map<std::string, std::string> settings = {})
+        : TestWorld(std::vector<const char*>(names), seed, std::move(more), std::move(settings)) {}
+
+    static EngineConfig WithSettings(EngineConfig config,
+                                     std::map<std::string, std::string> settings) {
+        config.settings = std::move(settings);
+        return config;
+    }
 
     // The named block, or nullptr.
     const Block* B(const char* name) const { return blockSet->GetBlock(name); }

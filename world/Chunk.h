@@ -35,6 +35,10 @@ public:
         return (z << (SIZE_Y_BITS + SIZE_X_BITS)) | (y << SIZE_X_BITS) | x;
     }
 
+    // Whole-chunk copies between maps that share a block set.
+    void CopyCellsFrom(const Chunk& other) { blocks_ = other.blocks_; }
+    void ClearCells() { blocks_.fill(0); }
+
     Map& GetMap() const { return map_; }
     Vector3i GetPosition() const { return position_; }
 

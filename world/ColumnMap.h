@@ -13,6 +13,15 @@ public:
     };
 
     void SetBuilt(int x, int z) { GetColumnChunk(x, z).built = true; }
+    // An unloaded column: taken on again when it streams back in.
+    void SetUnbuilt(int x, int z) {
+        if (ColumnChunk* c = columns.SafeGet(x, z)) c->built = false;
+    }
+    // Never creates an entry.
+    bool IsBuiltConst(int x, int z) const {
+        const ColumnChunk* c = columns.SafeGet(x, z);
+        return c && c->built;
+    }
     // Asking creates the column's entry (not built).
     bool IsBuilt(int x, int z) { return GetColumnChunk(x, z).built; }
 

@@ -19,6 +19,13 @@ public:
         lights_.GetChunkInstance(chunkPos)->Set(light, localPos);
     }
 
+    // Frees the stored levels of chunk column (cx, cz).
+    void RemoveColumn(int cx, int cz) {
+        const auto& box = lights_.GetChunks();
+        for (int cy = box.GetMinY(); cy < box.GetMaxY(); ++cy)
+            lights_.RemoveChunk(Vector3i(cx, cy, cz));
+    }
+
     const Map3D<uint8_t>& GetLights() const { return lights_; }
 
 protected:

@@ -21,6 +21,11 @@ public:
     }
     T* Set(std::unique_ptr<T> obj, Vector2i pos) { return Set(std::move(obj), pos.x, pos.y); }
 
+    // Frees the entry at (x, y); outside the box nothing happens. The box stays.
+    void Remove(int x, int y) {
+        if (IsCorrectIndex(x, y)) list_[Index(x, y)].reset();
+    }
+
     T* Get(int x, int y) const { return list_[CheckedIndex(x, y)].get(); }
     T* Get(Vector2i pos) const { return Get(pos.x, pos.y); }
 

@@ -25,6 +25,11 @@ public:
         return Set(std::move(obj), pos.x, pos.y, pos.z);
     }
 
+    // Frees the entry at `pos`; outside the box nothing happens. The box stays.
+    void Remove(Vector3i pos) {
+        if (IsCorrectIndex(pos.x, pos.y, pos.z)) list_[Index(pos.x, pos.y, pos.z)].reset();
+    }
+
     T* Get(int x, int y, int z) const { return list_[CheckedIndex(x, y, z)].get(); }
     T* Get(Vector3i pos) const { return Get(pos.x, pos.y, pos.z); }
 

@@ -34,3 +34,10 @@ int Map::GetMaxY(int x, int z) const {
     }
     return 0;
 }
+
+void Map::UnloadColumn(int cx, int cz) {
+    for (int cy = chunks_.GetMinY(); cy < chunks_.GetMaxY(); ++cy)
+        chunks_.Remove(Vector3i(cx, cy, cz));
+    sunLightmap_.RemoveColumn(cx, cz);
+    lightmap_.RemoveColumn(cx, cz);
+}

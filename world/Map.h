@@ -6,6 +6,7 @@
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
 #include "world/LightMap.h"
+#include "world/ColumnEdits.h"
 #include "world/List3D.h"
 #include "world/SunLightMap.h"
 #include "world/Vector3i.h"
@@ -45,6 +46,16 @@ public:
     // Marks the chunk's renderer (created if needed) for a full rebuild; no chunk, no-op.
     void SetDirty(Vector3i chunkPos);
 
+    // The chunk, made if missing; nullptr below the floor.
+    Chunk* GetChunkInstance(Vector3i chunkPos);
+    // Frees the chunks and both light stores of chunk column (cx, cz). The
+    // chunks' renderers must have been let go of first.
+    void UnloadColumn(int cx, int cz);
+
+    // Where SetBlockAndRecompute records the player's changes; none: not kept.
+    void SetEditLog(ColumnEdits* edits) { edits_ = edits; }
+    ColumnEdits* GetEditLog() const { return edits_; }
+
     const List3D<Chunk>& GetChunks() const { return chunks_; }
     BlockSet* GetBlockSet() const { return blockSet_; }
     SunLightMap& GetSunLightmap() { return sunLightmap_; }
@@ -60,10 +71,8 @@ public:
     uint16_t Encode(BlockData block) const;
 
 private:
-    // The chunk, made if missing; nullptr below the floor.
-    Chunk* GetChunkInstance(Vector3i chunkPos);
-
     BlockSet* blockSet_ = nullptr;
+    ColumnEdits* edits_ = nullptr;
     List3D<Chunk> chunks_;
     SunLightMap sunLightmap_;
     LightMap lightmap_;

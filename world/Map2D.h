@@ -51,6 +51,9 @@ public:
     Chunk2D<I>* GetChunkInstance(int x, int z) { return chunks_.GetInstance(x, z); }
     Chunk2D<I>* GetChunk(int x, int z) const { return chunks_.SafeGet(x, z); }
 
+    // Frees a cell (column chunk coordinates); reads there give the default again.
+    void RemoveChunk(int x, int z) { chunks_.Remove(x, z); }
+
     I GetDefaultValue() const { return defaultValue_; }
 
 private:

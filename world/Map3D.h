@@ -59,6 +59,9 @@ public:
     Chunk3D<I>* GetChunk(int x, int y, int z) const { return chunks_.SafeGet(x, y, z); }
     Chunk3D<I>* GetChunk(Vector3i pos) const { return chunks_.SafeGet(pos); }
 
+    // Frees a cell (chunk coordinates); reads there give the default again.
+    void RemoveChunk(Vector3i pos) { chunks_.Remove(pos); }
+
     I GetDefaultValue() const { return defaultValue_; }
     const List3D<Chunk3D<I>>& GetChunks() const { return chunks_; }
 

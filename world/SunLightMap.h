@@ -42,6 +42,12 @@ public:
     }
     uint8_t GetLight(Vector3i pos) const { return GetLight(pos.x, pos.y, pos.z); }
 
+    // Frees the rays and the spread light of chunk column (cx, cz).
+    void RemoveColumn(int cx, int cz) {
+        LightCells::RemoveColumn(cx, cz);
+        rays_.RemoveChunk(cx, cz);
+    }
+
     const Map2D<int16_t>& GetRays() const { return rays_; }
 
 private:

@@ -11,9 +11,8 @@
 
 namespace {
 
-// The world streams about six chunk columns round the origin: fog closes
-// before its edge shows.
-constexpr float kFogEnd = 92.0f;
+// Fog closes at the camera's far clip, which the world streamer sets to the
+// edge of the columns it keeps built around the player.
 constexpr float kFogStartFraction = 0.45f;
 
 int ModeOf(const Material& m) {
@@ -106,7 +105,7 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     glUniformMatrix4fv(program_.viewProj, 1, GL_FALSE, glm::value_ptr(view->viewProjection));
     glUniform3fv(program_.camera, 1, glm::value_ptr(view->position));
     glUniform3f(program_.fogColor, sky.x, sky.y, sky.z);
-    float fogEnd = std::min(kFogEnd, camera->farClip);
+    float fogEnd = camera->farClip;
     glUniform2f(program_.fogRange, fogEnd * kFogStartFraction, fogEnd);
     glUniform1f(program_.daylight, 1.0f);
     glUniform1i(program_.texture, 0);

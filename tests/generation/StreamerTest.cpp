@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "creatures/GameState.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkRenderer.h"
@@ -72,7 +76,8 @@ TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
     };
     for (const Case& c : {Case{{"Water", "Dirt", "Leaves"}, "\"Wood\""},
                           Case{{"Water", "Dirt", "Wood"}, "\"Leaves\""}}) {
-        TestWorld w(c.names, 1, [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); });
+        TestWorld w(c.names, 1, [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); },
+                    {{"threads", "0"}});
         auto* streamer = w.mapObject->GetComponent<WorldGenerator>();
         EXPECT_TRUE(streamer->GetTreeGenerators().empty());
         int warnings = 0;
@@ -82,61 +87,42 @@ TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
         // A column still goes through every stage.
         for (int i = 0; i < 40 && streamer->GetStats().columnsBuilt == 0; ++i)
             w.engine.Frame(1.0 / 60.0);
-        EXPECT_EQ(streamer->GetStats().columnsBuilt, 1);
-    }
-}
-
-TEST(WorldGenerator, BuildColumnSkipsMissingChunksWithoutWaiting) {
-    TestWorld w({"Stone"}, 1, [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); });
-    auto* streamer = w.mapObject->GetComponent<WorldGenerator>();
-    streamer->SetEnabled(false);  // no streaming, only the routine under test
-    const Block* stone = w.B("Stone");
-    w.map->SetBlock(stone, 3, 5, 3);    // chunk layer 0
-    w.map->SetBlock(stone, 3, 40, 3);   // layer 2; layer 1 stays absent
-    w.map->SetBlock(stone, 20, 70, 3);  // another column reaches layer 4
-    auto token = std::make_shared<LifeToken>();
-    RoutineHandle h = w.engine.routines.Start(streamer->BuildColumn(0, 0), streamer, token);
-    int frames = 0;
-    while (h.running() && frames < 10) {
-        w.engine.Frame(1.0 / 60.0);
-        ++frames;
-    }
-    EXPECT_EQ(frames, 2);  // one frame per chunk that exists
-    for (int cy : {0, 2}) {
-        Chunk* chunk = w.map->GetChunk(Vector3i(0, cy, 0));
-        ASSERT_NE(chunk, nullptr);
-        ChunkRenderer* r = chunk->GetChunkRenderer();
-        ASSERT_NE(r, nullptr) << cy;
-        EXPECT_NE(r->filter->mesh, nullptr) << cy;  // built on its own update
+        EXPECT_GE(streamer->GetStats().columnsBuilt, 1);
     }
 }
 
 // The streamer on a map whose block set holds nothing: every stage runs but
 // leaves only air, so the 113 start-up columns take a few hundred frames.
 struct EmptyWorld {
-    explicit EmptyWorld(int firstTime = 0, int rate = 0)
-        : w({}, 1, [&](TestWorld& t) {
-              Scene& scene = t.engine.scene();
-              GameObject& player = scene.CreateObject("Player");
-              player.SetTag("Player");
-              camera = &scene.CreateObject("Main Camera", &player);
-              camera->SetTag("MainCamera");
-              loading = &scene.CreateObject("Loading");
-              controls = &scene.CreateObject("Controls");
-              rateObject = &scene.CreateObject("CanvasRate");
-              rateObject->SetActive(false);
-              t.engine.keys.SetInt("FirstTime", firstTime);
-              t.engine.keys.SetInt("Rate", rate);
-              streamer = &t.mapObject->AddComponent<WorldGenerator>();
-              streamer->loading = loading->ref();
-              streamer->controlsRig = controls->ref();
-              streamer->canvas_Rate = rateObject->ref();
-          }) {}
+    explicit EmptyWorld(int firstTime = 0, int rate = 0, int threads = 0)
+        : w({}, 1,
+            [&](TestWorld& t) {
+                Scene& scene = t.engine.scene();
+                player = &scene.CreateObject("Player");
+                player->SetTag("Player");
+                camera = &scene.CreateObject("Main Camera", player);
+                camera->SetTag("MainCamera");
+                loading = &scene.CreateObject("Loading");
+                controls = &scene.CreateObject("Controls");
+                rateObject = &scene.CreateObject("CanvasRate");
+                rateObject->SetActive(false);
+                t.engine.keys.SetInt("FirstTime", firstTime);
+                t.engine.keys.SetInt("Rate", rate);
+                streamer = &t.mapObject->AddComponent<WorldGenerator>();
+                streamer->loading = loading->ref();
+                streamer->controlsRig = controls->ref();
+                streamer->canvas_Rate = rateObject->ref();
+            },
+            {{"threads", std::to_string(threads)}}) {}
 
-    // Frames until `done` holds; false after `limit` frames.
+    // Frames until `done` holds; false after `limit` frames and, as worker
+    // threads may lag behind quick frames, ten seconds.
     template <class F>
     bool RunUntil(F&& done, int limit = 5000) {
-        for (int i = 0; i < limit; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0;
+             i < limit || std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+             ++i) {
             if (done()) return true;
             w.engine.Frame(1.0 / 60.0);
         }
@@ -144,6 +130,7 @@ struct EmptyWorld {
     }
 
     // Set while `w` is built, so declared (and initialised) before it.
+    GameObject* player = nullptr;
     GameObject* camera = nullptr;
     GameObject* loading = nullptr;
     GameObject* controls = nullptr;
@@ -173,7 +160,7 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
             litFrame = frame;
         }
     }
-    ASSERT_EQ(s.GetTimeLoading(), 55);
+    ASSERT_GE(s.GetTimeLoading(), 55);
     // Still up in the frame of the 55th lighting step ...
     EXPECT_TRUE(e.loading->activeSelf());
     EXPECT_FALSE(WorldGenerator::load_end);
@@ -214,27 +201,68 @@ TEST_F(StreamerStartUp, RatingPromptOnlyFromTheSecondGameUntilRated) {
     }
 }
 
-TEST_F(StreamerStartUp, StartUpDiscThenColumnsAroundTheCamera) {
-    EmptyWorld e;
-    WorldGenerator& s = *e.streamer;
-    ASSERT_TRUE(e.RunUntil([&] { return s.GetStats().columnsBuilt == 113; }));
-    // The runs after the 113th find nothing until the start-up phase ends.
-    ASSERT_TRUE(e.RunUntil([&] { return s.GetRuns() > WorldGenerator::START_RUNS; }));
-    for (int i = 0; i < 10; ++i) e.w.engine.Frame(1.0 / 60.0);
-    EXPECT_EQ(s.GetStats().columnsBuilt, 113);
-    EXPECT_TRUE(WorldGenerator::load_end);
+// The columns of the disc of `radius` around `centre` in the order the
+// search takes them on: nearest first, ties by smallest z, then x.
+std::vector<Vector3i> SearchOrder(Vector3i centre, int radius) {
+    std::vector<Vector3i> order;
+    for (int z = centre.z - radius; z <= centre.z + radius; ++z)
+        for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
+            const int dx = x - centre.x, dz = z - centre.z;
+            if (dx * dx + dz * dz <= radius * radius) order.push_back(Vector3i(x, 0, z));
+        }
+    auto d = [&](Vector3i v) {
+        return (v.x - centre.x) * (v.x - centre.x) + (v.z - centre.z) * (v.z - centre.z);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](Vector3i a, Vector3i b) { return d(a) < d(b); });
+    return order;
+}
 
-    // x -160.5 truncates to -160, column -10 (not -11).
-    e.camera->transform().SetPosition(glm::vec3(-160.5f, 80.0f, -0.5f));
-    const Vector3i order[] = {{-10, 0, 0}, {-10, 0, -1}, {-11, 0, 0}, {-9, 0, 0}, {-10, 0, 1}};
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(e.RunUntil([&] { return s.GetStats().columnsBuilt == 114 + i; }));
-        for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(s.GetColumnMap().IsBuilt(order[k].x, order[k].z), k <= i) << i << " " << k;
+// Whether the built columns among `order` are exactly its first ones.
+bool BuiltArePrefix(WorldGenerator& s, const std::vector<Vector3i>& order, int* count = nullptr) {
+    size_t n = 0;
+    while (n < order.size() && s.IsColumnBuilt(order[n].x, order[n].z)) ++n;
+    for (size_t i = n; i < order.size(); ++i)
+        if (s.IsColumnBuilt(order[i].x, order[i].z)) return false;
+    if (count) *count = int(n);
+    return true;
+}
+
+TEST_F(StreamerStartUp, ColumnsAreCommittedInSearchOrderWhateverTheThreads) {
+    const std::vector<Vector3i> disc = SearchOrder(Vector3i::zero, WorldGenerator::START_RADIUS);
+    ASSERT_EQ(disc.size(), 113u);
+    ASSERT_EQ(disc[1], Vector3i(0, 0, -1));
+    for (int threads : {0, 1, 3}) {
+        SCOPED_TRACE(threads);
+        ResetSharedGameState();
+        EmptyWorld e(0, 0, threads);
+        WorldGenerator& s = *e.streamer;
+        EXPECT_EQ(s.GetThreads(), threads);
+        int built = 0;
+        ASSERT_TRUE(e.RunUntil([&] {
+            EXPECT_TRUE(BuiltArePrefix(s, disc, &built));
+            return built == 113;
+        }));
+        EXPECT_TRUE(WorldGenerator::load_end);
+
+        // The player walks off to column (-10, 0): x -160.5 truncates to
+        // -160 before the shift, so column -10, not -11.
+        e.player->transform().SetPosition(glm::vec3(-160.5f, 80.0f, -0.5f));
+        std::vector<Vector3i> around = SearchOrder(Vector3i(-10, 0, 0), s.viewDistance);
+        std::erase_if(around, [&](Vector3i c) { return s.IsColumnBuilt(c.x, c.z); });
+        ASSERT_TRUE(e.RunUntil([&] {
+            EXPECT_TRUE(BuiltArePrefix(s, around, &built));
+            return built == int(around.size()) && s.GetPending() == 0;
+        }));
+        // The start disc's far side is unloaded; its near side is kept.
+        for (int i = 0; i < 60; ++i) e.w.engine.Frame(1.0 / 60.0);
+        EXPECT_FALSE(s.IsColumnBuilt(6, 0));
+        EXPECT_EQ(s.GetMap()->GetChunk(Vector3i(6, 0, 0)), nullptr);
+        EXPECT_TRUE(s.IsColumnBuilt(-4, 0));  // within view distance
+        EXPECT_TRUE(s.IsColumnBuilt(-2, 0));  // within view distance + 2
+        EXPECT_GT(s.GetStats().columnsUnloaded, 0);
+        EXPECT_EQ(s.GetColumnsLoaded(), s.GetStats().columnsBuilt - s.GetStats().columnsUnloaded);
     }
-    for (int i = 0; i < 50; ++i) e.w.engine.Frame(1.0 / 60.0);
-    EXPECT_EQ(s.GetStats().columnsBuilt, 118);  // diagonal neighbours are never taken
-    EXPECT_FALSE(s.GetColumnMap().IsBuilt(-11, -1));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "app/StreamingReport.h"
+
+#include "character/PlayerSpawn.h"
+#include "generation/WorldGenerator.h"
+#include "platform/Scene.h"
+
+namespace {
+template <class T>
+nlohmann::json OrNull(const std::optional<T>& v) {
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+}  // namespace
+
+void AddStreamingReport(const Scene& scene, nlohmann::json& report) {
+    const WorldGenerator* streamer = scene.FindObjectOfType<WorldGenerator>();
+    if (!streamer) return;
+    const PlayerSpawn* spawn = scene.FindObjectOfType<PlayerSpawn>();
+    const WorldGenerator::Stats& stats = streamer->GetStats();
+    report["streaming"] = {
+        {"view_distance", streamer->viewDistance},
+        {"threads", streamer->GetThreads()},
+        {"columns_built", stats.columnsBuilt},
+        {"columns_loaded", streamer->GetColumnsLoaded()},
+        {"columns_unloaded", stats.columnsUnloaded},
+        {"edited_columns_kept", streamer->GetEdits().EditedColumns()},
+        {"frames_unbuilt_under_player", stats.framesUnbuiltUnderPlayer},
+        {"frames_player_held", spawn ? spawn->framesHeld : 0},
+        {"load_end_seconds", OrNull(stats.loadEndSeconds)},
+    };
+}

@@ -1,0 +1,26 @@
+#include "character/WorldHold.h"
+
+#include "character/CharacterMotor.h"
+#include "generation/WorldGenerator.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+void WorldHold::Start() {
+    if (WorldGenerator* s = scene().FindObjectOfType<WorldGenerator>())
+        streamer_ = s->ref<WorldGenerator>();
+}
+
+void WorldHold::Update() {
+    const WorldGenerator* s = streamer_.get();
+    if (!s) return;
+    const glm::vec3 p = transform().position();
+    bool ready = true;
+    for (float dz : {-REACH, 0.0f, REACH})
+        for (float dx : {-REACH, 0.0f, REACH}) {
+            const Vector3i c = WorldGenerator::CameraColumn(p.x + dx, p.z + dz);
+            ready = ready && s->IsColumnReady(c.x, c.z);
+        }
+    if (ready != holding_) return;
+    holding_ = !ready;
+    if (auto* motor = gameObject().GetComponent<CharacterMotor>()) motor->SetEnabled(ready);
+}

@@ -1,0 +1,150 @@
+#include "generation/ColumnLoader.h"
+
+#include "generation/ColumnJob.h"
+#include "generation/ColumnMap.h"
+#include "generation/TerrainGenerator.h"
+#include "light/ChunkSunLightComputer.h"
+#include "mesh/ChunkRenderer.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "world/ColumnEdits.h"
+#include "world/Map.h"
+
+namespace {
+bool OnEdge(int local) { return local == 0 || local == Chunk::SIZE_X - 1; }
+}  // namespace
+
+void ColumnLoader::CommitCells(const ColumnJob& job) {
+    const int cx = job.cx, cz = job.cz;
+    const Map& from = *job.cells;
+    const List3D<Chunk>& generated = from.GetChunks();
+    changed_.clear();
+
+    // Own cells: the whole chunk from generation. A chunk the column already
+    // had above its generated top (border cells of a neighbour) is cleared.
+    const List3D<Chunk>& chunks = map_.GetChunks();
+    const int top = std::max(generated.GetMaxY(), chunks.GetMaxY());
+    for (int cy = 0; cy < top; ++cy) {
+        const Vector3i pos(cx, cy, cz);
+        const Chunk* source = from.GetChunk(pos);
+        Chunk* target = source ? map_.GetChunkInstance(pos) : map_.GetChunk(pos);
+        if (!target) continue;
+        // Edge cells are what the meshes of built neighbours show: note the
+        // ones that change.
+        for (int z = 0; z < Chunk::SIZE_Z; ++z)
+            for (int x = 0; x < Chunk::SIZE_X; ++x) {
+                if (!OnEdge(x) && !OnEdge(z)) continue;
+                for (int y = 0; y < Chunk::SIZE_Y; ++y) {
+                    const uint16_t now = source ? source->GetPacked(x, y, z) : 0;
+                    if (target->GetPacked(x, y, z) != now)
+                        changed_.push_back(Chunk::ToWorldPosition(pos, Vector3i(x, y, z)));
+                }
+            }
+        if (source)
+            target->CopyCellsFrom(*source);
+        else
+            target->ClearCells();
+    }
+
+    // The player's edits of this column, on top of its generation.
+    if (const ColumnEdits::Cells* cells = edits_.Find(cx, cz))
+        for (const auto& [key, packed] : *cells) {
+            const Vector3i p = ColumnEdits::Position(cx, cz, key);
+            Chunk* chunk = map_.GetChunkInstance(Chunk::ToChunkPosition(p));
+            if (!chunk) continue;
+            const Vector3i l = Chunk::ToLocalPosition(p);
+            if (OnEdge(l.x) || OnEdge(l.z))
+                if (chunk->GetPacked(l.x, l.y, l.z) != packed) changed_.push_back(p);
+            chunk->SetPacked(packed, l.x, l.y, l.z);
+        }
+
+    // The border ring goes only where no column is built yet, and never over
+    // a kept edit.
+    const int x0 = cx * 16, z0 = cz * 16;
+    for (int z = z0 - 1; z <= z0 + 16; ++z)
+        for (int x = x0 - 1; x <= x0 + 16; ++x) {
+            if ((x >> 4) == cx && (z >> 4) == cz) continue;
+            if (columns_.IsBuilt(x >> 4, z >> 4)) continue;
+            const ColumnEdits::Cells* kept = edits_.Find(x >> 4, z >> 4);
+            for (int cy = 0; cy < generated.GetMaxY(); ++cy) {
+                const Chunk* source = from.GetChunk(Vector3i(x >> 4, cy, z >> 4));
+                if (!source) continue;
+                for (int ly = 0; ly < Chunk::SIZE_Y; ++ly) {
+                    const uint16_t packed = source->GetPacked(x & 15, ly, z & 15);
+                    if (packed == 0) continue;
+                    const Vector3i p(x, cy * 16 + ly, z);
+                    if (kept && kept->count(ColumnEdits::Key(p))) continue;
+                    if (Chunk* target = map_.GetChunkInstance(Chunk::ToChunkPosition(p)))
+                        target->SetPacked(packed, x & 15, ly, z & 15);
+                }
+            }
+        }
+
+    columns_.SetBuilt(cx, cz);
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) touched_.insert({cx + dx, cz + dz});
+    for (Vector3i p : changed_) DirtySampling(p);
+}
+
+void ColumnLoader::Light(int cx, int cz) {
+    ChunkSunLightComputer::ComputeRays(map_, cx, cz);
+    ChunkSunLightComputer::Scatter(map_, columns_, cx, cz);
+    terrain_.GeneratePlants(
+        cx, cz, [&](Vector3i p) { return edits_.IsEdited(p); },
+        [&](Vector3i p) {
+            if ((p.x >> 4) != cx || (p.z >> 4) != cz) DirtySampling(p);
+        });
+}
+
+void ColumnLoader::DirtyRenderers(int cx, int cz) {
+    const List3D<Chunk>& chunks = map_.GetChunks();
+    for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
+        if (Chunk* chunk = map_.GetChunk(Vector3i(cx, cy, cz)))
+            if (ChunkRenderer* renderer = chunk->GetChunkRendererInstance()) renderer->SetDirty();
+}
+
+void ColumnLoader::DirtySampling(Vector3i pos) {
+    const Vector3i c = Chunk::ToChunkPosition(pos), l = Chunk::ToLocalPosition(pos);
+    auto range = [](int local, int& lo, int& hi) {
+        lo = local == 0 ? -1 : 0;
+        hi = local == Chunk::SIZE_X - 1 ? 1 : 0;
+    };
+    int x0, x1, y0, y1, z0, z1;
+    range(l.x, x0, x1);
+    range(l.y, y0, y1);
+    range(l.z, z0, z1);
+    for (int dz = z0; dz <= z1; ++dz)
+        for (int dx = x0; dx <= x1; ++dx) {
+            if (!columns_.IsBuiltConst(c.x + dx, c.z + dz)) continue;
+            for (int dy = y0; dy <= y1; ++dy) {
+                Chunk* chunk = map_.GetChunk(c + Vector3i(dx, dy, dz));
+                if (!chunk) continue;
+                if (ChunkRenderer* renderer = chunk->GetChunkRendererInstance())
+                    renderer->SetDirty();
+            }
+        }
+}
+
+bool ColumnLoader::IsMeshed(int cx, int cz) const {
+    if (!columns_.IsBuiltConst(cx, cz)) return false;
+    const List3D<Chunk>& chunks = map_.GetChunks();
+    for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
+        if (const Chunk* chunk = map_.GetChunk(Vector3i(cx, cy, cz)))
+            if (const ChunkRenderer* renderer = chunk->GetChunkRenderer())
+                if (renderer->dirty()) return false;
+    return true;
+}
+
+void ColumnLoader::Unload(Scene& scene, int cx, int cz) {
+    const List3D<Chunk>& chunks = map_.GetChunks();
+    for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
+        if (Chunk* chunk = map_.GetChunk(Vector3i(cx, cy, cz)))
+            if (ChunkRenderer* renderer = chunk->GetChunkRenderer()) {
+                renderer->chunk = nullptr;  // the chunk goes before the object does
+                if (renderer->filter) renderer->filter->mesh.reset();
+                scene.Destroy(renderer->gameObject());
+            }
+    map_.UnloadColumn(cx, cz);
+    columns_.SetUnbuilt(cx, cz);
+    touched_.erase({cx, cz});
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "world/Vector3i.h"
+
+class ColumnEdits;
+class ColumnMap;
+class Map;
+class Scene;
+class TerrainGenerator;
+struct ColumnJob;
+
+// Puts generated columns into the world's map and takes them out again, on
+// the main thread. A column's own cells come from its generation plus the
+// player's kept edits; its one-cell border goes only into columns that are
+// not built, so generation never overwrites built ground. Then come the
+// column's sun light and grass, and every chunk whose mesh shows a changed
+// cell is marked for rebuilding.
+class ColumnLoader {
+public:
+    ColumnLoader(Map& map, ColumnMap& columns, ColumnEdits& edits, TerrainGenerator& terrain)
+        : map_(map), columns_(columns), edits_(edits), terrain_(terrain) {}
+
+    // Copies the cells in; the column counts as built from here on.
+    void CommitCells(const ColumnJob& job);
+    // Sun rays, first sun light and grass of a committed column.
+    void Light(int cx, int cz);
+    // Creates the column's chunk renderers and marks them for building.
+    void DirtyRenderers(int cx, int cz);
+    // Frees the column's chunks, light, renderers and meshes. The edits stay
+    // kept; the column streams back in by generation plus its edits.
+    void Unload(Scene& scene, int cx, int cz);
+
+    // Whether the column is built and every one of its chunk meshes is made.
+    bool IsMeshed(int cx, int cz) const;
+
+    // Columns holding any cells or light: built ones and their neighbours.
+    const std::set<std::pair<int, int>>& Touched() const { return touched_; }
+
+    // Marks for rebuilding every chunk of a built column whose mesh samples
+    // `pos` (its own chunk and those it borders, diagonals too).
+    void DirtySampling(Vector3i pos);
+
+private:
+    Map& map_;
+    ColumnMap& columns_;
+    ColumnEdits& edits_;
+    TerrainGenerator& terrain_;
+    std::set<std::pair<int, int>> touched_;
+    std::vector<Vector3i> changed_;  // cells of built neighbours that changed
+};

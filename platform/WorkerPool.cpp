@@ -1,0 +1,56 @@
+#include "platform/WorkerPool.h"
+
+#include <algorithm>
+
+WorkerPool::WorkerPool(int threads) {
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void WorkerPool::Post(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    if (!workers_.empty()) wake_.notify_one();
+}
+
+int WorkerPool::RunInline(Clock::time_point deadline) {
+    if (!workers_.empty()) return 0;
+    int ran = 0;
+    while (!queue_.empty() && (ran == 0 || Clock::now() < deadline)) {
+        std::function<void()> job = std::move(queue_.front());
+        queue_.pop_front();
+        job();
+        ++ran;
+    }
+    return ran;
+}
+
+int WorkerPool::DefaultThreads() {
+    const int hardware = int(std::thread::hardware_concurrency());
+    return std::max(1, hardware - 1);
+}
+
+void WorkerPool::Work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job();
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "world/Vector3i.h"
+
+// The player's changes, kept per chunk column as the packed cell each edited
+// position holds now. Generation is repeatable, so a column rebuilt from its
+// generation plus this diff is the column the player left, however often it
+// was unloaded in between.
+class ColumnEdits {
+public:
+    // Cell key inside a column: local x and z, world y.
+    using Cells = std::map<uint32_t, uint16_t>;
+
+    void Record(Vector3i pos, uint16_t packed);
+    // The column's edits; nullptr if it has none.
+    const Cells* Find(int cx, int cz) const;
+    bool IsEdited(Vector3i pos) const;
+    int EditedColumns() const { return int(columns_.size()); }
+
+    static uint32_t Key(Vector3i pos) {
+        return uint32_t(pos.y) << 8 | uint32_t(pos.z & 15) << 4 | uint32_t(pos.x & 15);
+    }
+    // The world position of a key in column (cx, cz).
+    static Vector3i Position(int cx, int cz, uint32_t key) {
+        return {cx * 16 + int(key & 15), int(key >> 8), cz * 16 + int((key >> 4) & 15)};
+    }
+
+private:
+    std::map<std::pair<int, int>, Cells> columns_;
+};
