@@ -1,7 +1,7 @@
 #include "generation/ColumnLoader.h"
 
 #include "generation/ColumnJob.h"
-#include "generation/ColumnMap.h"
+#include "world/ColumnMap.h"
 #include "generation/TerrainGenerator.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
