@@ -9,15 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempDir.h"
+
 // A run of the game binary with a fresh data directory of its own, its report
 // in a file and, if given, an input script. It starts at once, so several can
 // run side by side; Wait() collects its output (stdout and stderr).
 class GameProcess {
 public:
     GameProcess(const std::string& name, const std::string& args, const std::string& script = "")
-        : dir_(std::filesystem::path(VEXLINGS_TEST_TMP) / name) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        : dir_(name) {
         std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " + (dir_ / "data").string() +
                           " --report " + (dir_ / "report.json").string();
         if (!script.empty()) {
@@ -50,10 +50,10 @@ public:
         return nlohmann::json::parse(in, nullptr, false);
     }
     const std::string& output() const { return output_; }
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
 
 private:
-    std::filesystem::path dir_;
+    TempDir dir_;
     FILE* pipe_ = nullptr;
     std::string output_;
     int code_ = -1;

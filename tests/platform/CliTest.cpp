@@ -78,12 +78,12 @@ TEST(Cli, ReportToAFileThatCannotBeWrittenFails) {
 }
 
 TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
-    std::string report = std::string(VEXLINGS_TEST_TMP) + "/sigterm-report.json";
-    std::filesystem::remove(report);
+    TempDir tmp("sigterm");
+    std::string report = (tmp / "report.json").string();
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        std::string data = std::string(VEXLINGS_TEST_TMP) + "/cli-data";
+        std::string data = (tmp / "data").string();
         execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Empty", "--data-dir",
               data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
         _exit(127);

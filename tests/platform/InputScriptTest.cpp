@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "platform/InputScript.h"
 
 namespace {
@@ -222,8 +223,8 @@ TEST(InputScript, LoadNamesAMissingFile) {
 }
 
 TEST(InputScript, GameStopsWithExitTwoOnAMalformedScript) {
-    std::filesystem::path dir = VEXLINGS_TEST_TMP;
-    std::filesystem::create_directories(dir);
+    TempDir tmp("bad-input-script");
+    std::filesystem::path dir = tmp.path();
     auto file = dir / "bad-input-script.txt";
     std::ofstream(file) << "at 0 press Jump\nat 1 hop\n";
     auto err = dir / "bad-input-script.err";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "platform/Log.h"
 #include "platform/SavedKeys.h"
 
@@ -14,16 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 struct KeysFixture : ::testing::Test {
-    fs::path dir;
+    TempDir tmp{"keys"};
+    fs::path dir = tmp.path();
     Log log;
-    void SetUp() override {
-        log.SetEcho(false);
-        dir = fs::path(VEXLINGS_TEST_TMP) /
-              ("keys-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { log.SetEcho(false); }
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
 #include "platform/Url.h"
 
 namespace fs = std::filesystem;
@@ -12,9 +13,8 @@ namespace fs = std::filesystem;
 // A stand-in opener records how it was called: shell syntax in the address
 // must arrive as one plain argument.
 TEST(OpenUrl, PassesTheAddressAsOneArgumentWithoutAShell) {
-    fs::path dir = fs::path(VEXLINGS_TEST_TMP) / "url-opener";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDir tmp("url-opener");
+    fs::path dir = tmp.path();
     fs::path log = dir / "args.txt";
     {
         std::ofstream script(dir / "xdg-open");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "creatures/GameState.h"
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -75,10 +76,8 @@ private:
 // `works` false no opener can be found at all.
 class FakeOpener {
 public:
-    explicit FakeOpener(const std::string& name, bool works = true) {
-        dir_ = std::filesystem::path(VEXLINGS_TEST_TMP) / ("opener-" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+    explicit FakeOpener(const std::string& name, bool works = true)
+        : tmp_("opener-" + name), dir_(tmp_.path()) {
         log_ = dir_ / "urls.txt";
         {
             std::ofstream script(dir_ / "xdg-open");
@@ -102,6 +101,7 @@ public:
     }
 
 private:
+    TempDir tmp_;
     std::filesystem::path dir_, log_;
     std::string oldPath_;
 };

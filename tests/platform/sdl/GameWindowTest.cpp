@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "TempDir.h"
 #include "platform/Texture.h"
 
 namespace {
@@ -25,17 +26,17 @@ struct RunResult {
 
 // Runs the game in a real window: under Xvfb when asked and installed (as CI
 // has it), otherwise on SDL's offscreen driver. Mesa draws in software.
-RunResult RunWindowed(const std::string& args, const std::string& tag, bool xvfb = false) {
-    fs::path tmp = VEXLINGS_TEST_TMP;
-    fs::create_directories(tmp / "mesa-cache");
-    fs::path err = tmp / (tag + ".err");
-    fs::remove_all(tmp / (tag + "-data"));  // every run starts as a first start
-    std::string env = "MESA_SHADER_CACHE_DIR=" + (tmp / "mesa-cache").string() + " ";
+// Every run has a fresh data directory in `tmp`, so it starts as a first start.
+RunResult RunWindowed(const std::string& args, const TempDir& tmp, bool xvfb = false) {
+    fs::path cache = fs::path(VEXLINGS_TEST_TMP) / "mesa-cache";
+    fs::create_directories(cache);
+    fs::path err = tmp / "stderr.txt";
+    std::string env = "MESA_SHADER_CACHE_DIR=" + cache.string() + " ";
     std::string wrap = xvfb && fs::exists("/usr/bin/xvfb-run")
                            ? "xvfb-run -a -s '-screen 0 1280x720x24' env " + env
                            : "env SDL_VIDEODRIVER=offscreen " + env;
-    std::string cmd = wrap + VEXLINGS_BIN + " --data-dir " + (tmp / (tag + "-data")).string() +
-                      " " + args + " 2> " + err.string();
+    std::string cmd = wrap + VEXLINGS_BIN + " --data-dir " + (tmp / "data").string() + " " + args +
+                      " 2> " + err.string();
     int rc = std::system(cmd.c_str());
     RunResult r;
     r.exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -74,11 +75,10 @@ Region Measure(const Texture& t, int y0, int y1, glm::ivec3 sky) {
 const glm::ivec3 kSky(135, 189, 237);  // the camera's default background
 
 TEST(GameWindow, EmptySceneScreenshotIsAllSky) {
-    fs::path shot = fs::path(VEXLINGS_TEST_TMP) / "empty-window.png";
-    fs::remove(shot);
+    TempDir tmp("empty-window");
+    fs::path shot = tmp / "shot.png";
     RunResult r = RunWindowed(
-        "--scene Empty --frames 3 --width 320 --height 240 --screenshot " + shot.string(),
-        "empty-window");
+        "--scene Empty --frames 3 --width 320 --height 240 --screenshot " + shot.string(), tmp);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto t = Texture::LoadPng(shot);
     ASSERT_EQ(t->width, 320);
@@ -87,19 +87,19 @@ TEST(GameWindow, EmptySceneScreenshotIsAllSky) {
 }
 
 TEST(GameWindow, ScreenshotWithoutWindowIsAFlagError) {
-    RunResult r =
-        RunWindowed("--headless --scene Empty --frames 1 --screenshot x.png", "headless-shot");
+    TempDir tmp("headless-shot");
+    RunResult r = RunWindowed("--headless --scene Empty --frames 1 --screenshot x.png", tmp);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.stderrText.find("--screenshot"), std::string::npos) << r.stderrText;
 }
 
 TEST(GameWindow, GameShowsSkyAboveLitTexturedTerrain) {
-    fs::path shot = fs::path(VEXLINGS_TEST_TMP) / "game-window.png";
-    fs::remove(shot);
+    TempDir tmp("game-window");
+    fs::path shot = tmp / "shot.png";
     RunResult r =
         RunWindowed("--scene Game --seed 7 --frames 2500 --width 480 --height 270 --screenshot " +
                         shot.string(),
-                    "game-window", true);
+                    tmp, true);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto t = Texture::LoadPng(shot);
     Region top = Measure(*t, 0, t->height / 8, kSky);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "RenderFixture.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
@@ -35,19 +36,20 @@ class BackendPicture : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         UseOffscreenVideo();
+        tmp_ = std::make_unique<TempDir>("render");
         engine_ = std::make_unique<Engine>();
         engine_->log.SetEcho(false);
         WindowOptions w;
         w.width = 320;
         w.height = 240;
-        w.dataDir = std::filesystem::path(VEXLINGS_TEST_TMP) / "render-data";
+        w.dataDir = *tmp_ / "data";
         backend_ = CreateSdlBackend(w, *engine_);
         engine_->SetBackend(backend_.get());
         engine_->RegisterScene("RenderTest", BuildRenderScene);
         engine_->LoadScene("RenderTest");
         engine_->Frame(1.0 / 60);
         engine_->Frame(1.0 / 60);
-        auto file = std::filesystem::path(VEXLINGS_TEST_TMP) / "render-test.png";
+        auto file = *tmp_ / "render-test.png";
         ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
         picture_.image = Texture::LoadPng(file);
         camera_ = ComputeCameraView(*FindMainCamera(engine_->scene()), {320, 240});
@@ -55,9 +57,11 @@ protected:
     static void TearDownTestSuite() {
         backend_.reset();
         engine_.reset();
+        tmp_.reset();
     }
     static glm::vec2 Screen(glm::vec3 world) { return *WorldToScreen(camera_, world); }
 
+    static inline std::unique_ptr<TempDir> tmp_;
     static inline std::unique_ptr<Engine> engine_;
     static inline std::unique_ptr<Backend> backend_;
     static inline Picture picture_;
@@ -111,7 +115,7 @@ TEST_F(BackendPicture, LoadingScreenHidesTheWorld) {
 }
 
 TEST_F(BackendPicture, F2SavesAPictureIntoTheDataDirectory) {
-    fs::path dir = fs::path(VEXLINGS_TEST_TMP) / "render-data" / "screenshots";
+    fs::path dir = *tmp_ / "data" / "screenshots";
     fs::remove_all(dir);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -167,7 +171,7 @@ TEST_F(BackendPicture, GuiPicturesStandUpright) {
     GameObject& o = engine_->scene().CreateObject("probe");
     o.AddComponent<TextureProbe>().picture = picture;
     engine_->Frame(1.0 / 60);
-    auto file = fs::path(VEXLINGS_TEST_TMP) / "render-gui.png";
+    auto file = *tmp_ / "render-gui.png";
     ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
     Picture shot{Texture::LoadPng(file)};
     EXPECT_GT(shot.At({20, 5}).x, 200);
@@ -186,7 +190,7 @@ TEST_F(BackendPicture, RetainedPanelSitsAtItsAnchor) {
     rect.size = {60, 30};
     panel.AddComponent<UiImage>().color = {1, 0, 1, 1};
     engine_->Frame(1.0 / 60);
-    auto file = fs::path(VEXLINGS_TEST_TMP) / "render-panel.png";
+    auto file = *tmp_ / "render-panel.png";
     ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
     Picture shot{Texture::LoadPng(file)};
     glm::u8vec3 inside = shot.At({320 - 40, 240 - 25}), outside = shot.At({320 - 40, 240 - 5});
