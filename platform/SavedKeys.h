@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +11,20 @@ struct sqlite3_stmt;
 
 // Persistent integer settings by key, in an SQLite file of the data
 // directory. Every store is committed before SetInt returns.
+//
+// The player's progress is never thrown away for a fault that is not the
+// file's: only a store SQLite calls corrupt (or not a database) is moved
+// aside, under a name no earlier store has. A store that is read-only,
+// locked by another program or on a full disk is read if it can be, and
+// changes then last until exit (with one warning).
 class SavedKeys {
 public:
+    enum class Mode {
+        Stored,    // every change reaches the file
+        ReadOnly,  // the file's keys are read; changes last until exit
+        Memory,    // no file is used: keys last until exit
+    };
+
     // An empty directory keeps the keys in memory only (tests).
     SavedKeys(const std::filesystem::path& dataDir, Log& log);
     ~SavedKeys();
@@ -22,19 +34,33 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
+    // What GetInt reads for every key, for the report.
     std::map<std::string, int> All() const;
 
     const std::filesystem::path& file() const { return file_; }
+    Mode mode() const { return mode_; }
 
 private:
-    bool Open(const std::filesystem::path& file);
+    struct Failure {
+        int code = 0;  // SQLite's primary result code
+        std::string message;
+    };
+    std::optional<Failure> OpenReadWrite(const std::string& target);
+    std::optional<Failure> OpenReadOnly();
+    std::optional<Failure> Prepare(bool writable);
     void Close();
-    void MoveAside(const std::string& why);
+    bool MoveAside(const std::string& why);
+    void OpenFile(const std::filesystem::path& dataDir);
+    std::optional<int> Lookup(std::string_view key) const;
+    void KeepForSession(std::string_view key, int value, const std::string& why);
 
     Log& log_;
     std::filesystem::path file_;
+    Mode mode_ = Mode::Memory;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
-    std::map<std::string, int, std::less<>> fallback_;  // used if SQLite cannot run at all
+    // Changes the file does not take: they win over the file's values.
+    std::map<std::string, int, std::less<>> session_;
+    bool warnedStore_ = false;
 };
