@@ -1,7 +1,12 @@
 #include "platform/GuiContext.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
 #include <imgui.h>
 
@@ -11,12 +16,7 @@ GuiContext::GuiContext(const std::filesystem::path& dataDir) {
     context_ = ImGui::CreateContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
-    if (dataDir.empty()) {
-        io.IniFilename = nullptr;
-    } else {
-        iniPath_ = (dataDir / "imgui.ini").string();
-        io.IniFilename = iniPath_.c_str();
-    }
+    io.IniFilename = nullptr;  // loaded and saved here
     io.LogFilename = nullptr;
     io.UserData = &environment_;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
@@ -29,10 +29,52 @@ GuiContext::GuiContext(const std::filesystem::path& dataDir) {
     style.FrameRounding = 3;
     style.Colors[ImGuiCol_WindowBg].w = 0.85f;
     baseStyle_ = std::make_unique<ImGuiStyle>(style);
+    if (!dataDir.empty()) {
+        iniPath_ = dataDir / "imgui.ini";
+        LoadSettings();
+    }
 }
 
 GuiContext::~GuiContext() {
-    if (context_) ImGui::DestroyContext(context_);
+    if (!context_) return;
+    ImGui::SetCurrentContext(context_);
+    // As the library would at shutdown: once frames have run, save.
+    if (!iniPath_.empty() && ImGui::GetFrameCount() > 0) SaveSettings();
+    ImGui::DestroyContext(context_);
+}
+
+void GuiContext::LoadSettings() {
+    std::ifstream in(iniPath_, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    std::string settings = text.str();
+    if (!in || settings.empty()) return;  // absent, unreadable (a folder) or empty
+    ImGui::LoadIniSettingsFromMemory(settings.data(), settings.size());
+}
+
+void GuiContext::SaveSettingsIfChanged() {
+    if (iniPath_.empty() || !ImGui::GetIO().WantSaveIniSettings) return;
+    SaveSettings();
+    ImGui::GetIO().WantSaveIniSettings = false;  // a failed save is not retried every frame
+}
+
+bool GuiContext::SaveSettings() {
+    if (iniPath_.empty()) return false;
+    size_t size = 0;
+    const char* text = ImGui::SaveIniSettingsToMemory(&size);
+    std::filesystem::path tmp = iniPath_;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    bool written = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        written = out && out.write(text, std::streamsize(size)) && out.flush();
+        out.close();
+        written = written && !out.fail();
+    }
+    std::error_code renamed, ignored;
+    if (written) std::filesystem::rename(tmp, iniPath_, renamed);
+    if (!written || renamed) std::filesystem::remove(tmp, ignored);
+    return written && !renamed;
 }
 
 void GuiContext::SetDisplaySize(glm::ivec2 size, float density, GuiInsets insets) {

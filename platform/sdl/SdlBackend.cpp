@@ -187,6 +187,7 @@ void SdlBackend::EndGui() {
     if (overlay_) DrawDebugOverlay(overlayLines_);
     ImGui::Render();
     engine_.input.guiHoldsPointer = ImGui::GetIO().WantCaptureMouse;
+    gui_->SaveSettingsIfChanged();
 }
 
 void SdlBackend::DrawFrame(Scene& scene, bool notify) {
