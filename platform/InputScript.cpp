@@ -1,5 +1,7 @@
 #include "platform/InputScript.h"
 
+#include "platform/DataFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -10,7 +12,25 @@
 
 namespace {
 
+// Scripts are written by hand or by tools; more than this is a wrong file.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
 constexpr std::string_view kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+// Movement axes are a stick's -1..1; look deltas are mouse counts a frame,
+// and far past this they turn the view into nonsense (and positions into NaN).
+constexpr float kMaxMove = 1.0f;
+constexpr float kMaxLook = 1000.0f;
+constexpr float kMaxPixel = 100000.0f;  // pointer spots, well past any screen
+
+std::string Range(float limit) {
+    auto text = [](float v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    return text(-limit) + ".." + text(limit);
+}
 constexpr std::string_view kButtons[] = {"Jump", "AttackRay", "Kaptoball"};
 
 std::vector<std::string_view> Split(std::string_view line) {
@@ -73,11 +93,10 @@ bool InputScript::ParseControl(std::string_view name, Control& out) {
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputScriptError(file.string() + ": cannot open input script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string why;
+    std::optional<std::string> text = ReadDataFile(file, kMaxFileBytes, why);
+    if (!text) throw InputScriptError(file.string() + ": " + why + " (the input script)");
+    return Parse(*text, file.string());
 }
 
 InputScript InputScript::Parse(std::string_view text, const std::string& fileName) {
@@ -114,6 +133,10 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
                 fail("unknown axis \"" + a.name + "\" (Horizontal, Vertical, Mouse X, Mouse Y)");
             if (!ParseFloat(words.back(), a.value.x))
                 fail("value \"" + std::string(words.back()) + "\" is not a number");
+            float limit = a.name.rfind("Mouse", 0) == 0 ? kMaxLook : kMaxMove;
+            if (std::abs(a.value.x) > limit)
+                fail("value " + std::string(words.back()) + " for \"" + a.name + "\" is outside " +
+                     Range(limit));
         } else if (verb == "press" || verb == "release" || verb == "tap") {
             a.kind = verb == "press"     ? Action::Kind::Press
                      : verb == "release" ? Action::Kind::Release
@@ -127,14 +150,21 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
             if (argc != 2) fail("look needs DX and DY");
             if (!ParseFloat(words[3], a.value.x) || !ParseFloat(words[4], a.value.y))
                 fail("look deltas must be numbers");
+            if (std::abs(a.value.x) > kMaxLook || std::abs(a.value.y) > kMaxLook)
+                fail("look deltas " + std::string(words[3]) + " " + std::string(words[4]) +
+                     " are outside " + Range(kMaxLook));
         } else if (verb == "pointer") {
             // A spot in pixels, or the centre of a UI object drawn last frame.
             a.kind = Action::Kind::Pointer;
             if (argc < 1) fail("pointer needs X Y or a UI object name");
-            if (argc == 2 && ParseFloat(words[3], a.value.x) && ParseFloat(words[4], a.value.y))
+            if (argc == 2 && ParseFloat(words[3], a.value.x) && ParseFloat(words[4], a.value.y)) {
                 a.name.clear();
-            else
+                if (std::abs(a.value.x) > kMaxPixel || std::abs(a.value.y) > kMaxPixel)
+                    fail("pointer " + std::string(words[3]) + " " + std::string(words[4]) +
+                         " is outside " + Range(kMaxPixel));
+            } else {
                 a.name = Join(words, 3, words.size());
+            }
         } else if (verb == "click") {
             a.kind = Action::Kind::Click;
             if (argc < 1) fail("click needs a UI object name");

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
+#include "platform/JsonNesting.h"
 #include "platform/Texture.h"
 #include "world/BlockSet.h"
 #include "world/TilePainter.h"
@@ -17,6 +19,10 @@
 using nlohmann::json;
 
 namespace {
+
+// Block sets need a handful of levels; far more is a damaged or hostile file.
+constexpr int kMaxJsonDepth = 64;
+constexpr size_t kMaxFileBytes = size_t(16) << 20;
 
 // Names the entry an error is about: `atlases[0] "terrain"` or `blocks[3]`.
 struct Entry {
@@ -209,9 +215,22 @@ Entry MakeEntry(const std::string& file, const char* list, size_t index, const j
 
 void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& fileName,
                       const std::filesystem::path& baseDir) {
+    if (size_t at = FindJsonNestingPast(text, kMaxJsonDepth); at != std::string_view::npos)
+        throw BlockSetError(fileName + ":" + LineColumn(text, at) +
+                            ": bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) +
+                            " levels");
     json doc;
     try {
         doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double: point at it.
+        std::string what = e.what();
+        size_t open = what.find('\''), close = what.rfind('\'');
+        std::string number = open < close ? what.substr(open + 1, close - open - 1) : std::string();
+        size_t at = number.empty() ? 0 : text.find(number);
+        throw BlockSetError(
+            fileName + ":" + LineColumn(text, at == std::string_view::npos ? 0 : at) +
+            ": bad JSON: number " + (number.empty() ? "" : number + " ") + "is out of range");
     } catch (const json::parse_error& e) {
         // Keep the library's reason, not its "[json.exception...] parse error at ..." prefix.
         std::string what = e.what();
@@ -255,11 +274,10 @@ void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& f
 }
 
 void LoadBlockSet(BlockSet& set, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw BlockSetError(file.string() + ": cannot open the block set file");
-    std::stringstream text;
-    text << in.rdbuf();
-    LoadBlockSetText(set, text.str(), file.string(), file.parent_path());
+    std::string why;
+    std::optional<std::string> text = ReadDataFile(file, kMaxFileBytes, why);
+    if (!text) throw BlockSetError(file.string() + ": " + why + " (the block set file)");
+    LoadBlockSetText(set, *text, file.string(), file.parent_path());
 }
 
 std::filesystem::path BlockSetPath(const std::string& blocksSetting,

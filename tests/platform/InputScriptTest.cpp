@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"at 3 look 1", "look needs DX and DY"},
                     BadLine{"at 3 look 1 up", "must be numbers"},
                     BadLine{"at 3 click", "needs a UI object name"},
-                    BadLine{"at 3 pointer", "needs X Y or a UI object name"}));
+                    BadLine{"at 3 pointer", "needs X Y or a UI object name"},
+                    BadLine{"at 3 pointer 3e38 0", "pointer 3e38 0 is outside -100000..100000"},
+                    BadLine{"at 3 look 3e38 0", "look deltas 3e38 0 are outside -1000..1000"},
+                    BadLine{"at 3 look 0 -1001", "outside -1000..1000"},
+                    BadLine{"at 3 look 1e39 0", "must be numbers"},
+                    BadLine{"at 3 hold Vertical 1.5", "for \"Vertical\" is outside -1..1"},
+                    BadLine{"at 3 hold Mouse X -2e9", "outside -1000..1000"}));
 
 TEST(InputScript, ParsesEveryActionAndKeepsFileOrderWithinAFrame) {
     auto s = InputScript::Parse(
@@ -218,8 +224,26 @@ TEST(InputScript, DesktopKeysDriveAxesAndButtons) {
     EXPECT_FALSE(p.input.GetButtonDown("Jump"));
 }
 
-TEST(InputScript, LoadNamesAMissingFile) {
-    EXPECT_THROW(InputScript::Load("/nonexistent/script.txt"), InputScriptError);
+TEST(InputScript, LoadNamesWhatIsWrongWithThePath) {
+    TempDir tmp("script-paths");
+    std::ofstream(tmp / "huge.txt") << std::string((size_t(64) << 20) + 1, '#');
+    struct Case {
+        std::filesystem::path path;
+        const char* says;
+    } cases[] = {
+        {"/nonexistent/script.txt", "cannot open: No such file or directory"},
+        {tmp.path(), "is a folder, not a file"},
+        {tmp / "huge.txt", "is larger than 64 MiB"},
+    };
+    for (auto& c : cases) {
+        try {
+            InputScript::Load(c.path);
+            ADD_FAILURE() << "accepted " << c.path;
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      c.path.string() + ": " + c.says + " (the input script)");
+        }
+    }
 }
 
 TEST(InputScript, GameStopsWithExitTwoOnAMalformedScript) {

@@ -220,3 +220,38 @@ TEST(TilePainter, TilesAreDeterministicAndNotFlat) {
         EXPECT_GE(colours.size(), 4u) << name << " looks flat";
     }
 }
+
+TEST(BlockSetLoader, HostileJsonStopsAtOnceWithOneLine) {
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+    const std::string deepInStrings =
+        Doc(kAtlas, "") + " // " + std::string(200, '[') + "\n/* " + std::string(200, '{') + " */";
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string error;  // "" loads
+    } cases[] = {
+        {"a million levels", deep, "mods/blocks.json:1:65: bad JSON: nested deeper than 64 levels"},
+        {"deep on a later line", "{\n  \"x\": " + deep + "}",
+         "mods/blocks.json:2:71: bad JSON: nested deeper than 64 levels"},
+        {"brackets in strings and comments",
+         R"({"atlases": [], "blocks": [], "note": ")" + std::string(200, '[') + "\"}", ""},
+        {"brackets in comments", deepInStrings, ""},
+        {"number beyond a double", "[1e999]",
+         "mods/blocks.json:1:2: bad JSON: number 1e999 is out of range"},
+        {"number beyond a double in a field",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]},
+                 "light": -2.5e400})"),
+         "mods/blocks.json:2:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BlockSet set;
+        std::string error = LoadError(c.text, set);
+        if (c.error.empty())
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
