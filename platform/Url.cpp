@@ -18,7 +18,19 @@ bool OpenURL(const std::string& url) {
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 extern char** environ;
+
+namespace {
+// Openers still running, each reaped by a thread of its own.
+std::mutex gMutex;
+std::condition_variable gDone;
+int gRunning = 0;
+}  // namespace
 
 bool OpenURL(const std::string& url) {
     // No shell: the address reaches the opener as a single argument.
@@ -27,9 +39,23 @@ bool OpenURL(const std::string& url) {
     char* argv[] = {const_cast<char*>(opener), arg.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
-    // The opener forks the browser and returns quickly; reap it.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    {
+        std::lock_guard lock(gMutex);
+        ++gRunning;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        std::lock_guard lock(gMutex);
+        --gRunning;
+        gDone.notify_all();
+    }).detach();
+    return true;
+}
+
+bool WaitForOpeners(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(gMutex);
+    return gDone.wait_for(lock, timeout, [] { return gRunning == 0; });
 }
 #endif

@@ -28,6 +28,7 @@ TEST(OpenUrl, PassesTheAddressAsOneArgumentWithoutAShell) {
         "https://play.example/store/apps/details?id=a.b&hl=ru;touch " + (dir / "pwned").string();
     bool ok = OpenURL(url);
     setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(WaitForOpeners(std::chrono::seconds(10)));
 
     EXPECT_TRUE(ok);
     std::ifstream in(log);
@@ -35,6 +36,32 @@ TEST(OpenUrl, PassesTheAddressAsOneArgumentWithoutAShell) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
+}
+
+// The game goes on while the opener hangs: this opener waits for a file the
+// test makes only after OpenURL has returned.
+TEST(OpenUrl, DoesNotWaitForAHangingOpener) {
+    TempDir tmp("url-hanging");
+    fs::path go = tmp / "go", log = tmp / "log.txt";
+    {
+        std::ofstream script(tmp / "xdg-open");
+        script << "#!/bin/sh\nfor i in $(seq 200); do\n  if [ -e '" << go.string()
+               << "' ]; then echo released > '" << log.string()
+               << "'; exit 0; fi\n  sleep 0.05\ndone\necho 'timed out' > '" << log.string()
+               << "'\n";
+    }
+    fs::permissions(tmp / "xdg-open", fs::perms::owner_all);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (tmp.path().string() + ":" + oldPath).c_str(), 1);
+    bool ok = OpenURL("https://example.org");
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(ok);
+    std::ofstream(go) << "go";
+    EXPECT_TRUE(WaitForOpeners(std::chrono::seconds(20)));
+    std::ifstream in(log);
+    std::string said;
+    std::getline(in, said);
+    EXPECT_EQ(said, "released");
 }
 
 TEST(OpenUrl, MissingOpenerReportsFailure) {

@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "creatures/GameState.h"
 #include "platform/Engine.h"
+#include "platform/Url.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/QuietConfig.h"
 
@@ -94,6 +95,7 @@ public:
 
     // Every address opened, one a line.
     std::string Opened() const {
+        WaitForOpeners(std::chrono::seconds(10));
         std::ifstream in(log_);
         std::stringstream text;
         text << in.rdbuf();
