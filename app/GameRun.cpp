@@ -7,6 +7,7 @@
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
+#include "platform/Url.h"
 #include "platform/headless/HeadlessBackend.h"
 #ifdef VEXLINGS_HAS_WINDOW
 #include "platform/sdl/SdlBackend.h"
@@ -14,6 +15,8 @@
 #include "scenes/SceneData.h"
 
 namespace {
+constexpr std::chrono::milliseconds kOpenerGrace{2000};
+
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "vexlings: %s\n", message.c_str());
     return code;
@@ -26,6 +29,8 @@ GameRun::GameRun(Options options) : opts_(std::move(options)) {}
 GameRun::~GameRun() = default;
 
 std::optional<int> GameRun::Start() {
+    if (std::string error; opts_.report && !CanWriteReport(*opts_.report, error))
+        return Fail(error, 2);
     EngineConfig config;
     config.seed = opts_.seed;
     config.dataDir = opts_.dataDir.empty() ? DefaultDataDir() : opts_.dataDir;
@@ -72,8 +77,12 @@ std::optional<int> GameRun::Start() {
         window.touch = opts_.touch;
         window.screenshotPath = opts_.screenshot;
         window.dataDir = config.dataDir;
+        // An endless run on an invisible window is no use to anyone.
+        window.needDisplay = !opts_.frames;
         try {
             backend_ = CreateSdlBackend(window, engine);
+        } catch (const NoDisplayError& e) {
+            return Fail(e.what(), 2);
         } catch (const std::exception& e) {
             return Fail(e.what(), 1);
         }
@@ -113,9 +122,9 @@ bool GameRun::Step() {
                         : std::chrono::duration<double>(now - lastFrame_).count();
         lastFrame_ = now;
         engine.Frame(dt);
-        stats_.frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
-        stats_.drawCalls.push_back(engine.frameStats.drawCalls);
-        stats_.triangles.push_back(engine.frameStats.triangles);
+        stats_.frameMs.Add((ThreadCpuSeconds() - f0) * 1000.0);
+        stats_.drawCalls.Add(engine.frameStats.drawCalls);
+        stats_.triangles.Add(double(engine.frameStats.triangles));
         ++stats_.frames;
     } catch (const DataError& e) {
         failed_ = Fail(e.what(), 2);
@@ -139,5 +148,7 @@ int GameRun::Finish() {
         if (!WriteReport(BuildReport(*engine_, stats_), *opts_.report, error))
             return Fail(error, 1);
     }
+    // A store page just asked for gets a moment to open; a hanging opener is left.
+    WaitForOpeners(kOpenerGrace);
     return 0;
 }

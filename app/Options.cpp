@@ -17,13 +17,19 @@ T ParseInt(const std::string& flag, const std::string& value, T min, T max) {
     return out;
 }
 
+// Frame times go on as floats (the GUI's among them); far below a
+// microsecond they round to nothing there.
+constexpr double kMinFrameSeconds = 1e-6;
+constexpr double kMaxFrameSeconds = 1;
+
 double ParseSeconds(const std::string& flag, const std::string& value) {
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(value.c_str(), &end);
-    if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1)
-        throw std::invalid_argument(flag + ": expected seconds above 0 and at most 1, got \"" +
-                                    value + "\"");
+    if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || v < kMinFrameSeconds ||
+        v > kMaxFrameSeconds)
+        throw std::invalid_argument(flag + ": expected seconds from 0.000001 to 1, got \"" + value +
+                                    "\"");
     return v;
 }
 

@@ -3,8 +3,10 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -14,14 +16,6 @@
 #include "shell/ShellReport.h"
 
 namespace {
-template <class T>
-double Percentile(std::vector<T> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = size_t(p * double(v.size() - 1) + 0.5);
-    return double(v[std::min(i, v.size() - 1)]);
-}
-
 double PeakRssMiB() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
@@ -42,16 +36,14 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     r["saved_keys"] = engine.keys.All();
     r["log_lines"] = engine.log.lineCount();
 
-    double maxMs =
-        stats.frameMs.empty() ? 0 : *std::max_element(stats.frameMs.begin(), stats.frameMs.end());
     r["timing"] = {
         {"wall_s", stats.wallSeconds},
         {"cpu_s", stats.cpuSeconds},
-        {"max_frame_ms", maxMs},
-        {"p99_frame_ms", Percentile(stats.frameMs, 0.99)},
-        {"median_frame_ms", Percentile(stats.frameMs, 0.5)},
-        {"draw_calls_median", Percentile(stats.drawCalls, 0.5)},
-        {"triangles_median", Percentile(stats.triangles, 0.5)},
+        {"max_frame_ms", stats.frameMs.max()},
+        {"p99_frame_ms", stats.frameMs.Percentile(0.99)},
+        {"median_frame_ms", stats.frameMs.Percentile(0.5)},
+        {"draw_calls_median", stats.drawCalls.Percentile(0.5)},
+        {"triangles_median", stats.triangles.Percentile(0.5)},
     };
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
     AddWorldReport(engine.scene(), r);      // world, world_hash, generation timings
@@ -59,6 +51,27 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     AddPlayerReport(engine.scene(), r);
     AddStreamingReport(engine.scene(), r);  // streaming
     return r;
+}
+
+bool CanWriteReport(const std::string& target, std::string& error) {
+    if (target == "-") return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) {
+        error = "--report: " + target + " is a folder, not a file";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(target, ec);
+    errno = 0;
+    {
+        std::ofstream probe(target, std::ios::binary | std::ios::app);
+        if (!probe) {
+            error = "--report: cannot write " + target + " (" +
+                    (errno ? std::strerror(errno) : "unknown error") + ")";
+            return false;
+        }
+    }
+    if (!existed) std::filesystem::remove(target, ec);
+    return true;
 }
 
 bool WriteReport(const nlohmann::json& report, const std::string& target, std::string& error) {

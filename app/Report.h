@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Reservoir.h"
+
 class Engine;
 
 // What the run loop measured, for the report.
@@ -11,12 +13,16 @@ struct RunStats {
     int64_t frames = 0;
     double wallSeconds = 0;
     double cpuSeconds = 0;
-    std::vector<double> frameMs;     // main-thread CPU time of each frame
-    std::vector<int> drawCalls;      // per frame
-    std::vector<int64_t> triangles;  // per frame
+    // Per frame, bounded however long the session runs.
+    Reservoir frameMs;  // main-thread CPU time
+    Reservoir drawCalls;
+    Reservoir triangles;
 };
 
 // The one JSON object written by --report at exit.
 nlohmann::json BuildReport(Engine& engine, const RunStats& stats);
+// Checks before the first frame that the report can be written, so a long
+// run is not lost to a bad path; false (and a message naming --report) if not.
+bool CanWriteReport(const std::string& target, std::string& error);
 // Writes to the file, or stdout for "-"; false (and a message) on failure.
 bool WriteReport(const nlohmann::json& report, const std::string& target, std::string& error);

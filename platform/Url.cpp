@@ -13,6 +13,8 @@ bool OpenURL(const std::string& url) {
                },
                url.c_str()) != 0;
 }
+
+bool WaitForOpeners(std::chrono::milliseconds) { return true; }  // a tab is not a process
 #else
 #include <spawn.h>
 #include <sys/wait.h>

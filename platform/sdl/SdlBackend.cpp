@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -79,7 +80,18 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // GUI windows take taps as clicks
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+        throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
+                             "); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+    const char* picked = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool invisible =
+        picked && (std::strcmp(picked, "offscreen") == 0 || std::strcmp(picked, "dummy") == 0);
+    if (options.needDisplay && invisible && !(asked && *asked)) {
+        SDL_Quit();
+        throw NoDisplayError(std::string("no display to open a window on (only SDL's \"") + picked +
+                             "\" driver works here); set DISPLAY or WAYLAND_DISPLAY, or run "
+                             "with --headless or --frames N");
+    }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         kGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Backend.h"
@@ -14,6 +15,15 @@ struct WindowOptions {
     bool touch = false;             // show the on-screen controls from the start
     std::string screenshotPath;     // written after the last frame by the caller
     std::filesystem::path dataDir;  // F2 screenshots, ImGui settings
+    // Refuse SDL's invisible fallback drivers unless asked for by name
+    // (SDL_VIDEODRIVER): a run without a frame limit needs a real display.
+    bool needDisplay = false;
+};
+
+// No real display to open a window on; the message says what to do.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // An SDL2 window with an OpenGL 3.3 core context. Throws std::runtime_error

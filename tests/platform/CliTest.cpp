@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "TempDir.h"
 
 namespace {
 struct Result {
@@ -41,6 +42,8 @@ TEST(Cli, BadFlagsPrintOneLineAndUsageAndExit2) {
         {"--headless --dt -1", "--dt"},
         {"--headless --dt 0", "--dt"},
         {"--headless --dt abc", "--dt"},
+        {"--headless --dt 1e-300", "--dt: expected seconds from 0.000001 to 1"},
+        {"--headless --dt 0.0000009", "--dt"},
         {"--headless --seed -4", "--seed"},
         {"--headless --width 10", "--width"},
         {"--headless --headless=yes", "--headless: takes no value"},
@@ -71,10 +74,34 @@ TEST(Cli, HeadlessRunWritesTheReport) {
     EXPECT_TRUE(report["log_lines"].is_number());
 }
 
-TEST(Cli, ReportToAFileThatCannotBeWrittenFails) {
-    Result r = RunGame("--headless --frames 1 --scene Empty --report /nonexistent-dir/r.json");
-    EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.out.find("--report"), std::string::npos);
+// Paths that cannot be used stop the run before its first frame (a long run
+// is not lost at the end), with one line naming the flag and the path.
+TEST(Cli, UnusablePathsStopAtOnceNamingTheFlagAndPath) {
+    const std::string folder = VEXLINGS_TEST_TMP;
+    TempDir tmp("cli-paths");
+    std::ofstream(tmp / "wild.txt") << "at 0 press Jump\nat 10 look 3e38 0\n";
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--report /nonexistent-dir/r.json",
+         "--report: cannot write /nonexistent-dir/r.json (No such file or directory)"},
+        {"--report " + folder, "--report: " + folder + " is a folder, not a file"},
+        {"--input-script " + folder,
+         "--input-script: " + folder + ": is a folder, not a file (the input script)"},
+        {"--input-script " + (tmp / "none.txt").string(),
+         "--input-script: " + (tmp / "none.txt").string() + ": cannot open: No such file"},
+        {"--input-script " + (tmp / "wild.txt").string(),
+         "--input-script: " + (tmp / "wild.txt").string() + ":2: look deltas 3e38 0"},
+        {"--blocks " + folder, folder + ": is a folder, not a file (the block set file)"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame("--headless --scene Game --frames 100000 " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_NE(first.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("usage:"), std::string::npos) << "a path error, not a flag error";
+    }
 }
 
 TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {

@@ -153,3 +153,26 @@ TEST(GameWindow, ScriptedRunInAWindowReplaysTheHeadlessRun) {
 }
 
 }  // namespace
+
+namespace {
+// Without a display SDL falls back to its invisible driver; an endless run
+// on it would spin unseen, so the game says so and stops. With a frame
+// limit (or SDL's driver asked for by name) it runs as the tests do.
+TEST(GameWindow, NoDisplayWithoutAFrameLimitIsOneLineAndExit2) {
+    TempDir tmp("no-display");
+    fs::create_directories(tmp / "xdg");
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
+                      (tmp / "xdg").string() + " timeout 60 ";
+    std::string cmd = env + VEXLINGS_BIN + " --data-dir " + (tmp / "data").string() + " 2> " +
+                      (tmp / "err.txt").string();
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 2);
+    std::ifstream in(tmp / "err.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string err = text.str();
+    EXPECT_NE(err.find("no display to open a window on"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+}  // namespace
