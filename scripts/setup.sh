@@ -1,12 +1,20 @@
 #!/bin/sh
 # Installs the Debian 12 packages the build, the tests and the game need.
 # Only what is missing is installed; sudo is used when not root.
+# With --ci also what CI's sanitizer and fuzzing steps need (clang, its
+# sanitizer and libFuzzer runtimes, the symbolizer for readable reports).
 set -eu
 PKGS="cmake g++ make pkg-config git
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libepoxy-dev libglm-dev libimgui-dev
 libsqlite3-dev nlohmann-json3-dev libstb-dev
 libgl1-mesa-dri libegl1-mesa libegl-mesa0 xvfb xauth"
+for arg in "$@"; do
+  case "$arg" in
+    --ci) PKGS="$PKGS clang libclang-rt-14-dev llvm" ;;
+    *) echo "setup: unknown argument $arg" >&2; exit 2 ;;
+  esac
+done
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,0 +1,50 @@
+#!/bin/bash
+# Builds the libFuzzer targets (clang, with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a bounded time on a copy of
+# its seed corpus in fuzz/corpus/. A crash fails the run and leaves the input
+# in the build directory (crash-*): turn it into a test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+seconds=${FUZZ_SECONDS:-60}
+jobs=$(nproc)
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DVEXLINGS_FUZZ=ON -DVEXLINGS_TESTS=OFF -DVEXLINGS_BENCH=OFF -DVEXLINGS_WINDOW=OFF
+targets="block_set input_script flags saved_keys"
+# shellcheck disable=SC2046
+cmake --build "$build" -j"$jobs" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Two at a time: CI has two cores.
+run() {
+  local t=$1 work="$build/corpus-$1"
+  rm -rf "$work" && mkdir -p "$work" && cp fuzz/corpus/"$t"/* "$work"/
+  (cd "$build" && "./fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=1024 \
+    -max_len=65536 -timeout=10 -print_final_stats=1 "corpus-$t" >"fuzz-$t.log" 2>&1)
+}
+status=0
+set -- $targets
+while [ $# -gt 0 ]; do
+  pids=""
+  for t in "$1" "${2:-}"; do
+    [ -n "$t" ] || continue
+    run "$t" & pids="$pids $!"
+  done
+  for p in $pids; do wait "$p" || status=1; done
+  shift; [ $# -gt 0 ] && shift
+done
+for t in $targets; do
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$t.log" | grep -o '[0-9]*$' || echo "?")
+  echo "fuzz: $t: $runs executions in ${seconds} s"
+  if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|deadly signal' "$build/fuzz-$t.log"; then
+    echo "fuzz: $t found a fault:" >&2
+    tail -60 "$build/fuzz-$t.log" >&2
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,33 @@
+#!/bin/bash
+# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang) and runs it under Xvfb. Any report fails the run; only leaks of the
+# system's D-Bus library and of the software GL driver are suppressed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${SANITIZE_BUILD_DIR:-build-sanitize}
+jobs=$(nproc)
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DVEXLINGS_BENCH=OFF
+cmake --build "$build" -j"$jobs"
+
+supp="$PWD/scripts/sanitize/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The software GL driver is preloaded so that it stays mapped until exit:
+# unloaded, what it keeps for the process shows as leaks of unknown code,
+# which no suppression can name without hiding the game's own.
+preload=""
+for dri in /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib/*/dri/swrast_dri.so; do
+  if [ -e "$dri" ]; then preload="$dri"; break; fi
+done
+[ -n "$preload" ] || { echo "ci-sanitize: no software GL driver found" >&2; exit 1; }
+log="$build/ctest.log"
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x720x24" env LD_PRELOAD="$preload" \
+  ctest --output-on-failure -j"$jobs" --timeout 900 2>&1 | tee "$log"
+"$OLDPWD/scripts/ci-no-skips.sh" "$log"
