@@ -113,7 +113,7 @@ TEST(GameWindow, GameShowsSkyAboveLitTexturedTerrain) {
 // A scripted windowed run keeps to the fixed frame time, so it ends where the
 // headless run of the same seed and script ends: same world, same player.
 TEST(GameWindow, ScriptedRunInAWindowReplaysTheHeadlessRun) {
-    fs::path tmp = VEXLINGS_TEST_TMP;
+    TempDir tmp("replay");
     fs::path script = tmp / "replay-script.txt";
     {
         std::ofstream out(script);
@@ -129,14 +129,14 @@ TEST(GameWindow, ScriptedRunInAWindowReplaysTheHeadlessRun) {
                "at 1300 hold Vertical 0\n";
     }
     auto run = [&](const std::string& mode, const std::string& tag) {
-        fs::path report = tmp / (tag + ".json");
-        fs::remove(report);
+        TempDir own(tag);
+        fs::path report = own / "report.json";
         RunResult r =
             RunWindowed(mode +
                             " --scene Game --seed 5 --frames 1400 --width 320 --height 240 "
                             "--input-script " +
                             script.string() + " --report " + report.string(),
-                        tag, mode.empty());
+                        own, mode.empty());
         EXPECT_EQ(r.exitCode, 0) << r.stderrText;
         std::ifstream in(report);
         return nlohmann::json::parse(in, nullptr, false);

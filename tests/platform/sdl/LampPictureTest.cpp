@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "TempDir.h"
 #include "light/ChunkSunLightComputer.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
@@ -52,7 +53,7 @@ protected:
         WindowOptions w;
         w.width = kWidth;
         w.height = kHeight;
-        w.dataDir = fs::path(VEXLINGS_TEST_TMP) / "lamp-picture-data";
+        w.dataDir = tmp_ / "data";
         backend_ = CreateSdlBackend(w, *engine_);
         engine_->SetBackend(backend_.get());
         Scene& scene = engine_->scene();
@@ -92,7 +93,7 @@ protected:
     std::shared_ptr<Texture> Shoot(const std::string& name) {
         // Chunk builds are spread over frames.
         for (int i = 0; i < kSettleFrames; ++i) engine_->Frame(1.0 / 60);
-        fs::path file = fs::path(VEXLINGS_TEST_TMP) / ("lamp-picture-" + name + ".png");
+        fs::path file = tmp_ / (name + ".png");
         EXPECT_TRUE(backend_->SaveScreenshot(file.string()));
         return Texture::LoadPng(file);
     }
@@ -104,6 +105,7 @@ protected:
         map_->SetBlockAndRecompute(block ? BlockData(block) : BlockData(), pos);
     }
 
+    TempDir tmp_{"lamp-picture"};
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Backend> backend_;
     BlockSet* set_ = nullptr;
