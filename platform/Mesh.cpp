@@ -3,6 +3,12 @@
 #include <algorithm>
 
 void Mesh::Clear() {
+    packedVertices_ = {};
+    packedLights_ = {};
+    quads_ = {};
+    subMeshEnds_.clear();
+    vertexCount_ = 0;
+    packed_ = released_ = false;
     vertices_.clear();
     colors_.clear();
     normals_.clear();
@@ -54,7 +60,70 @@ void Mesh::SetTriangles(std::span<const int> indices, int subMesh) {
     ++geometryVersion_;
 }
 
+void Mesh::SetPacked(std::span<const PackedVertex> vertices, std::span<const PackedLight> lights,
+                     std::span<const PackedQuad> quads, std::span<const uint32_t> subMeshEnds,
+                     glm::vec3 boundsMin, glm::vec3 boundsMax) {
+    Clear();
+    packed_ = true;
+    // Exact sizes: the copy lives until the upload, or for good without a GPU.
+    packedVertices_.assign(vertices.begin(), vertices.end());
+    packedLights_.assign(lights.begin(), lights.end());
+    quads_.assign(quads.begin(), quads.end());
+    subMeshEnds_.assign(subMeshEnds.begin(), subMeshEnds.end());
+    vertexCount_ = vertices.size();
+    boundsMin_ = boundsMin;
+    boundsMax_ = boundsMax;
+}
+
+void Mesh::SetPackedLights(std::span<const PackedLight> lights) {
+    packedLights_.assign(lights.begin(), lights.end());
+    ++colorVersion_;
+}
+
+void Mesh::ReleaseCpuData() {
+    if (!packed_) return;
+    packedVertices_ = {};
+    packedLights_ = {};
+    quads_ = {};
+    released_ = true;
+}
+
+std::vector<int> Mesh::Triangles(int subMesh) const {
+    if (!packed_) return GetTriangles(subMesh);
+    std::vector<int> out;
+    if (subMesh < 0 || size_t(subMesh) >= subMeshEnds_.size() || released_) return out;
+    size_t begin = subMesh == 0 ? 0 : subMeshEnds_[size_t(subMesh) - 1];
+    size_t end = subMeshEnds_[size_t(subMesh)];
+    out.reserve((end - begin) * 6);
+    for (size_t q = begin; q < end; ++q) {
+        int s = int(quads_[q] & ~packed::REVERSED);
+        if (quads_[q] & packed::REVERSED)
+            out.insert(out.end(), {s, s + 2, s + 3, s, s + 1, s + 2});
+        else
+            out.insert(out.end(), {s + 2, s + 1, s, s + 3, s + 2, s});
+    }
+    return out;
+}
+
+Mesh::Arrays Mesh::Unpacked() const {
+    Arrays a;
+    if (!packed_) {
+        a.vertices = vertices_, a.normals = normals_, a.uv = uv_, a.colors = colors_;
+        a.triangles = triangles_;
+        return a;
+    }
+    for (const PackedVertex& v : packedVertices_) {
+        a.vertices.push_back(packed::Position(v.position));
+        a.normals.push_back(packed::NORMALS[size_t(packed::NormalIndex(v.position))]);
+        a.uv.push_back({float(v.u) / packed::UV_SCALE, float(v.v) / packed::UV_SCALE});
+    }
+    for (PackedLight l : packedLights_) a.colors.push_back(packed::Color(l));
+    for (int i = 0; i < subMeshCount(); ++i) a.triangles.push_back(Triangles(i));
+    return a;
+}
+
 size_t Mesh::triangleCount() const {
+    if (packed_) return subMeshEnds_.empty() ? 0 : size_t(subMeshEnds_.back()) * 2;
     size_t n = 0;
     for (auto& t : triangles_) n += t.size() / 3;
     return n;

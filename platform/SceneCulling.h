@@ -13,7 +13,7 @@ class Scene;
 // One mesh renderer inside the view this frame.
 struct DrawItem {
     MeshRenderer* renderer = nullptr;
-    const Mesh* mesh = nullptr;
+    Mesh* mesh = nullptr;
     glm::mat4 model{1.0f};
     float distance = 0;  // from the camera to the mesh's box centre
 };

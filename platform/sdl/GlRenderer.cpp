@@ -147,11 +147,14 @@ void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
         if (d.item != placed) {
             placed = d.item;
             glUniformMatrix4fv(program_.model, 1, GL_FALSE, glm::value_ptr(d.item->model));
+            glUniform1i(program_.packed, d.gpu->packed ? 1 : 0);
             glBindVertexArray(d.gpu->vao);
         }
         const auto& sub = d.gpu->subMeshes[size_t(d.subMesh)];
-        glDrawElements(GL_TRIANGLES, sub.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(uintptr_t(sub.offset) * sizeof(GLuint)));
+        size_t indexBytes =
+            d.gpu->indexType == GL_UNSIGNED_SHORT ? sizeof(GLushort) : sizeof(GLuint);
+        glDrawElements(GL_TRIANGLES, sub.count, d.gpu->indexType,
+                       reinterpret_cast<const void*>(uintptr_t(sub.offset) * indexBytes));
         ++stats_.drawCalls;
         stats_.triangles += sub.count / 3;
     }

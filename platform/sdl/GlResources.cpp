@@ -1,5 +1,6 @@
 #include "platform/sdl/GlResources.h"
 
+#include <cstddef>
 #include <cstring>
 
 GlMeshData::~GlMeshData() {
@@ -37,11 +38,86 @@ constexpr float kZero[4] = {0, 0, 0, 0};
 
 }  // namespace
 
-GlMeshData* SyncMesh(const Mesh& mesh, const std::shared_ptr<GlContextToken>& context,
-                     int& colorUploads, int& geometryUploads) {
-    if (mesh.vertices().empty()) return nullptr;
+namespace {
+
+constexpr GLuint kPackedLocation = 4, kPackedUvLocation = 5, kPackedLightLocation = 6;
+
+// Sends a sub-mesh list as indices of the smallest type that holds them.
+template <class Index, class Each>
+void UploadIndices(GlMeshData& gpu, int subMeshCount, Each&& each) {
+    std::vector<Index> all;
+    gpu.subMeshes.clear();
+    for (int i = 0; i < subMeshCount; ++i) {
+        GLsizei start = GLsizei(all.size());
+        each(i, all);
+        gpu.subMeshes.push_back({start, GLsizei(all.size()) - start});
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(Index)), all.data(),
+                 GL_STATIC_DRAW);
+    gpu.indexType = sizeof(Index) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+}
+
+template <class Index>
+void UploadQuads(GlMeshData& gpu, const Mesh& mesh) {
+    const auto& quads = mesh.quads();
+    const auto& ends = mesh.subMeshEnds();
+    UploadIndices<Index>(gpu, mesh.subMeshCount(), [&](int i, std::vector<Index>& all) {
+        size_t begin = i == 0 ? 0 : ends[size_t(i) - 1];
+        for (size_t q = begin; q < ends[size_t(i)]; ++q) {
+            Index s = Index(quads[q] & ~packed::REVERSED);
+            if (quads[q] & packed::REVERSED)
+                all.insert(all.end(),
+                           {s, Index(s + 2), Index(s + 3), s, Index(s + 1), Index(s + 2)});
+            else
+                all.insert(all.end(),
+                           {Index(s + 2), Index(s + 1), s, Index(s + 3), Index(s + 2), s});
+        }
+    });
+}
+
+void UploadPackedGeometry(GlMeshData& gpu, const Mesh& mesh) {
+    // The float attributes read constants; the packed ones carry everything.
+    for (GLuint location : {0u, 1u, 2u}) glDisableVertexAttribArray(location);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.positions);
+    const auto& v = mesh.packedVertices();
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(PackedVertex)), v.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPackedLocation);
+    glVertexAttribIPointer(kPackedLocation, 1, GL_UNSIGNED_INT, sizeof(PackedVertex), nullptr);
+    glEnableVertexAttribArray(kPackedUvLocation);
+    glVertexAttribPointer(kPackedUvLocation, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(PackedVertex),
+                          reinterpret_cast<const void*>(offsetof(PackedVertex, u)));
+    // Quads index at most 65536 vertices in 16 bits.
+    if (mesh.vertexCount() <= 65536)
+        UploadQuads<GLushort>(gpu, mesh);
+    else
+        UploadQuads<GLuint>(gpu, mesh);
+}
+
+void UploadPackedLights(GlMeshData& gpu, const Mesh& mesh) {
+    const auto& l = mesh.packedLights();
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.colors);
+    size_t bytes = l.size() * sizeof(PackedLight);
+    if (bytes == gpu.colorBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), l.data());
+    else
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), l.data(), GL_DYNAMIC_DRAW);
+    gpu.colorBytes = bytes;
+    glEnableVertexAttribArray(kPackedLightLocation);
+    glVertexAttribPointer(kPackedLightLocation, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(PackedLight),
+                          nullptr);
+}
+
+}  // namespace
+
+GlMeshData* SyncMesh(Mesh& mesh, const std::shared_ptr<GlContextToken>& context, int& colorUploads,
+                     int& geometryUploads) {
+    if (mesh.vertexCount() == 0) return nullptr;
     auto* gpu = dynamic_cast<GlMeshData*>(mesh.gpu.get());
     if (!gpu || gpu->context.lock() != context) {
+        // Without its CPU copy the mesh cannot be sent again; its owner rebuilds it.
+        if (mesh.cpuDataReleased()) return nullptr;
         auto fresh = std::make_unique<GlMeshData>();
         fresh->context = context;
         glGenVertexArrays(1, &fresh->vao);
@@ -52,28 +128,36 @@ GlMeshData* SyncMesh(const Mesh& mesh, const std::shared_ptr<GlContextToken>& co
         gpu = fresh.get();
         mesh.gpu = std::move(fresh);
     }
-    size_t n = mesh.vertices().size();
+    size_t n = mesh.vertexCount();
     glBindVertexArray(gpu->vao);
     bool geometryChanged = gpu->geometryVersion != mesh.geometryVersion();
-    if (geometryChanged) {
+    bool colorChanged = gpu->colorVersion != mesh.colorVersion();
+    if (geometryChanged && mesh.cpuDataReleased()) return nullptr;
+    gpu->packed = mesh.isPacked();
+    if (geometryChanged && mesh.isPacked()) {
+        UploadPackedGeometry(*gpu, mesh);
+        gpu->geometryVersion = mesh.geometryVersion();
+        gpu->colorVersion = ~0ull;
+        colorChanged = true;
+        ++geometryUploads;
+    } else if (geometryChanged) {
         Upload(gpu->positions, 0, 3, mesh.vertices(), n, kZero);
         Upload(gpu->uvs, 1, 2, mesh.uv(), n, kZero);
         Upload(gpu->normals, 2, 3, mesh.normals(), n, kUp);
-        std::vector<GLuint> all;
-        gpu->subMeshes.clear();
-        for (int i = 0; i < mesh.subMeshCount(); ++i) {
+        UploadIndices<GLuint>(*gpu, mesh.subMeshCount(), [&](int i, std::vector<GLuint>& all) {
             const auto& tris = mesh.GetTriangles(i);
-            gpu->subMeshes.push_back({GLsizei(all.size()), GLsizei(tris.size())});
             all.insert(all.end(), tris.begin(), tris.end());
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(GLuint)), all.data(),
-                     GL_STATIC_DRAW);
+        });
         gpu->geometryVersion = mesh.geometryVersion();
         gpu->colorVersion = ~0ull;
+        colorChanged = true;
         ++geometryUploads;
     }
-    if (gpu->colorVersion != mesh.colorVersion()) {
+    if (colorChanged && mesh.isPacked()) {
+        if (mesh.packedLights().size() == n) UploadPackedLights(*gpu, mesh);
+        gpu->colorVersion = mesh.colorVersion();
+        if (!geometryChanged) ++colorUploads;
+    } else if (colorChanged) {
         const auto& c = mesh.colors();
         if (c.size() == n) {
             glBindBuffer(GL_ARRAY_BUFFER, gpu->colors);
@@ -94,6 +178,7 @@ GlMeshData* SyncMesh(const Mesh& mesh, const std::shared_ptr<GlContextToken>& co
         gpu->colorVersion = mesh.colorVersion();
         if (!geometryChanged) ++colorUploads;
     }
+    if (mesh.releaseAfterUpload) mesh.ReleaseCpuData();
     return gpu;
 }
 

@@ -10,6 +10,15 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
+// Chunk meshes (platform/PackedVertex.h): position in sixteenths plus half a
+// block and a normal index in one word, texture coordinates, light in 180ths.
+layout(location = 4) in uint aPacked;
+layout(location = 5) in vec2 aPackedUv;
+layout(location = 6) in vec2 aPackedLight;
+uniform bool uPacked;
+const vec3 kNormals[8] = vec3[8](vec3(0, 0, 1), vec3(0, 0, -1), vec3(1, 0, 0), vec3(-1, 0, 0),
+                                 vec3(0, 1, 0), vec3(0, -1, 0), vec3(-0.7, 0, 0.7),
+                                 vec3(0.7, 0, 0.7));
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec2 vUv;
@@ -17,11 +26,20 @@ out vec4 vColor;
 out vec3 vNormal;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * world;
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
     vUv = aUv;
     vColor = aColor;
-    vNormal = mat3(uModel) * aNormal;
+    if (uPacked) {
+        position = vec3(uvec3(aPacked, aPacked >> 9u, aPacked >> 18u) & 511u) / 16.0 - 0.5;
+        normal = kNormals[(aPacked >> 27u) & 7u];
+        vUv = aPackedUv;
+        float block = aPackedLight.x / 180.0;
+        vColor = vec4(block, block, block, aPackedLight.y / 180.0);
+    }
+    vec4 world = uModel * vec4(position, 1.0);
+    gl_Position = uViewProj * world;
+    vNormal = mat3(uModel) * normal;
     vWorld = world.xyz;
 }
 )";
@@ -125,4 +143,5 @@ void SceneProgram::Build(bool gles) {
     fogColor = glGetUniformLocation(program, "uFogColor");
     fogRange = glGetUniformLocation(program, "uFogRange");
     daylight = glGetUniformLocation(program, "uDaylight");
+    packed = glGetUniformLocation(program, "uPacked");
 }

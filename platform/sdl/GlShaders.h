@@ -8,7 +8,7 @@
 struct SceneProgram {
     GLuint program = 0;
     GLint model = -1, viewProj = -1, camera = -1, tint = -1, texture = -1, mode = -1, alphaCut = -1,
-          fogColor = -1, fogRange = -1, daylight = -1;
+          fogColor = -1, fogRange = -1, daylight = -1, packed = -1;
 
     // Material shader modes.
     enum Mode { Block = 0, Unlit = 1, Lit = 2 };
