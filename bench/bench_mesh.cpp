@@ -57,7 +57,7 @@ HillWorld& World() {
 }
 
 void CountFaces(benchmark::State& state, const Mesh& mesh) {
-    double faces = double(mesh.vertices().size() / 4);
+    double faces = double(mesh.vertexCount() / 4);
     state.counters["faces"] = faces;
     state.counters["us_per_face"] = benchmark::Counter(
         faces * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

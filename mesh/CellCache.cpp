@@ -13,11 +13,129 @@ uint8_t CellCache::FlagsOf(const Block* block) {
     return f | SOLID;
 }
 
-void CellCache::Load(const Map& map, Vector3i chunkPos) {
-    min_ = Chunk::ToWorldPosition(chunkPos, Vector3i::zero) - Vector3i::one;
-    loaded_ = true;
+uint8_t CellCache::FirstFlags(uint16_t packed) {
+    seen_.push_back(uint16_t(packed >> 2));
+    return flagsById_[packed >> 2] = FlagsOf(map_->Decode(packed).block);
+}
+
+void CellCache::Unload() {
+    for (uint16_t id : seen_) flagsById_[id] = UNSEEN;
+    seen_.clear();
+}
+
+bool CellCache::PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hiddenBy) {
+    if (!chunk) return true;  // air beyond
+    uint16_t last = 0;
+    uint8_t flags = Flags(0);
+    for (int a = 0; a < 16; ++a)
+        for (int b = 0; b < 16; ++b) {
+            uint16_t p = axis == 0   ? chunk->GetPacked(layer, b, a)
+                         : axis == 1 ? chunk->GetPacked(b, layer, a)
+                                     : chunk->GetPacked(b, a, layer);
+            // Runs of one block are the rule: look each run up once.
+            if (p != last) last = p, flags = Flags(p);
+            if (!(flags & hiddenBy)) return true;
+        }
+    return false;
+}
+
+bool CellCache::ShowsNothing(const Chunk& chunk) {
+    map_ = &chunk.GetMap();
+    constexpr uint8_t kUniform = EMPTY | OPAQUE_CUBE | FLUID;
+    uint8_t all = 0xFF;
+    for (int z = 0; z < 16; ++z)
+        for (int y = 0; y < 16; ++y) {
+            uint16_t row[16];
+            bool same = true;
+            for (int x = 0; x < 16; ++x) row[x] = chunk.GetPacked(x, y, z);
+            for (int x = 1; x < 16; ++x) same &= row[x] == row[0];
+            if (same) {
+                all &= Flags(row[0]);
+            } else {
+                for (int x = 0; x < 16; ++x) all &= Flags(row[x]);
+            }
+            if (!(all & kUniform)) return false;
+        }
+    if (all & EMPTY) return true;
+    // Opaque cubes hide behind opaque cubes, fluid behind anything but air.
+    uint8_t hiddenBy = (all & OPAQUE_CUBE) ? OPAQUE_CUBE : SOLID;
+    const Map& map = *map_;
+    Vector3i c = chunk.GetPosition();
+    for (size_t d = 0; d < faces::DIRECTIONS.size(); ++d) {
+        auto [dx, dy, dz] = faces::DIRECTIONS[d];
+        // The world's bottom layer is never drawn, so nothing faces below it.
+        if (dy < 0 && c.y == 0) continue;
+        int axis = dx ? 0 : dy ? 1 : 2;
+        int layer = (dx + dy + dz) > 0 ? 0 : 15;
+        if (PlaneShows(map.GetChunk(c + Vector3i(dx, dy, dz)), axis, layer, hiddenBy)) return false;
+    }
+    return true;
+}
+
+template <int n>
+void CellCache::FillFlags(const Chunk* chunk, int index, int x0, int y, int z, int bz, int by,
+                          int bx) {
+    uint8_t* flags = &flags_[size_t(index)];
+    uint32_t opaque = 0, solid = 0, cube = 0, fluid = 0;
+    if (chunk) {
+        uint16_t row[n];
+        bool same = true;
+        for (int k = 0; k < n; ++k) row[k] = chunk->GetPacked(x0 + k, y, z);
+        for (int k = 1; k < n; ++k) same &= row[k] == row[0];
+        if (same) {
+            uint8_t f = Flags(row[0]);
+            std::fill(flags, flags + n, f);
+            uint32_t bits = ((1u << n) - 1) << bx;
+            opaque = f & OPAQUE_CUBE ? bits : 0;
+            solid = f & SOLID ? bits : 0;
+            cube = f & CUBE ? bits : 0;
+            fluid = f & FLUID ? bits : 0;
+        } else {
+            for (int k = 0; k < n; ++k) {
+                uint8_t f = flags[k] = Flags(row[k]);
+                uint32_t bit = 1u << (bx + k);
+                opaque |= f & OPAQUE_CUBE ? bit : 0;
+                solid |= f & SOLID ? bit : 0;
+                cube |= f & CUBE ? bit : 0;
+                fluid |= f & FLUID ? bit : 0;
+            }
+        }
+    } else {
+        std::fill(flags, flags + n, uint8_t(EMPTY | ALPHA));
+    }
+    size_t r = size_t(bz * SIZE + by);
+    opaque_[r] |= opaque;
+    solid_[r] |= solid;
+    cube_[r] |= cube;
+    fluid_[r] |= fluid;
+}
+
+template <int n>
+void CellCache::FillLight(const Sources& from, int index, int x0, int y, int z, int worldY) {
+    // Locals, so that the stores below cannot make the compiler reload them.
+    const Chunk3D<uint8_t>* light = from.light;
+    const Chunk3D<uint8_t>* spread = from.sun;
+    const Chunk2D<int16_t>* ray = from.ray;
+    uint8_t block[n], sun[n];
+    if (light)
+        for (int k = 0; k < n; ++k) block[k] = std::max<uint8_t>(light->At(x0 + k, y, z), 1);
+    else
+        std::fill(block, block + n, uint8_t(1));
+    if (spread)
+        for (int k = 0; k < n; ++k) sun[k] = std::max<uint8_t>(spread->At(x0 + k, y, z), 1);
+    else
+        std::fill(sun, sun + n, uint8_t(1));
+    // Direct sun reads 15 whatever is stored.
+    if (ray)
+        for (int k = 0; k < n; ++k) sun[k] = ray->At(x0 + k, z) <= worldY ? uint8_t(15) : sun[k];
+    uint16_t* out = &light_[size_t(index)];
+    for (int k = 0; k < n; ++k) out[k] = uint16_t(block[k] | sun[k] << 8);
+}
+
+bool CellCache::Load(const Chunk& chunk) {
+    const Map& map = chunk.GetMap();
     map_ = &map;
-    flagsById_.fill(UNSEEN);
+    Vector3i chunkPos = chunk.GetPosition();
     const Map3D<uint8_t>& lights = map.GetLightmap().GetLights();
     const Map3D<uint8_t>& sunLights = map.GetSunLightmap().GetLights();
     const Map2D<int16_t>& rays = map.GetSunLightmap().GetRays();
@@ -30,56 +148,52 @@ void CellCache::Load(const Map& map, Vector3i chunkPos) {
                                                   sunLights.GetChunk(c), rays.GetChunk(c.x, c.z)};
             }
 
+    // Flags first: the light is loaded only when some cell shows a face.
     // Box coordinate b in 0..17 lies in chunk step (b + 15) / 16 - 1 at local (b + 15) & 15.
+    opaque_.fill(0), solid_.fill(0), cube_.fill(0), fluid_.fill(0);
     for (int bz = 0; bz < SIZE; ++bz)
         for (int by = 0; by < SIZE; ++by) {
             int z = (bz + 15) & 15, y = (by + 15) & 15;
-            int worldY = min_.y + by;
             const Sources* row = around[(bz + 15) / 16][(by + 15) / 16];
             int index = (bz * SIZE + by) * SIZE;
             // x -1 from the chunk before, 0..15 from the middle one, 16 from the one after.
-            Fill(row[0], index, 15, 15, y, z, worldY);
-            Fill(row[1], index + 1, 0, 15, y, z, worldY);
-            Fill(row[2], index + 17, 0, 0, y, z, worldY);
+            FillFlags<1>(row[0].chunk, index, 15, y, z, bz, by, 0);
+            FillFlags<16>(row[1].chunk, index + 1, 0, y, z, bz, by, 1);
+            FillFlags<1>(row[2].chunk, index + 17, 0, y, z, bz, by, 17);
         }
-}
 
-void CellCache::Fill(const Sources& from, int index, int x0, int x1, int y, int z, int worldY) {
-    // One loop per case, each a plain copy.
-    uint16_t* blocks = &blocks_[size_t(index)];
-    uint8_t* flags = &flags_[size_t(index)];
-    uint8_t lights[16], sun[16];
-    int n = x1 - x0 + 1;
-    // Locals, so that the byte stores below cannot make the compiler reload them.
-    const Chunk* chunk = from.chunk;
-    const Chunk3D<uint8_t>* light = from.light;
-    const Chunk3D<uint8_t>* spread = from.sun;
-    const Chunk2D<int16_t>* ray = from.ray;
-    if (chunk) {
-        for (int k = 0; k < n; ++k) blocks[k] = chunk->GetPacked(x0 + k, y, z);
-        for (int k = 0; k < n; ++k) {
-            uint8_t f = flagsById_[blocks[k] >> 2];
-            flags[k] = f != UNSEEN ? f : FirstFlags(blocks[k]);
+    int originY = chunkPos.y * 16;
+    uint32_t any = 0;
+    for (int z = 0; z < 16; ++z)
+        for (int y = 0; y < 16; ++y) {
+            size_t r = size_t((z + 1) * SIZE + y + 1);
+            uint32_t o = opaque_[r], s = solid_[r];
+            uint32_t oAround = (o << 1) & (o >> 1) & opaque_[r - 1] & opaque_[r + 1] &
+                               opaque_[r - SIZE] & opaque_[r + SIZE];
+            uint32_t sAround = (s << 1) & (s >> 1) & solid_[r - 1] & solid_[r + 1] &
+                               solid_[r - SIZE] & solid_[r + SIZE];
+            // A cube boxed in by opaque cubes, or a fluid boxed in by blocks, shows nothing.
+            uint32_t boxed = (cube_[r] & oAround) | (fluid_[r] & sAround);
+            uint32_t candidates = s & ~boxed & 0x1FFFEu;
+            // The world's bottom layer is stored but never drawn.
+            if (originY + y < 1) candidates = 0;
+            candidates_[size_t(z * 16 + y)] = candidates;
+            any |= candidates;
         }
-    } else {
-        for (int k = 0; k < n; ++k) blocks[k] = 0, flags[k] = EMPTY | ALPHA;
+    if (!any) {
+        Unload();
+        return false;
     }
-    if (light)
-        for (int k = 0; k < n; ++k) lights[k] = std::max<uint8_t>(light->At(x0 + k, y, z), 1);
-    else
-        for (int k = 0; k < n; ++k) lights[k] = 1;
-    if (spread)
-        for (int k = 0; k < n; ++k) sun[k] = std::max<uint8_t>(spread->At(x0 + k, y, z), 1);
-    else
-        for (int k = 0; k < n; ++k) sun[k] = 1;
-    // Direct sun reads 15 whatever is stored.
-    if (ray)
-        for (int k = 0; k < n; ++k)
-            if (ray->At(x0 + k, z) <= worldY) sun[k] = 15;
-    glm::vec2* channels = &channels_[size_t(index)];
-    for (int k = 0; k < n; ++k) channels[k] = {float(lights[k]) / 15.0f, float(sun[k]) / 15.0f};
-}
 
-uint8_t CellCache::FirstFlags(uint16_t packed) {
-    return flagsById_[packed >> 2] = FlagsOf(map_->Decode(packed).block);
+    int minY = originY - 1;
+    for (int bz = 0; bz < SIZE; ++bz)
+        for (int by = 0; by < SIZE; ++by) {
+            int z = (bz + 15) & 15, y = (by + 15) & 15;
+            const Sources* row = around[(bz + 15) / 16][(by + 15) / 16];
+            int index = (bz * SIZE + by) * SIZE;
+            FillLight<1>(row[0], index, 15, y, z, minY + by);
+            FillLight<16>(row[1], index + 1, 0, y, z, minY + by);
+            FillLight<1>(row[2], index + 17, 0, y, z, minY + by);
+        }
+    return true;
 }

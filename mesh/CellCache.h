@@ -3,19 +3,18 @@
 #include <cstdint>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "world/BlockData.h"
+#include "mesh/FaceTables.h"
 #include "world/Map.h"
 #include "world/Vector3i.h"
 
-// A copy of the blocks and light levels of one chunk and a one-cell border,
-// loaded once per chunk build so that face tests and corner light read one
-// small flat array instead of the map's chunk grids. Every cell of the chunk
-// has its 26 neighbours inside, so the builders reach them by index offsets.
+// What a chunk build reads around its chunk, loaded once per build into
+// small flat arrays: the face-test flags and the light of the chunk's cells
+// and a one-cell border, so that every cell of the chunk reaches its 26
+// neighbours by index steps (FaceTables.h), and per row of cells bit masks
+// of the flags, so that whole rows of air or buried cells are passed over.
 class CellCache {
 public:
-    static constexpr int SIZE = 18;  // a chunk and one cell on each side
+    static constexpr int SIZE = faces::BOX;
     static constexpr int CELLS = SIZE * SIZE * SIZE;
 
     // What the face tests ask of a cell, worked out once per block type.
@@ -28,27 +27,27 @@ public:
         FLUID = 32,
         SOLID = 64,  // anything but air
     };
-
-    // Index step of a neighbour offset.
-    static constexpr int Offset(Vector3i d) { return (d.z * SIZE + d.y) * SIZE + d.x; }
     static uint8_t FlagsOf(const Block* block);
 
-    // Loads the box around chunk `chunkPos`.
-    void Load(const Map& map, Vector3i chunkPos);
-    void Unload() { loaded_ = false; }
-    // Whether `p` lies in the loaded chunk itself, so that all its neighbours are here.
-    bool Covers(Vector3i p) const {
-        return loaded_ && unsigned(p.x - min_.x - 1) < 16u && unsigned(p.y - min_.y - 1) < 16u &&
-               unsigned(p.z - min_.z - 1) < 16u;
-    }
-    // Only for positions inside the box.
-    int IndexOf(Vector3i p) const { return Offset(p - min_); }
+    // True when no cell of `chunk` can show a face, read from the chunks
+    // alone: all air; all opaque cubes and opaque cubes all around; or all
+    // fluid with no air around.
+    bool ShowsNothing(const Chunk& chunk);
+    // Loads the box around `chunk`. False (nothing left loaded) when every
+    // cell of the chunk is air or boxed in.
+    bool Load(const Chunk& chunk);
+    void Unload();
 
-    uint16_t Packed(int i) const { return blocks_[size_t(i)]; }
+    static constexpr int IndexOf(int x, int y, int z) {
+        return ((z + 1) * SIZE + (y + 1)) * SIZE + (x + 1);
+    }
     uint8_t GetFlags(int i) const { return flags_[size_t(i)]; }
-    // Block light (x) and sun light (y) as colour channels, level / 15; reads
-    // as the light stores do: at least 1, sun 15 in direct sun.
-    glm::vec2 GetChannels(int i) const { return channels_[size_t(i)]; }
+    // Block light in the low byte, sun light in the high one, reading as
+    // the light stores do: at least 1, sun 15 in direct sun.
+    uint16_t GetLight(int i) const { return light_[size_t(i)]; }
+    // Bits 1..16 mark the cells x 0..15 of chunk row (y, z) that may show a
+    // face: not air, and not a cube or fluid boxed in.
+    uint32_t Candidates(int y, int z) const { return candidates_[size_t(z * 16 + y)]; }
 
 private:
     // The stores of one chunk position; any of them may be missing.
@@ -58,35 +57,32 @@ private:
         const Chunk3D<uint8_t>* sun;
         const Chunk2D<int16_t>* ray;
     };
-    void Fill(const Sources& from, int index, int x0, int x1, int y, int z, int worldY);
-
-    bool loaded_ = false;
-    Vector3i min_;  // world position of entry 0
-    std::array<uint16_t, CELLS> blocks_;
-    std::array<uint8_t, CELLS> flags_;
-    std::array<glm::vec2, CELLS> channels_;
-    // Flags per block index, worked out the first time a load meets the block.
-    static constexpr uint8_t UNSEEN = 0xFF;
+    // Flags of a packed cell through a table per block index, filled as
+    // blocks are met and emptied again after the build.
+    uint8_t Flags(uint16_t packed) {
+        uint8_t f = flagsById_[packed >> 2];
+        return f != UNSEEN ? f : FirstFlags(packed);
+    }
     uint8_t FirstFlags(uint16_t packed);
-    std::array<uint8_t, 1 << 14> flagsById_;
+    // Row pieces of n cells from one source chunk.
+    template <int n>
+    void FillFlags(const Chunk* chunk, int index, int x0, int y, int z, int bz, int by, int bx);
+    template <int n>
+    void FillLight(const Sources& from, int index, int x0, int y, int z, int worldY);
+    bool PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hiddenBy);
+
+    static constexpr uint8_t UNSEEN = 0xFF;
     const Map* map_ = nullptr;
-};
-
-// Loads the cells around `pos` for a build outside a chunk build (a single
-// cell), and unloads them again when done.
-class CellScope {
-public:
-    CellScope(CellCache& cells, const Map& map, Vector3i pos) {
-        if (cells.Covers(pos)) return;
-        cells.Load(map, Chunk::ToChunkPosition(pos));
-        loaded_ = &cells;
+    std::array<uint8_t, CELLS> flags_;
+    std::array<uint16_t, CELLS> light_;
+    // Per box row [bz][by], bit bx: opaque cubes, solid cells, cubes, fluids.
+    std::array<uint32_t, SIZE * SIZE> opaque_, solid_, cube_, fluid_;
+    std::array<uint32_t, 256> candidates_;
+    std::array<uint8_t, 1 << 14> flagsById_ = Unseen();
+    std::vector<uint16_t> seen_;  // block indexes with table entries
+    static std::array<uint8_t, 1 << 14> Unseen() {
+        std::array<uint8_t, 1 << 14> a;
+        a.fill(UNSEEN);
+        return a;
     }
-    ~CellScope() {
-        if (loaded_) loaded_->Unload();
-    }
-    CellScope(const CellScope&) = delete;
-    CellScope& operator=(const CellScope&) = delete;
-
-private:
-    CellCache* loaded_ = nullptr;
 };

@@ -1,29 +1,49 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
-#include "mesh/MeshBuilder.h"
+#include "mesh/CellCache.h"
 #include "platform/Mesh.h"
 #include "world/Chunk.h"
 
-// Walks a chunk's cells and lets each block type append its faces to the one
-// shared mesh builder.
+// Meshes one chunk: every visible face written once, straight into the
+// packed chunk layout (platform/PackedVertex.h) of a staging area that keeps
+// its capacity between builds; the mesh then takes an exact-size copy.
+// Chunks that cannot show a face are found before anything is loaded.
 class ChunkBuilder {
 public:
-    // Shared by every chunk build; builds run one at a time on the main thread.
-    static MeshBuilder meshData;
-
     // Full build into `mesh` (or a new mesh); none, with `mesh` dropped, when
     // the chunk shows no face.
     static std::unique_ptr<Mesh> BuildChunk(std::unique_ptr<Mesh> mesh, Chunk& chunk);
-    // Replaces only the colours of `mesh`. False (mesh untouched) when the
-    // colour count no longer matches its vertices: its blocks changed since the
-    // last full build, so only a full build can bring it up to date.
+    // Replaces only the light of `mesh`. False (mesh untouched) when the
+    // vertex count no longer matches: its blocks changed since the last full
+    // build, so only a full build can bring it up to date.
     static bool BuildChunkLighting(Mesh& mesh, Chunk& chunk);
 
-    static void Build(Chunk& chunk, bool onlyLight);
-
 private:
-    // A cube boxed in by opaque cubes, or a fluid boxed in by blocks, shows
-    // nothing; skipping it early changes no output.
-    static bool IsBoxedIn(int cell);
+    // What one block value (block and direction) writes, worked out the
+    // first time a build meets it.
+    struct Look {
+        uint8_t atlas = 0;
+        uint8_t glow = 0;  // a light-giving cube's own level, in 180ths
+        // Per face (a plant uses face 0), corner k's texture coordinates, u | v << 16.
+        std::array<std::array<uint32_t, 4>, 6> uv{};
+    };
+    // One builder per thread; each build starts from an empty staging.
+    struct Staging {
+        Staging();
+        std::vector<PackedVertex> vertices;  // room for the most a chunk can show
+        std::vector<PackedLight> lights;
+        std::vector<std::vector<PackedQuad>> quads;  // per atlas, grown to the highest seen
+        size_t count = 0;                            // vertices (or lights) written
+        CellCache cells;
+        std::vector<int16_t> lookOf;  // by block value; -1 not worked out in this build
+        std::vector<uint16_t> looked;
+        std::vector<Look> looks;
+        const Look& LookOf(const Map& map, uint16_t packed);
+    };
+    static Staging& staging();
+    static void Build(Chunk& chunk, bool onlyLight);
 };

@@ -61,15 +61,20 @@ void Mesh::SetTriangles(std::span<const int> indices, int subMesh) {
 }
 
 void Mesh::SetPacked(std::span<const PackedVertex> vertices, std::span<const PackedLight> lights,
-                     std::span<const PackedQuad> quads, std::span<const uint32_t> subMeshEnds,
-                     glm::vec3 boundsMin, glm::vec3 boundsMax) {
+                     const std::vector<std::vector<PackedQuad>>& quadLists, glm::vec3 boundsMin,
+                     glm::vec3 boundsMax) {
     Clear();
     packed_ = true;
     // Exact sizes: the copy lives until the upload, or for good without a GPU.
     packedVertices_.assign(vertices.begin(), vertices.end());
     packedLights_.assign(lights.begin(), lights.end());
-    quads_.assign(quads.begin(), quads.end());
-    subMeshEnds_.assign(subMeshEnds.begin(), subMeshEnds.end());
+    size_t total = 0;
+    for (const auto& list : quadLists) total += list.size();
+    quads_.reserve(total);
+    for (const auto& list : quadLists) {
+        quads_.insert(quads_.end(), list.begin(), list.end());
+        subMeshEnds_.push_back(uint32_t(quads_.size()));
+    }
     vertexCount_ = vertices.size();
     boundsMin_ = boundsMin;
     boundsMax_ = boundsMax;

@@ -29,11 +29,11 @@ public:
     void SetSubMeshCount(int count);
     void SetTriangles(std::span<const int> indices, int subMesh);
 
-    // The chunk layout: quads grouped by sub-mesh, sub-mesh i's ending at
-    // subMeshEnds[i]. Replaces whatever the mesh held.
+    // The chunk layout: one quad list per sub-mesh, kept back to back with
+    // sub-mesh i's ending at subMeshEnds()[i]. Replaces whatever the mesh held.
     void SetPacked(std::span<const PackedVertex> vertices, std::span<const PackedLight> lights,
-                   std::span<const PackedQuad> quads, std::span<const uint32_t> subMeshEnds,
-                   glm::vec3 boundsMin, glm::vec3 boundsMax);
+                   const std::vector<std::vector<PackedQuad>>& quadLists, glm::vec3 boundsMin,
+                   glm::vec3 boundsMax);
     void SetPackedLights(std::span<const PackedLight> lights);
     bool isPacked() const { return packed_; }
     const std::vector<PackedVertex>& packedVertices() const { return packedVertices_; }

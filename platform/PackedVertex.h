@@ -12,6 +12,7 @@ struct PackedVertex {
     // 9 bits each from bit 0, 9 and 18; the normal's index in bits 27..29.
     uint32_t position = 0;
     uint16_t u = 0, v = 0;  // texture coordinates, 65535 for 1
+    bool operator==(const PackedVertex&) const = default;
 };
 
 // Block light (rgb) and sun light (alpha) in 180ths: an average of three or

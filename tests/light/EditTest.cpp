@@ -45,10 +45,10 @@ TEST(SetBlockAndRecompute, EditShowsInTheNextFrame) {
     ASSERT_NE(r, nullptr);
     w.Frame();
     ASSERT_NE(r->filter->mesh, nullptr);
-    size_t before = r->filter->mesh->vertices().size();
+    size_t before = r->filter->mesh->vertexCount();
     w.map->SetBlockAndRecompute(BlockData(), {3, 6, 3});
     w.Frame();
-    EXPECT_EQ(r->filter->mesh->vertices().size(), before - 4 * 4);  // 5 faces gone, 1 uncovered
+    EXPECT_EQ(r->filter->mesh->vertexCount(), before - 4 * 4);  // 5 faces gone, 1 uncovered
 }
 
 TEST(SetBlockAndRecompute, BelowTheFloorStoresNothing) {

@@ -102,7 +102,7 @@ struct LitWorld {
                         if (!lightOnly) out += name + " geometry";
                         continue;
                     }
-                    if (!r->lightDirty() && fresh->colors() != now->colors())
+                    if (!r->lightDirty() && fresh->packedLights() != now->packedLights())
                         out += name + " colours";
                 }
         return out;
@@ -110,13 +110,9 @@ struct LitWorld {
 
     // Sub-meshes past the last used atlas may be there or not; empty ones count as absent.
     static bool SameGeometry(const Mesh& a, const Mesh& b) {
-        if (a.vertices() != b.vertices() || a.uv() != b.uv()) return false;
-        static const std::vector<int> none;
-        auto triangles = [](const Mesh& m, int i) -> const std::vector<int>& {
-            return i < m.subMeshCount() ? m.GetTriangles(i) : none;
-        };
+        if (a.packedVertices() != b.packedVertices()) return false;
         for (int i = 0; i < std::max(a.subMeshCount(), b.subMeshCount()); ++i)
-            if (triangles(a, i) != triangles(b, i)) return false;
+            if (a.Triangles(i) != b.Triangles(i)) return false;
         return true;
     }
 };

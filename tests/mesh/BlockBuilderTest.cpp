@@ -3,13 +3,22 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/BlockBuild.h"
-#include "mesh/CactusBuilder.h"
-#include "mesh/CrossBuilder.h"
-#include "mesh/CubeBuilder.h"
+#include "mesh/ChunkBuilder.h"
 #include "support/TestWorld.h"
 
 namespace {
+
+// Cube corners by CubeFace, as drawn.
+const glm::vec3 kCube[6][4] = {
+    {{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}},
+    {{0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f}},
+    {{0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}},
+    {{-0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}},
+    {{0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}},
+    {{-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, -0.5f}},
+};
+
+const glm::vec3 kNormals[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 
 struct Cell {
     const char* block;  // block name in the test set
@@ -22,15 +31,47 @@ struct FaceCase {
     std::vector<Cell> cells;
 };
 
-// Builds one cell the way the chunk build does and returns what it appended.
-MeshBuilder BuildCell(Map& map, Vector3i world, bool onlyLight = false) {
-    MeshBuilder mesh;
-    BuildBlock(*map.GetBlock(world).block, Chunk::ToLocalPosition(world), world, map, mesh,
-               onlyLight);
-    return mesh;
+// The faces one cell adds to its chunk's mesh, in the order written.
+struct CellMesh {
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<glm::vec2> uv;
+    std::vector<glm::vec4> colors;
+    std::vector<std::vector<int>> indices;  // per atlas, renumbered from the cell's first vertex
+    size_t IndexCount(int atlas) const {
+        return size_t(atlas) < indices.size() ? indices[size_t(atlas)].size() : 0;
+    }
+};
+
+// Builds the cell's chunk and keeps the quads of `world`: a quad belongs to
+// the cell its centre sits in, a little behind the face.
+CellMesh BuildCell(Map& map, Vector3i world) {
+    CellMesh out;
+    std::unique_ptr<Mesh> mesh =
+        ChunkBuilder::BuildChunk(nullptr, *map.GetChunk(Chunk::ToChunkPosition(world)));
+    if (!mesh) return out;
+    Mesh::Arrays a = mesh->Unpacked();
+    glm::vec3 local(Chunk::ToLocalPosition(world));
+    std::vector<int> renumber(a.vertices.size(), -1);
+    for (size_t q = 0; q + 3 < a.vertices.size(); q += 4) {
+        glm::vec3 centre =
+            (a.vertices[q] + a.vertices[q + 1] + a.vertices[q + 2] + a.vertices[q + 3]) / 4.0f;
+        if (glm::round(centre - 0.25f * a.normals[q]) != local) continue;
+        for (size_t k = q; k < q + 4; ++k) {
+            renumber[k] = int(out.vertices.size());
+            out.vertices.push_back(a.vertices[k]);
+            out.normals.push_back(a.normals[k]);
+            out.uv.push_back(a.uv[k]);
+            out.colors.push_back(a.colors[k]);
+        }
+    }
+    out.indices.resize(a.triangles.size());
+    for (size_t s = 0; s < a.triangles.size(); ++s)
+        for (int i : a.triangles[s])
+            if (renumber[size_t(i)] >= 0) out.indices[s].push_back(renumber[size_t(i)]);
+    return out;
 }
 
-void ExpectParallel(const MeshBuilder& m) {
+void ExpectParallel(const CellMesh& m) {
     EXPECT_EQ(m.uv.size(), m.vertices.size());
     EXPECT_EQ(m.normals.size(), m.vertices.size());
     EXPECT_EQ(m.colors.size(), m.vertices.size());
@@ -80,11 +121,11 @@ TEST(BlockBuilders, VisibleFacesPerCell) {
             w.map->SetBlock(w.blockSet->GetBlock(cell.block), cell.pos);
         for (const Cell& cell : c.cells) {
             if (cell.faces < 0) continue;
-            MeshBuilder m = BuildCell(*w.map, cell.pos);
+            CellMesh m = BuildCell(*w.map, cell.pos);
             ExpectParallel(m);
             EXPECT_EQ(m.vertices.size(), size_t(4 * cell.faces)) << "cell " << cell.pos.ToString();
             int atlas = w.blockSet->GetBlock(cell.block)->GetAtlasID();
-            EXPECT_EQ(m.GetIndices(atlas).size(), size_t(6 * cell.faces));
+            EXPECT_EQ(m.IndexCount(atlas), size_t(6 * cell.faces));
         }
     }
 }
@@ -95,10 +136,10 @@ TEST(BlockBuilders, CrossAlwaysEmitsBothQuadsFromBothSides) {
     for (bool boxedIn : {false, true}) {
         if (boxedIn)
             for (Vector3i d : Vector3i::directions) w.map->SetBlock(w.stone, Vector3i(5, 5, 5) + d);
-        MeshBuilder m = BuildCell(*w.map, {5, 5, 5});
+        CellMesh m = BuildCell(*w.map, {5, 5, 5});
         ExpectParallel(m);
         EXPECT_EQ(m.vertices.size(), 8u);
-        ASSERT_EQ(m.indices.size(), 3u);  // the plant's atlas is 2
+        ASSERT_GE(m.indices.size(), 3u);  // the plant's atlas is 2
         EXPECT_EQ(m.indices[2].size(), 24u);
         EXPECT_EQ(m.indices[2][0], 2);
         EXPECT_EQ(m.indices[2][12], 6);
@@ -112,15 +153,14 @@ TEST(BlockBuilders, CubeFacesComeInTableOrderAtTheCellsLocalPosition) {
     TestWorld w;
     Vector3i world(-3, 20, 17);  // local (13, 4, 1)
     w.map->SetBlock(w.stone, world);
-    MeshBuilder m = BuildCell(*w.map, world);
+    CellMesh m = BuildCell(*w.map, world);
     ASSERT_EQ(m.vertices.size(), 24u);
     glm::vec3 local(13, 4, 1);
     for (int f = 0; f < 6; ++f)
         for (int v = 0; v < 4; ++v) {
             size_t k = size_t(4 * f + v);
-            CubeFace face = CubeBuilder::faces[size_t(f)];
-            EXPECT_EQ(m.vertices[k], local + CubeBuilder::vertices[size_t(face)][size_t(v)]);
-            EXPECT_EQ(m.normals[k], glm::vec3(Vector3i(CubeBuilder::directions[size_t(f)])));
+            EXPECT_EQ(m.vertices[k], local + kCube[size_t(f)][size_t(v)]);
+            EXPECT_EQ(m.normals[k], kNormals[f]);
         }
     // First face (Front): rectangle `forward` from (xMax, yMin) round to (xMin, yMin).
     ExpectCorner(m.uv[0], {0.25f, 0.0f});
@@ -133,7 +173,7 @@ TEST(BlockBuilders, CubeFacesComeInTableOrderAtTheCellsLocalPosition) {
 TEST(BlockBuilders, CubeDirectionTurnsItsSideTextures) {
     TestWorld w;
     w.map->SetBlock(BlockData(w.stone, BlockDirection::X_PLUS), {5, 5, 5});
-    MeshBuilder m = BuildCell(*w.map, {5, 5, 5});
+    CellMesh m = BuildCell(*w.map, {5, 5, 5});
     // World Front shows the `left` rectangle, world Right the `forward` one; Top stays `up`.
     ExpectCorner(m.uv[0], {1.0f, 0.0f});
     ExpectCorner(m.uv[8], {0.25f, 0.0f});
@@ -143,7 +183,7 @@ TEST(BlockBuilders, CubeDirectionTurnsItsSideTextures) {
 TEST(BlockBuilders, CactusSidesSitOneSixteenthInside) {
     TestWorld w;
     w.map->SetBlock(w.cactus, 0, 5, 0);
-    MeshBuilder m = BuildCell(*w.map, {0, 5, 0});
+    CellMesh m = BuildCell(*w.map, {0, 5, 0});
     ASSERT_EQ(m.vertices.size(), 24u);
     EXPECT_FLOAT_EQ(m.vertices[0].z, 0.4375f);   // Front
     EXPECT_FLOAT_EQ(m.vertices[4].z, -0.4375f);  // Back
@@ -154,33 +194,28 @@ TEST(BlockBuilders, CactusSidesSitOneSixteenthInside) {
     ExpectCorner(m.uv[16], {0.5f, 0.5f});  // slice
 }
 
-TEST(BlockBuilders, LightOnlyBuildAppendsTheSameColoursAndNothingElse) {
+TEST(BlockBuilders, LightOnlyBuildWritesTheSameColoursAndNothingElse) {
     TestWorld w;
     Map& map = *w.map;
-    std::vector<Vector3i> cells;
     const Block* kinds[] = {w.stone, w.glass, w.water, w.cactus, w.plant, w.lamp};
     int i = 0;
     for (int x = 0; x < 4; ++x)
-        for (int z = 0; z < 3; ++z, ++i) {
-            Vector3i p(x, 3 + (i % 2), z);
-            map.SetBlock(kinds[i % 6], p);
-            cells.push_back(p);
-        }
+        for (int z = 0; z < 3; ++z, ++i) map.SetBlock(kinds[i % 6], {x, 3 + (i % 2), z});
     for (int x = -1; x < 6; ++x)
         for (int y = 0; y < 8; ++y)
             for (int z = -1; z < 5; ++z)
                 map.GetLightmap().SetLight(uint8_t((x * 7 + y * 3 + z) % 16), x, y, z);
     map.GetSunLightmap().SetSunHeight(5, 1, 1);
-    for (Vector3i p : cells) {
-        SCOPED_TRACE(p.ToString());
-        MeshBuilder full = BuildCell(map, p, false);
-        MeshBuilder light = BuildCell(map, p, true);
-        EXPECT_EQ(light.colors, full.colors);
-        EXPECT_TRUE(light.vertices.empty());
-        EXPECT_TRUE(light.uv.empty());
-        EXPECT_TRUE(light.normals.empty());
-        EXPECT_TRUE(light.indices.empty());
-    }
+    Chunk& chunk = *map.GetChunk({0, 0, 0});
+    std::unique_ptr<Mesh> mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
+    ASSERT_NE(mesh, nullptr);
+    Mesh::Arrays full = mesh->Unpacked();
+    uint64_t geometry = mesh->geometryVersion();
+    ASSERT_TRUE(ChunkBuilder::BuildChunkLighting(*mesh, chunk));
+    Mesh::Arrays light = mesh->Unpacked();
+    EXPECT_EQ(light.colors, full.colors);
+    EXPECT_EQ(light.vertices, full.vertices);
+    EXPECT_EQ(mesh->geometryVersion(), geometry);
 }
 
 TEST(BlockBuilders, SmoothLightSamplesThreeOrFourCellsInFrontOfTheCorner) {
@@ -210,15 +245,13 @@ TEST(BlockBuilders, SmoothLightSamplesThreeOrFourCellsInFrontOfTheCorner) {
         light.SetLight(6, a);
         light.SetLight(9, b);
         light.SetLight(12, corner);
-        glm::vec4 color =
-            CubeBuilder::GetVertexColor(map, {0, 10, 0}, {0.5f, 0.5f, -0.5f}, CubeFace::Top);
+        // Top is the fifth face, (0.5, 0.5, -0.5) its vertex 0.
+        CellMesh m = BuildCell(map, {0, 10, 0});
+        ASSERT_EQ(m.colors.size(), 24u);
+        glm::vec4 color = m.colors[16];
         EXPECT_FLOAT_EQ(color.x, c.expected / 15);
         EXPECT_FLOAT_EQ(color.z, c.expected / 15);
         EXPECT_FLOAT_EQ(color.w, 1.0f / 15);  // no sun ray anywhere
-        // The face build uses the same sample: Top is the fifth face, its vertex 0.
-        MeshBuilder m = BuildCell(map, {0, 10, 0});
-        ASSERT_EQ(m.colors.size(), 24u);
-        EXPECT_EQ(m.colors[16], color);
     }
 }
 
@@ -232,7 +265,7 @@ TEST(BlockBuilders, FaceCoordinatesStayOffTileEdges) {
     w.map->SetBlock(w.plant, cells[2]);
     w.map->SetBlock(w.water, cells[3]);
     for (Vector3i pos : cells) {
-        MeshBuilder m = BuildCell(*w.map, pos);
+        CellMesh m = BuildCell(*w.map, pos);
         ASSERT_FALSE(m.uv.empty()) << "cell " << pos.x << " " << pos.z;
         // The test atlases are 4 x 4 tiles.
         for (size_t k = 0; k < m.uv.size(); ++k) {

@@ -4,13 +4,28 @@
 #include <random>
 #include <vector>
 
-#include "mesh/BuildUtils.h"
-#include "mesh/CactusBuilder.h"
 #include "mesh/ChunkBuilder.h"
-#include "mesh/CubeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace {
+
+glm::vec4 CellColor(const Map& map, Vector3i p) {
+    float l = float(map.GetLightmap().GetLight(p)) / 15.0f;
+    return {l, l, l, float(map.GetSunLightmap().GetLight(p)) / 15.0f};
+}
+
+constexpr CubeFace kFaces[6] = {CubeFace::Front, CubeFace::Back, CubeFace::Right,
+                                CubeFace::Left,  CubeFace::Top,  CubeFace::Bottom};
+const Vector3i kSteps[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+// Corner signs of each face's four vertices, by CubeFace (a cactus's have the same signs).
+const glm::vec3 kCorners[6][4] = {
+    {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}},
+    {{1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}},
+    {{1, -1, 1}, {1, 1, 1}, {1, 1, -1}, {1, -1, -1}},
+    {{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}},
+    {{1, 1, -1}, {1, 1, 1}, {-1, 1, 1}, {-1, 1, -1}},
+    {{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}},
+};
 
 // The face and light rules read straight from the map, one cell at a time,
 // with none of the chunk build's shortcuts.
@@ -51,10 +66,9 @@ glm::vec4 CornerColor(const Map& map, Vector3i pos, glm::vec3 v, CubeFace face) 
             base.z += s.z, a = base + Vector3i(s.x, 0, 0), b = base + Vector3i(0, s.y, 0);
     }
     Vector3i corner = a + b - base;
-    glm::vec4 sum = BuildUtils::GetBlockColor(map, base) + BuildUtils::GetBlockColor(map, a) +
-                    BuildUtils::GetBlockColor(map, b);
+    glm::vec4 sum = CellColor(map, base) + CellColor(map, a) + CellColor(map, b);
     if (!map.GetBlock(a).IsAlpha() && !map.GetBlock(b).IsAlpha()) return sum / 3.0f;
-    return (sum + BuildUtils::GetBlockColor(map, corner)) / 4.0f;
+    return (sum + CellColor(map, corner)) / 4.0f;
 }
 
 std::vector<glm::vec4> ExpectedColors(const Map& map, Vector3i chunkPos) {
@@ -67,20 +81,17 @@ std::vector<glm::vec4> ExpectedColors(const Map& map, Vector3i chunkPos) {
                 const Block* block = map.GetBlock(p).block;
                 if (!block || p.y < 1) continue;
                 if (block->GetKind() == Block::Kind::Cross) {
-                    out.insert(out.end(), 8, BuildUtils::GetBlockColor(map, p));
+                    out.insert(out.end(), 8, CellColor(map, p));
                     continue;
                 }
-                const FaceVertices& table = block->GetKind() == Block::Kind::Cactus
-                                                ? CactusBuilder::vertices
-                                                : CubeBuilder::vertices;
                 for (size_t i = 0; i < 6; ++i) {
-                    CubeFace face = CubeBuilder::faces[i];
-                    if (!FaceShows(map, *block, face, p + CubeBuilder::directions[i])) continue;
+                    CubeFace face = kFaces[i];
+                    if (!FaceShows(map, *block, face, p + kSteps[i])) continue;
                     // A light-giving cube glows at least at its own level.
                     float glow = block->GetKind() == Block::Kind::Cube
                                      ? float(block->GetLight()) / 15.0f
                                      : 0.0f;
-                    for (glm::vec3 v : table[size_t(face)]) {
+                    for (glm::vec3 v : kCorners[size_t(face)]) {
                         glm::vec4 c = CornerColor(map, p, v, face);
                         out.push_back(
                             {std::max(c.x, glow), std::max(c.y, glow), std::max(c.z, glow), c.w});
@@ -113,10 +124,14 @@ TEST(ChunkBuild, AgreesWithTheRulesReadFromTheMapAcrossChunkBorders) {
     for (Vector3i c :
          {Vector3i(0, 1, 0), Vector3i(0, 0, 0), Vector3i(-1, 1, 1), Vector3i(1, 2, -1)}) {
         SCOPED_TRACE(c.ToString());
-        ChunkBuilder::Build(*map.GetChunk(c), true);
+        std::unique_ptr<Mesh> mesh = ChunkBuilder::BuildChunk(nullptr, *map.GetChunk(c));
+        ASSERT_NE(mesh, nullptr);
+        std::vector<glm::vec4> colors = mesh->Unpacked().colors;
         std::vector<glm::vec4> expected = ExpectedColors(map, c);
-        ASSERT_EQ(ChunkBuilder::meshData.colors.size(), expected.size());
+        ASSERT_EQ(colors.size(), expected.size());
+        // Packed light is exact to float rounding.
         for (size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(ChunkBuilder::meshData.colors[i], expected[i]) << "colour " << i;
+            for (int k = 0; k < 4; ++k)
+                ASSERT_NEAR(colors[i][k], expected[i][k], 1e-6f) << "colour " << i;
     }
 }

@@ -2,9 +2,8 @@
 
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ChunkRenderer.h"
-#include "mesh/CubeBuilder.h"
-#include "platform/MeshRenderer.h"
 #include "support/TestWorld.h"
+#include "platform/MeshRenderer.h"
 
 namespace {
 
@@ -39,9 +38,9 @@ TEST(ChunkRenderer, ObjectIsNamedByChunkAndSitsUnderTheMap) {
     w.Frame();
     EXPECT_FALSE(r.dirty());
     ASSERT_NE(r.filter->mesh, nullptr);
-    EXPECT_EQ(r.filter->mesh->vertices().size(), 24u);
+    EXPECT_EQ(r.filter->mesh->vertexCount(), 24u);
     // Vertices are chunk-local: world x -5 is local 11.
-    EXPECT_EQ(r.filter->mesh->vertices()[0], glm::vec3(10.5f, 7.5f, 3.5f));
+    EXPECT_EQ(r.filter->mesh->Unpacked().vertices[0], glm::vec3(10.5f, 7.5f, 3.5f));
 }
 
 TEST(ChunkRenderer, EmptyChunkDropsItsObjectAndComesBackUnderTheSameName) {
@@ -108,10 +107,7 @@ TEST(ChunkRenderer, LightOnlyRebuildReplacesColoursAlone) {
     ChunkRenderer& r = MarkDirty(w, {0, 0, 0});
     w.Frame();
     Mesh& mesh = *r.filter->mesh;
-    auto vertices = mesh.vertices();
-    auto uv = mesh.uv();
-    auto triangles = mesh.GetTriangles(0);
-    auto colors = mesh.colors();
+    Mesh::Arrays before = mesh.Unpacked();
     uint64_t geometry = mesh.geometryVersion(), colorVersion = mesh.colorVersion();
 
     w.map->GetLightmap().SetLight(15, 4, 4, 4);
@@ -122,14 +118,14 @@ TEST(ChunkRenderer, LightOnlyRebuildReplacesColoursAlone) {
     EXPECT_FALSE(r.lightDirty());
     EXPECT_EQ(mesh.geometryVersion(), geometry);
     EXPECT_NE(mesh.colorVersion(), colorVersion);
-    EXPECT_EQ(mesh.vertices(), vertices);
-    EXPECT_EQ(mesh.uv(), uv);
-    EXPECT_EQ(mesh.GetTriangles(0), triangles);
-    EXPECT_NE(mesh.colors(), colors);
+    Mesh::Arrays after = mesh.Unpacked();
+    EXPECT_EQ(after.vertices, before.vertices);
+    EXPECT_EQ(after.uv, before.uv);
+    EXPECT_EQ(after.triangles, before.triangles);
+    EXPECT_NE(after.colors, before.colors);
 
     // The colours equal those of a full build of the same blocks, in order.
-    ChunkBuilder::Build(*r.chunk, false);
-    EXPECT_EQ(mesh.colors(), ChunkBuilder::meshData.colors);
+    EXPECT_EQ(after.colors, ChunkBuilder::BuildChunk(nullptr, *r.chunk)->Unpacked().colors);
 }
 
 TEST(ChunkRenderer, LightOnlyRebuildOfChangedBlocksFallsBackToAFullBuild) {
@@ -143,8 +139,8 @@ TEST(ChunkRenderer, LightOnlyRebuildOfChangedBlocksFallsBackToAFullBuild) {
     r.SetLightDirty();
     w.Frame();
     ASSERT_NE(r.filter->mesh, nullptr);
-    EXPECT_EQ(r.filter->mesh->vertices().size(), 48u);
-    EXPECT_EQ(r.filter->mesh->colors().size(), 48u);
+    EXPECT_EQ(r.filter->mesh->vertexCount(), 48u);
+    EXPECT_EQ(r.filter->mesh->packedLights().size(), 48u);
 }
 
 TEST(ChunkRenderer, SubMeshesFollowTheHighestAtlasSeen) {
@@ -158,8 +154,8 @@ TEST(ChunkRenderer, SubMeshesFollowTheHighestAtlasSeen) {
     ASSERT_NE(stones.filter->mesh, nullptr);
     EXPECT_EQ(plants.filter->mesh->subMeshCount(), 3);
     EXPECT_EQ(stones.filter->mesh->subMeshCount(), 3);
-    EXPECT_TRUE(stones.filter->mesh->GetTriangles(1).empty());
-    EXPECT_TRUE(stones.filter->mesh->GetTriangles(2).empty());
+    EXPECT_TRUE(stones.filter->mesh->Triangles(1).empty());
+    EXPECT_TRUE(stones.filter->mesh->Triangles(2).empty());
     auto& materials = stones.gameObject().GetComponent<MeshRenderer>()->materials;
     ASSERT_EQ(materials.size(), 3u);
     for (int i = 0; i < 3; ++i)
@@ -182,10 +178,10 @@ TEST(ChunkRenderer, CellsAreBuiltInZYXOrder) {
     w.map->SetBlock(w.stone, 9, 1, 0);
     w.map->SetBlock(w.stone, 0, 5, 0);
     w.map->SetBlock(w.stone, 0, 1, 7);
-    ChunkBuilder::Build(*w.map->GetChunk({0, 0, 0}), false);
-    auto& v = ChunkBuilder::meshData.vertices;
+    auto v = ChunkBuilder::BuildChunk(nullptr, *w.map->GetChunk({0, 0, 0}))->Unpacked().vertices;
     ASSERT_EQ(v.size(), 72u);
-    EXPECT_EQ(glm::vec3(9, 1, 0), v[0] - CubeBuilder::vertices[0][0]);
-    EXPECT_EQ(glm::vec3(0, 5, 0), v[24] - CubeBuilder::vertices[0][0]);
-    EXPECT_EQ(glm::vec3(0, 1, 7), v[48] - CubeBuilder::vertices[0][0]);
+    const glm::vec3 firstCorner(-0.5f, -0.5f, 0.5f);  // of the Front face
+    EXPECT_EQ(glm::vec3(9, 1, 0), v[0] - firstCorner);
+    EXPECT_EQ(glm::vec3(0, 5, 0), v[24] - firstCorner);
+    EXPECT_EQ(glm::vec3(0, 1, 7), v[48] - firstCorner);
 }

@@ -7,7 +7,7 @@
 
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ReferenceMesh.h"
-#include "mesh/TestWorld.h"
+#include "support/TestWorld.h"
 #include "support/StartDisc.h"
 
 namespace {
