@@ -1,5 +1,7 @@
 #include "generation/TerrainGenerator.h"
 
+#include <algorithm>
+
 #include "platform/CpuClock.h"
 #include "platform/Engine.h"
 #include "world/BlockSet.h"
@@ -69,22 +71,38 @@ const Block* TerrainGenerator::IslandBlock(float cave, float material) const {
 }
 
 bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
+    // The cells this writes, packed once: the runs below store them straight
+    // into the chunk arrays.
+    auto packedOf = [&](const Block* b) { return b ? map.Encode(BlockData(b)) : uint16_t(0); };
+    const uint16_t waterCell = packedOf(water), sandCell = packedOf(sand),
+                   dirtCell = packedOf(dirt), stoneCell = packedOf(stone);
+    auto cellOf = [&](const Block* b) {
+        return b == stone ? stoneCell : b == dirt ? dirtCell : b == sand ? sandCell : map.Encode(b);
+    };
     bool generated = false;
     const int x0 = chunkPos.x * 16, y0 = chunkPos.y * 16, z0 = chunkPos.z * 16;
     for (int z = z0 - 1; z <= z0 + 16; ++z) {
         for (int x = x0 - 1; x <= x0 + 16; ++x) {
             const int terrainHeight = GetTerrainHeight(x, z);
             const int islandHeight = GetIslandHeight(x, z);
-            for (int y = y0; y <= y0 + 15; ++y) {
+            // Above water, ground and island alike there is nothing to write.
+            const int top = std::min(y0 + 15, std::max({WATER_LEVEL, terrainHeight, islandHeight}));
+            if (top < y0) continue;
+            generated = true;
+            // One column of the chunk (or of a neighbour, for the border ring),
+            // made at its first write.
+            const Vector3i target(x >> 4, chunkPos.y, z >> 4);
+            Chunk* chunk = map.GetChunk(target);
+            const int lx = x & 15, lz = z & 15;
+            for (int y = y0; y <= top; ++y) {
                 const bool water_ = y <= WATER_LEVEL;
                 const bool base = y <= terrainHeight;
                 const bool island = !base && y <= islandHeight;
-                if (!water_ && !base && !island) continue;
-                generated = true;
                 // Water goes into empty cells first; a material overwrites it.
                 bool write = false;
-                const Block* block = nullptr;
-                if (water_ && map.GetBlock(x, y, z).IsEmpty()) block = water, write = true;
+                uint16_t cell = 0;
+                if (water_ && (!chunk || (chunk->GetPacked(lx, y & 15, lz) >> 2) == 0))
+                    cell = waterCell, write = true;
                 const Block* material = nullptr;
                 if (base) {
                     material = Material(terrainNoise3D.GetNoise(x, y, z));
@@ -92,8 +110,10 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
                     material =
                         IslandBlock(caveNoise3D.GetNoise(x, y, z), islandNoise3D.GetNoise(x, y, z));
                 }
-                if (material) block = material, write = true;
-                if (write) map.SetBlock(BlockData(block), x, y, z);
+                if (material) cell = cellOf(material), write = true;
+                if (!write) continue;
+                if (!chunk) chunk = map.GetChunkInstance(target);
+                chunk->SetPacked(cell, lx, y & 15, lz);
             }
         }
     }
