@@ -99,6 +99,28 @@ void BM_GenerateColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateColumn)->Unit(benchmark::kMicrosecond);
 
+// First light (sun rays and first scatter) of the 113 start-up columns, each
+// generated untimed just before it is lit, in the start-up order.
+void BM_FirstLight(benchmark::State& state) {
+    for (auto _ : state) {
+        Pipeline pipeline;
+        double seconds = 0;
+        for (const Vector3i c : pipeline.discs) {
+            pipeline.columns.SetBuilt(c.x, c.z);
+            RunNow(pipeline.terrain->Generate(c.x, c.z));
+            const int x = c.x * 16 + 8, z = c.z * 16 + 8;
+            pipeline.tree->Generate(x, pipeline.map->GetMaxY(x, z) + 1, z);
+            const double start = ThreadCpuSeconds();
+            ChunkSunLightComputer::ComputeRays(*pipeline.map, c.x, c.z);
+            ChunkSunLightComputer::Scatter(*pipeline.map, pipeline.columns, c.x, c.z);
+            seconds += ThreadCpuSeconds() - start;
+            pipeline.terrain->GeneratePlants(c.x, c.z);
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_FirstLight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 double PeakRssMiB() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);

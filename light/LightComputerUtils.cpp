@@ -3,20 +3,58 @@
 #include "mesh/ChunkRenderer.h"
 #include "world/Map.h"
 
-void LightComputerUtils::SetLightDirty(Map& map, Vector3i pos) {
+namespace {
+
+constexpr int LAST = Chunk::SIZE_X - 1;
+
+// Per axis, the steps from a cell at local `l` that stay in the chunk `k`
+// chunks away (-1, 0 or 1; the cell lies on that border when k is not 0).
+struct Steps {
+    int from, to;
+};
+Steps StepsInto(int l, int k) {
+    if (k < 0) return {-1, -1};
+    if (k > 0) return {1, 1};
+    return {l == 0 ? 0 : -1, l == LAST ? 0 : 1};
+}
+
+// Whether `chunk`, `k` chunks away from the cell at `pos` (local `l`), holds
+// a block among the 26 cells around it or in the cell itself.
+bool HasBlockNear(const Chunk& chunk, Vector3i pos, Vector3i l, Vector3i k) {
+    Steps sx = StepsInto(l.x, k.x), sy = StepsInto(l.y, k.y), sz = StepsInto(l.z, k.z);
+    for (int dz = sz.from; dz <= sz.to; ++dz)
+        for (int dy = sy.from; dy <= sy.to; ++dy)
+            for (int dx = sx.from; dx <= sx.to; ++dx) {
+                Vector3i b = Chunk::ToLocalPosition(pos + Vector3i(dx, dy, dz));
+                if ((chunk.GetPacked(b.x, b.y, b.z) >> 2) != 0) return true;
+            }
+    return false;
+}
+
+}  // namespace
+
+bool LightComputerUtils::SetLightDirty(Map& map, Vector3i pos) {
     Vector3i c = Chunk::ToChunkPosition(pos), l = Chunk::ToLocalPosition(pos);
-    constexpr int LAST = Chunk::SIZE_X - 1;
     // Per axis the chunks whose one-cell border holds the cell.
     int x0 = l.x == 0 ? -1 : 0, x1 = l.x == LAST ? 1 : 0;
     int y0 = l.y == 0 ? -1 : 0, y1 = l.y == LAST ? 1 : 0;
     int z0 = l.z == 0 ? -1 : 0, z1 = l.z == LAST ? 1 : 0;
-    for (int dz = z0; dz <= z1; ++dz)
-        for (int dy = y0; dy <= y1; ++dy)
-            for (int dx = x0; dx <= x1; ++dx) SetChunkLightDirty(map, c + Vector3i(dx, dy, dz));
-}
-
-void LightComputerUtils::SetChunkLightDirty(Map& map, Vector3i chunkPos) {
-    Chunk* chunk = map.GetChunk(chunkPos);
-    if (!chunk) return;
-    if (ChunkRenderer* renderer = chunk->GetChunkRenderer()) renderer->SetLightDirty();
+    bool ownMarked = false;
+    for (int kz = z0; kz <= z1; ++kz)
+        for (int ky = y0; ky <= y1; ++ky)
+            for (int kx = x0; kx <= x1; ++kx) {
+                Vector3i k(kx, ky, kz);
+                const bool own = kx == 0 && ky == 0 && kz == 0;
+                Chunk* chunk = map.GetChunk(c + k);
+                ChunkRenderer* renderer = chunk ? chunk->GetChunkRenderer() : nullptr;
+                if (!renderer) continue;
+                if (renderer->dirty() || renderer->lightDirty()) {
+                    ownMarked |= own;
+                    continue;
+                }
+                if (!HasBlockNear(*chunk, pos, l, k)) continue;
+                renderer->SetLightDirty();
+                ownMarked |= own;
+            }
+    return ownMarked;
 }

@@ -10,13 +10,11 @@ class LightComputerUtils {
 public:
     // Light falls by 1 out of an empty cell and by 2 out of a cell holding a block.
     static int GetLightStep(BlockData block) { return block.IsEmpty() ? 1 : 2; }
-    // Marks every chunk whose mesh samples the cell: the cell's own chunk and,
-    // for a cell on a chunk border, the chunks across that face, edge or
-    // corner (smooth light reads the 26 cells around a block), up to eight.
-    static void SetLightDirty(Map& map, Vector3i pos);
-
-private:
-    // Only a chunk with a live renderer is marked; the rest read their light
-    // when first built.
-    static void SetChunkLightDirty(Map& map, Vector3i chunkPos);
+    // Marks every chunk whose mesh may sample the cell: each chunk whose
+    // one-cell border holds the cell (the cell's own and, on a chunk border,
+    // those across that face, edge or corner, up to eight) and that holds a
+    // block next to the cell, since smooth light reads the 26 cells around a
+    // block. Only chunks with a live renderer are marked; the rest read their
+    // light when first built. True when the cell's own chunk is marked.
+    static bool SetLightDirty(Map& map, Vector3i pos);
 };

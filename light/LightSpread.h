@@ -24,14 +24,10 @@ class LightDirtyMarker {
 public:
     explicit LightDirtyMarker(Map& map) : map_(map) {}
     void Mark(Vector3i pos) {
-        Vector3i l = Chunk::ToLocalPosition(pos);
+        Vector3i l = Chunk::ToLocalPosition(pos), c = Chunk::ToChunkPosition(pos);
         bool inner = unsigned(l.x - 1) < 14u && unsigned(l.y - 1) < 14u && unsigned(l.z - 1) < 14u;
-        if (inner) {
-            Vector3i c = Chunk::ToChunkPosition(pos);
-            if (hasLast_ && c == last_) return;
-            last_ = c, hasLast_ = true;
-        }
-        LightComputerUtils::SetLightDirty(map_, pos);
+        if (inner && hasLast_ && c == last_) return;
+        if (LightComputerUtils::SetLightDirty(map_, pos) && inner) last_ = c, hasLast_ = true;
     }
 
 private:

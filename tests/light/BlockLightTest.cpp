@@ -54,25 +54,28 @@ TEST(BlockLight, SeeThroughBlockTakesLightAndPassesItOnTwoLower) {
     EXPECT_EQ(Light(w, {4, 20, 0}), 9);
 }
 
-TEST(BlockLight, OpaqueBlockStaysDarkButItsChunksAreMarked) {
+TEST(BlockLight, OpaqueBlockStaysDarkAndOnlyChunksWithBlocksNearTheLightAreMarked) {
     TestWorld w;
-    // Stone on the corner of chunk (0, 1, 0); the lamp's light ends at z 12,
-    // short of the border of chunk (0, 1, 1).
+    // Stone on the corner of chunk (0, 1, 0), lit from beside; the other
+    // chunks touch the lit cells but hold only a stone far inside.
     Vector3i stone(0, 16, 0);
     w.map->SetBlock(w.stone, stone);
     for (Vector3i c : {Vector3i(0, 1, 0), Vector3i(-1, 1, 0), Vector3i(0, 0, 0), Vector3i(0, 1, -1),
-                       Vector3i(0, 1, 1)}) {
+                       Vector3i(-1, 0, -1)}) {
         w.map->SetBlock(w.stone, Chunk::ToWorldPosition(c, {8, 8, 8}));
         w.map->GetChunk(c)->GetChunkRendererInstance();
     }
     Edit(w, w.lamp, {3, 16, 0});
     EXPECT_EQ(Light(w, stone), 1);
-    EXPECT_EQ(Light(w, {-1, 16, 0}), 8);  // around the stone: 6 steps
-    EXPECT_TRUE(w.Renderer({0, 1, 0})->lightDirty());
-    EXPECT_TRUE(w.Renderer({-1, 1, 0})->lightDirty());
-    EXPECT_TRUE(w.Renderer({0, 0, 0})->lightDirty());
-    EXPECT_TRUE(w.Renderer({0, 1, -1})->lightDirty());
-    EXPECT_FALSE(w.Renderer({0, 1, 1})->lightDirty());
+    EXPECT_EQ(Light(w, {-1, 16, 0}), 8);          // around the stone: 6 steps
+    EXPECT_TRUE(w.Renderer({0, 1, 0})->dirty());  // the lamp's own chunk
+    for (Vector3i c :
+         {Vector3i(-1, 1, 0), Vector3i(0, 0, 0), Vector3i(0, 1, -1), Vector3i(-1, 0, -1)})
+        EXPECT_FALSE(w.Renderer(c)->lightDirty()) << c.ToString();
+    // A block next to the lit cells across a chunk corner is marked.
+    w.map->SetBlock(w.stone, -1, 15, -1);
+    Edit(w, nullptr, {3, 16, 0});
+    EXPECT_TRUE(w.Renderer({-1, 0, -1})->lightDirty());
 }
 
 TEST(BlockLight, ChunksWithoutRenderersAreLeftUnmarked) {
@@ -82,28 +85,44 @@ TEST(BlockLight, ChunksWithoutRenderersAreLeftUnmarked) {
     EXPECT_EQ(w.map->GetChunk({1, 1, 0})->GetChunkRenderer(), nullptr);
 }
 
-TEST(BlockLight, LightDirtyMarksEveryChunkWhoseBorderHoldsTheCell) {
+TEST(BlockLight, LightDirtyMarksEveryChunkWithABlockNextToTheCell) {
     struct Case {
+        const char* name;
         Vector3i cell;
+        bool inStone;                  // the cell and the 26 around it hold stone
+        std::vector<Vector3i> stones;  // more stone; every chunk holds one far inside
         std::vector<Vector3i> marked;
     };
     const Case cases[] = {
-        {{24, 24, 24}, {{1, 1, 1}}},
-        // A chunk corner: all eight chunks around it, diagonal ones too.
-        {{16, 16, 16},
+        {"inside a chunk: its own chunk", {24, 24, 24}, true, {}, {{1, 1, 1}}},
+        {"a chunk corner in a block of stone: all eight chunks, diagonal ones too",
+         {16, 16, 16},
+         true,
+         {},
          {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}},
-        // A chunk edge: four chunks.
-        {{31, 20, 16}, {{1, 1, 1}, {2, 1, 1}, {1, 1, 0}, {2, 1, 0}}},
+        {"a chunk edge in a block of stone: four chunks",
+         {31, 20, 16},
+         true,
+         {},
+         {{1, 1, 1}, {2, 1, 1}, {1, 1, 0}, {2, 1, 0}}},
+        {"a chunk corner: only the diagonal chunk holds a block next to it",
+         {16, 16, 16},
+         false,
+         {{15, 15, 15}},
+         {{0, 0, 0}}},
+        {"a chunk corner with nothing next to it: no chunk", {16, 16, 16}, false, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.cell.ToString());
+        SCOPED_TRACE(c.name);
         TestWorld w;
         for (int z = 0; z < 3; ++z)
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < 3; ++x) {
-                    w.map->SetBlock(w.stone, x * 16, y * 16, z * 16);
+                    w.map->SetBlock(w.stone, x * 16 + 8, y * 16 + 8, z * 16 + 8);
                     w.map->GetChunk({x, y, z})->GetChunkRendererInstance();
                 }
+        if (c.inStone) w.Fill(w.stone, c.cell - Vector3i::one, c.cell + Vector3i::one);
+        for (Vector3i p : c.stones) w.map->SetBlock(w.stone, p);
         LightComputerUtils::SetLightDirty(*w.map, c.cell);
         for (int z = 0; z < 3; ++z)
             for (int y = 0; y < 3; ++y)
