@@ -1,13 +1,13 @@
 #include "generation/ColumnLoader.h"
 
 #include "generation/ColumnJob.h"
-#include "world/ColumnMap.h"
 #include "generation/TerrainGenerator.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "world/ColumnEdits.h"
+#include "world/ColumnMap.h"
 #include "world/Map.h"
 
 namespace {

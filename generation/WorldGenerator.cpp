@@ -154,9 +154,8 @@ bool WorldGenerator::IsColumnReady(int cx, int cz) const {
 }
 
 void WorldGenerator::TakeOnColumns(Vector3i centre, int radius) {
-    const int threadsNow = pool->threads();
-    const size_t inFlight = size_t(threadsNow == 0 ? 2 : 2 * threadsNow + 2);
-    while (pending.size() < inFlight) {
+    searchExhausted = false;
+    while (pending.size() < IN_FLIGHT) {
         // The nearest column neither built nor under way; ties go to the
         // first in scan order (smallest z, then x). The 3x3 around the centre
         // always counts, so the player never waits for a column outside
@@ -173,7 +172,10 @@ void WorldGenerator::TakeOnColumns(Vector3i centre, int radius) {
                 best = Vector3i(x, 0, z);
                 bestD = d;
             }
-        if (!best) return;
+        if (!best) {
+            searchExhausted = true;
+            return;
+        }
         auto job = std::make_shared<ColumnJob>();
         job->cx = best->x;
         job->cz = best->z;

@@ -41,6 +41,9 @@ public:
     static constexpr double FRAME_BUDGET_S = 0.002;  // main-thread world work per frame
     static constexpr int UNLOADS_PER_FRAME = 4;
     static constexpr int COLUMNS_PER_FRAME = 2;  // commits per frame when paced by frames
+    // Columns under way at most. The same for every thread count, so that
+    // which columns are taken on when never depends on the threads.
+    static constexpr size_t IN_FLIGHT = 16;
 
     // Scene data.
     Ref<GameObject> controlsRig;
@@ -88,6 +91,8 @@ public:
     int GetThreads() const { return pool ? pool->threads() : 0; }
     // Columns taken on and not yet committed.
     int GetPending() const { return int(pending.size()); }
+    // Every column the player needs is built: nothing taken on, none missing.
+    bool IsIdle() const { return pending.empty() && searchExhausted && startColumnsLeft == 0; }
     // Columns built now.
     int GetColumnsLoaded() const { return columnsLoaded; }
 
@@ -127,6 +132,7 @@ private:
     std::deque<std::shared_ptr<ColumnJob>> pending;  // taken on, in order
     std::set<std::pair<int, int>> takenOn;           // pending, as a set
     int startColumnsLeft = 0;                        // start disc columns not yet taken on
+    bool searchExhausted = false;                    // the last search found no column to take on
     int columnsLoaded = 0;
     int time_loading = 0;
     int loadEndCount = 0;
