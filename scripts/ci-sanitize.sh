@@ -26,8 +26,9 @@ for dri in /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib/*/dri/swrast_dri
   if [ -e "$dri" ]; then preload="$dri"; break; fi
 done
 [ -n "$preload" ] || { echo "ci-sanitize: no software GL driver found" >&2; exit 1; }
-log="$build/ctest.log"
+root=$PWD
+log="$root/$build/ctest.log"
 cd "$build"
 xvfb-run -a -s "-screen 0 1280x720x24" env LD_PRELOAD="$preload" \
   ctest --output-on-failure -j"$jobs" --timeout 900 2>&1 | tee "$log"
-"$OLDPWD/scripts/ci-no-skips.sh" "$log"
+"$root/scripts/ci-no-skips.sh" "$log"

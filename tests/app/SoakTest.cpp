@@ -1,0 +1,197 @@
+// A long seeded session of random play in the game scene: the game's stated
+// ranges hold all along (energy 0..5, hit points at most 100, levels 1..50,
+// balls never negative) and memory stays bounded, the second half adding
+// next to nothing.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "character/PlayerReport.h"
+#include "creatures/AnimalAI.h"
+#include "creatures/BallThrower.h"
+#include "creatures/GameState.h"
+#include "creatures/PlayerAI.h"
+#include "creatures/VexlingPlayer.h"
+#include "platform/GameNames.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/SceneData.h"
+#include "support/QuietConfig.h"
+
+namespace {
+
+constexpr int64_t kFrames = 36'000;  // ten minutes at 60 frames a second
+constexpr int64_t kCheckEvery = 300;
+constexpr double kMaxPeakMiB = 768;
+constexpr double kMaxSecondHalfGrowthMiB = 48;
+
+double PeakRssMiB() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_maxrss) / 1024.0;
+}
+
+double CurrentRssMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A player that picks a random activity every few seconds and plays it.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(uint64_t seed) : rng_(seed) {}
+
+    void Play(Input& input, int64_t frame) {
+        for (auto& b : taps_) input.SetButton(b, false);
+        for (Key k : keyTaps_) input.SetKey(k, false);
+        for (int m : mouseTaps_) input.SetMouseButton(m, false);
+        taps_.clear(), keyTaps_.clear(), mouseTaps_.clear();
+        if (frame >= segmentEnd_) NextActivity(frame);
+
+        input.SetAxis("Horizontal", move_.x);
+        input.SetAxis("Vertical", move_.y);
+        input.AddAxis("Mouse X", Uniform(-look_, look_));
+        input.AddAxis("Mouse Y", Uniform(-look_, look_) * 0.5f);
+        input.SetButton("Jump", jumping_);
+        const int64_t t = frame - segmentStart_;
+        switch (activity_) {
+            case Activity::Build:
+                if (t % 20 == 0) TapMouse(input, 1);
+                break;
+            case Activity::Remove:
+                if (t % 20 == 0) TapMouse(input, 0);
+                break;
+            case Activity::Throw:
+                if (t % 45 == 0) Tap(input, "Kaptoball");
+                break;
+            case Activity::Fight:
+                if (t % 30 == 0) Tap(input, "AttackRay");
+                break;
+            case Activity::Field: {
+                // Look down at the ground in front, then pick a kind from the bag.
+                static const char* steps[] = {"Bag1", "ButtonZibbit", "CloseBag"};
+                if (t == 0) input.AddAxis("Mouse Y", -60);
+                if (t % 10 == 0 && t > 0 && t / 10 <= 3) input.Click(steps[t / 10 - 1]);
+                break;
+            }
+            case Activity::Pause:
+                if (t == 0 || t == 90) TapKey(input, Key::Escape);
+                break;
+            case Activity::Walk:
+            case Activity::Count:
+                break;
+        }
+    }
+    // How often each activity was played.
+    const std::vector<int>& counts() const { return counts_; }
+
+private:
+    enum class Activity { Walk, Build, Remove, Throw, Fight, Field, Pause, Count };
+
+    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+    void NextActivity(int64_t frame) {
+        activity_ = Activity(std::uniform_int_distribution<int>(0, int(Activity::Count) - 1)(rng_));
+        ++counts_[size_t(activity_)];
+        segmentStart_ = frame;
+        segmentEnd_ = frame + std::uniform_int_distribution<int64_t>(60, 400)(rng_);
+        bool still = activity_ == Activity::Pause || activity_ == Activity::Field;
+        move_ = still ? glm::vec2(0) : glm::vec2(Uniform(-1, 1), Uniform(-1, 1));
+        jumping_ = !still && Uniform(0, 1) < 0.3f;  // in water this swims up
+        look_ = still ? 0.0f : Uniform(0, 4);
+    }
+    void Tap(Input& input, const char* button) {
+        input.SetButton(button, true);
+        taps_.push_back(button);
+    }
+    void TapKey(Input& input, Key key) {
+        input.SetKey(key, true);
+        keyTaps_.push_back(key);
+    }
+    void TapMouse(Input& input, int button) {
+        input.SetMouseButton(button, true);
+        mouseTaps_.push_back(button);
+    }
+
+    std::mt19937_64 rng_;
+    Activity activity_ = Activity::Walk;
+    int64_t segmentStart_ = 0, segmentEnd_ = 0;
+    glm::vec2 move_{0};
+    float look_ = 0;
+    bool jumping_ = false;
+    std::vector<std::string> taps_;
+    std::vector<Key> keyTaps_;
+    std::vector<int> mouseTaps_;
+    std::vector<int> counts_ = std::vector<int>(size_t(Activity::Count));
+};
+
+// Every stated range, with the frame in the message when one fails.
+void CheckRanges(Engine& engine, int64_t frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_GE(PlayerAI::battle_count, 0);
+    EXPECT_LE(PlayerAI::battle_count, 5);
+    EXPECT_LE(VexlingPlayer::HP_vexling, 100);
+    EXPECT_GE(BallThrower::balls_count, 0);
+    EXPECT_GE(engine.keys.GetInt(SavedKey::Balls), 0);
+    for (const CompanionKind& kind : kCompanionKinds) {
+        int level = engine.keys.GetInt(kind.levelKey, 1);
+        EXPECT_GE(level, 1) << kind.tag;
+        EXPECT_LE(level, 50) << kind.tag;
+    }
+    for (AnimalAI* wild : engine.scene().FindObjectsOfType<AnimalAI>()) {
+        EXPECT_LE(wild->HP, 100);
+        EXPECT_GE(wild->random_lvl, 1);
+        EXPECT_LE(wild->random_lvl, 50);
+    }
+}
+
+}  // namespace
+
+TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
+    TempDir tmp("soak");
+    ResetSharedGameState();
+    auto backend = CreateHeadlessBackend();
+    EngineConfig config = QuietConfig(20261224);
+    config.dataDir = tmp / "data";  // keys stored as in a real session
+    Engine engine{config};
+    engine.SetBackend(backend.get());
+    RegisterScenes(engine);
+    engine.LoadScene("Game");
+    RandomPlayer player(7);
+    engine.inputSource = [&](Input& input, int64_t frame) { player.Play(input, frame); };
+
+    double halfRss = 0, halfPeak = 0;
+    for (int64_t frame = 1; frame <= kFrames; ++frame) {
+        engine.Frame(1.0 / 60);
+        if (frame % kCheckEvery == 0) {
+            CheckRanges(engine, frame);
+            if (testing::Test::HasFailure()) break;  // one report, not a hundred
+        }
+        if (frame == kFrames / 2) halfRss = CurrentRssMiB(), halfPeak = PeakRssMiB();
+    }
+    const double endRss = CurrentRssMiB(), peak = PeakRssMiB();
+    std::printf(
+        "soak: peak RSS %.1f MiB (%.1f at half time); resident %.1f -> %.1f MiB over the "
+        "second half\n",
+        peak, halfPeak, halfRss, endRss);
+    for (int n : player.counts()) EXPECT_GT(n, 0) << "every activity was played";
+    nlohmann::json report;
+    AddPlayerReport(engine.scene(), report);
+    std::printf("soak: player %s; energy %d, balls %d, wild creatures %zu, companions %zu\n",
+                report["player"].dump().c_str(), PlayerAI::battle_count, BallThrower::balls_count,
+                engine.scene().FindObjectsOfType<AnimalAI>().size(),
+                engine.scene().FindObjectsOfType<VexlingPlayer>().size());
+    EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
+    EXPECT_LT(peak, kMaxPeakMiB);
+    EXPECT_LT(endRss - halfRss, kMaxSecondHalfGrowthMiB);
+    EXPECT_LT(peak - halfPeak, kMaxSecondHalfGrowthMiB);
+    ResetSharedGameState();
+}
