@@ -18,6 +18,9 @@ targets="block_set input_script flags saved_keys"
 # shellcheck disable=SC2046
 cmake --build "$build" -j"$jobs" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
+# The store target writes and syncs a file per input: on a RAM disk that
+# costs nothing, so the minute goes to inputs rather than to the disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Two at a time: CI has two cores.
