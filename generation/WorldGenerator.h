@@ -40,7 +40,7 @@ public:
     static constexpr int UNLOAD_MARGIN = 2;          // columns kept past the view distance
     static constexpr double FRAME_BUDGET_S = 0.002;  // main-thread world work per frame
     static constexpr int UNLOADS_PER_FRAME = 4;
-    static constexpr int COLUMNS_PER_FRAME = 2;  // commits per frame when paced by frames
+    static constexpr int COLUMNS_PER_FRAME = 1;  // commits per frame when paced by frames
     // Columns under way at most. The same for every thread count, so that
     // which columns are taken on when never depends on the threads.
     static constexpr size_t IN_FLIGHT = 16;

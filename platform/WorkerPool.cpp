@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 WorkerPool::WorkerPool(int threads) {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
 }
@@ -37,7 +41,13 @@ int WorkerPool::RunInline(Clock::time_point deadline) {
 }
 
 int WorkerPool::DefaultThreads() {
-    const int hardware = int(std::thread::hardware_concurrency());
+    int hardware = int(std::thread::hardware_concurrency());
+#ifdef __linux__
+    // The cores this process may run on (taskset, containers), not the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) hardware = CPU_COUNT(&set);
+#endif
     return std::max(1, hardware - 1);
 }
 

@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PlayerRun, ARemovedBlockChangesTheWorld) {
-    // Loading ends near frame 710 for seed 1. Looking 50 degrees down, the
-    // ground is within reach of the primary button.
+    // Loading ends near frame 55 and the player has landed long before 760. Looking 50 degrees
+    // down, the ground is within reach of the primary button.
     const std::string args = "--headless --scene Game --seed 1 --frames 900";
     const std::string look = "at 760 look 0 -10\n";
     GameProcess idle("player-idle", args, look),

@@ -34,9 +34,9 @@ TEST(WorldRun, StartUpLoadIsReproducibleBySeed) {
         EXPECT_EQ(world["time_loading"], 113);
         EXPECT_EQ(world["load_end"], true);
         ASSERT_TRUE(world["load_end_frame"].is_number());
-        // Worked, not paced: two columns a frame, so the 55th is lit by frame 28.
-        EXPECT_GT(world["load_end_frame"].get<int>(), 20);
-        EXPECT_LT(world["load_end_frame"].get<int>(), 40);
+        // Worked, not paced: a column a frame, so loading ends near frame 55.
+        EXPECT_GE(world["load_end_frame"].get<int>(), 55);
+        EXPECT_LT(world["load_end_frame"].get<int>(), 70);
         // Chunks reach at least y 63 in every column and a renderer of
         // every visible chunk is kept.
         EXPECT_GE(world["chunks"].get<int>(), 113 * 4);

@@ -20,7 +20,7 @@ bool Drawn(const nlohmann::json& report, const std::string& name) {
 // click and the world stays as it was.
 TEST(UiClickRun, ClicksOnTheUiNeverDigTheWorld) {
     const std::string args = "--headless --scene Game --seed 1 --frames 900";
-    const std::string look = "at 760 look 0 -10\n";  // loading ends near frame 710
+    const std::string look = "at 760 look 0 -10\n";  // the player has landed by then
     struct Case {
         const char* what;
         std::string script;

@@ -1,0 +1,80 @@
+// World streaming while the player runs: the main thread's frame times and
+// how many columns the pool builds per second of wall time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "character/CharacterMotor.h"
+#include "generation/WorldGenerator.h"
+#include "platform/CpuClock.h"
+#include "platform/Engine.h"
+#include "support/QuietConfig.h"
+#include "world/BlockSet.h"
+#include "world/BlockSetLoader.h"
+#include "world/Map.h"
+
+namespace {
+
+constexpr int kFrames = 6000;
+constexpr double kDt = 1.0 / 60.0;
+
+// 6000 frames of a player moving at twice walking speed along a slow curve,
+// starting once the start disc is loaded. The world keeps to its per-frame
+// time budget as in the windowed game; frames are not slowed to 60 per
+// second, so the pool is asked for more columns than a real run would.
+// Frame times are the main thread's CPU time (other processes on the
+// machine do not count).
+void BM_StreamWalk(benchmark::State& state) {
+    const int viewDistance = int(state.range(0));  // threads: range(1)
+    std::vector<double> frameMs;
+    double wall = 0;
+    int columns = 0, unbuiltFrames = 0;
+    for (auto _ : state) {
+        EngineConfig config = QuietConfig();
+        config.settings = {{"view_distance", std::to_string(viewDistance)},
+                           {"threads", std::to_string(state.range(1))},
+                           {"world_pacing", "budget"}};
+        Engine engine(config);
+        GameObject* player = nullptr;
+        WorldGenerator* streamer = nullptr;
+        engine.scene().Build([&] {
+            player = &engine.scene().CreateObject("Player");
+            player->SetTag("Player");
+            GameObject& o = engine.scene().CreateObject("Map");
+            LoadBlockSet(o.AddComponent<BlockSet>(), BlockSetPath(engine));
+            o.AddComponent<Map>();
+            streamer = &o.AddComponent<WorldGenerator>();
+        });
+        while (!WorldGeneratorShared::load_end || !streamer->IsIdle()) engine.Frame(kDt);
+        const int before = streamer->GetStats().columnsBuilt;
+        const float speed = 2.0f * CharacterMotorMoving::moveSpeed;
+        glm::vec3 at(0.5f, 90.0f, 0.5f);
+        frameMs.clear();
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFrames; ++f) {
+            const float heading = float(f) * 0.0005f;
+            at += glm::vec3(std::cos(heading), 0.0f, std::sin(heading)) * speed * float(kDt);
+            player->transform().SetPosition(at);
+            const double f0 = ThreadCpuSeconds();
+            engine.Frame(kDt);
+            frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
+            const Vector3i c = WorldGenerator::CameraColumn(at.x, at.z);
+            if (!streamer->IsColumnBuilt(c.x, c.z)) ++unbuiltFrames;
+        }
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        columns = streamer->GetStats().columnsBuilt - before;
+        WorldGeneratorShared::load_end = false;
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["p99_frame_ms"] = frameMs[size_t(0.99 * double(frameMs.size() - 1))];
+    state.counters["max_frame_ms"] = frameMs.back();
+    state.counters["median_frame_ms"] = frameMs[frameMs.size() / 2];
+    state.counters["columns_per_s"] = double(columns) / wall;
+    state.counters["frames_unbuilt_under_player"] = unbuiltFrames;
+}
+BENCHMARK(BM_StreamWalk)->Args({6, 2})->Args({12, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
