@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "creatures/GameState.h"
@@ -8,6 +7,7 @@
 #include "platform/CameraMatrices.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
+#include "support/EyeClearance.h"
 #include "support/QuietConfig.h"
 #include "world/Map.h"
 
@@ -19,13 +19,6 @@ constexpr float kTilt = 4.0f;     // look units down to the feet-level block, an
 constexpr int kTurnEvery = 700;   // a new tunnel now and then
 constexpr float kTurn = 18.0f;    // a quarter turn in look units
 constexpr int kClimbEvery = 120;  // a jump now and then, into the tunnel's roof
-
-// The camera's eye must never be inside a block that hides what is behind it.
-bool EyeInsideOpaque(const Map& map, glm::vec3 eye) {
-    const Vector3i cell{int(std::lround(eye.x)), int(std::lround(eye.y)), int(std::lround(eye.z))};
-    const BlockData b = map.GetBlock(cell);
-    return b.IsSolid() && !b.IsAlpha();
-}
 
 }  // namespace
 
@@ -54,12 +47,13 @@ TEST(CameraClearance, DiggingOneWideTunnelsNeverPutsTheEyeInsideABlock) {
         for (int i = 0; i < kFrames; ++i) {
             engine.Frame(1.0 / 60);
             if (!map) map = engine.scene().FindObjectOfType<Map>();
-            const Camera* camera = FindMainCamera(engine.scene());
-            ASSERT_NE(camera, nullptr);
-            const glm::vec3 eye = camera->gameObject().transform().position();
-            if (map && EyeInsideOpaque(*map, eye) && inside++ < 3)
+            ASSERT_NE(FindMainCamera(engine.scene()), nullptr);
+            if (map && EyeInsideOpaqueBlock(engine.scene(), *map) && inside++ < 3) {
+                const glm::vec3 eye =
+                    FindMainCamera(engine.scene())->gameObject().transform().position();
                 ADD_FAILURE() << "frame " << i << ": eye at " << eye.x << " " << eye.y << " "
                               << eye.z << " is inside a block";
+            }
         }
         EXPECT_EQ(inside, 0);
         ResetSharedGameState();

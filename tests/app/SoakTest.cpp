@@ -1,7 +1,7 @@
 // A long seeded session of random play in the game scene: the game's stated
 // ranges hold all along (energy 0..5, hit points at most 100, levels 1..50,
-// balls never negative) and memory stays bounded, the second half adding
-// next to nothing.
+// balls never negative), the camera's eye never ends up inside a block, and
+// memory stays bounded, the second half adding next to nothing.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -23,6 +23,7 @@
 #include "platform/GameNames.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
+#include "support/EyeClearance.h"
 #include "support/QuietConfig.h"
 
 namespace {
@@ -169,8 +170,13 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     engine.inputSource = [&](Input& input, int64_t frame) { player.Play(input, frame); };
 
     double halfRss = 0, halfPeak = 0;
+    const Map* map = nullptr;
+    int64_t eyeInBlockFrames = 0;
     for (int64_t frame = 1; frame <= kFrames; ++frame) {
         engine.Frame(1.0 / 60);
+        if (!map) map = engine.scene().FindObjectOfType<Map>();
+        if (map && EyeInsideOpaqueBlock(engine.scene(), *map) && eyeInBlockFrames++ == 0)
+            ADD_FAILURE() << "frame " << frame << ": the camera's eye is inside a block";
         if (frame % kCheckEvery == 0) {
             CheckRanges(engine, frame);
             if (testing::Test::HasFailure()) break;  // one report, not a hundred
@@ -190,6 +196,7 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
                 engine.scene().FindObjectsOfType<AnimalAI>().size(),
                 engine.scene().FindObjectsOfType<VexlingPlayer>().size());
     EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
+    EXPECT_EQ(eyeInBlockFrames, 0);
     EXPECT_LT(peak, kMaxPeakMiB);
     EXPECT_LT(endRss - halfRss, kMaxSecondHalfGrowthMiB);
     EXPECT_LT(peak - halfPeak, kMaxSecondHalfGrowthMiB);

@@ -1,0 +1,18 @@
+#pragma once
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/CameraMatrices.h"
+#include "platform/GameObject.h"
+#include "world/Map.h"
+
+// Whether the main camera's eye sits inside a block that hides what is behind
+// it: the player would see the inside of a wall.
+inline bool EyeInsideOpaqueBlock(const Scene& scene, const Map& map) {
+    const Camera* camera = FindMainCamera(scene);
+    if (!camera) return false;
+    const glm::vec3 eye = camera->gameObject().transform().position();
+    const BlockData b =
+        map.GetBlock(int(std::lround(eye.x)), int(std::lround(eye.y)), int(std::lround(eye.z)));
+    return b.IsSolid() && !b.IsAlpha();
+}
