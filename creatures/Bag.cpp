@@ -16,6 +16,8 @@ using namespace creature;
 namespace {
 constexpr int kFlarnet = 1;
 
+constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
+
 bool Locked(const SavedKeys& keys, const CompanionKind& kind) {
     return !kind.unlockKey.empty() && keys.GetInt(kind.unlockKey) == 0;
 }
@@ -140,10 +142,8 @@ void Bag::RefreshList() {
             Show(watch, true);
     }
     for (int i = 0; i < 7; ++i) SetText(text_lvl[size_t(i)].get(), std::to_string(Level(i)));
-    if (EveryNth(engine(), 10))
-        for (int i = 0; i < 7; ++i)
-            if (Locked(keys, kCompanionKinds[size_t(i)]))
-                Show(buttons_watch[size_t(i)].get(), true);
+    for (int i = 0; i < 7; ++i)
+        if (Locked(keys, kCompanionKinds[size_t(i)])) Show(buttons_watch[size_t(i)].get(), true);
 }
 
 void Bag::OnBag() {
@@ -158,10 +158,27 @@ void Bag::OnClose_Bag() {
     Show(panel_energy.get(), true);
     Show(bagPanel.get(), true);
     Show(kindList.get(), false);
+    GiveBackPointer();
+}
+
+void Bag::GiveBackPointer() {
+    // The pointer was freed to reach the bag; with nothing of the bag left
+    // open, and the game running, mouse look comes back.
+    if (engine().time.timeScale <= kPausedTimeScale) return;
+    if (Shown(kindList.get()) || Shown(energy_rewarded.get()) || Shown(vexballs_rewarded.get()))
+        return;
+    Input& input = engine().input;
+    input.cursorVisible = false;
+    input.cursorLocked = true;
 }
 
 void Bag::ShowVideo() {
     if (showRewardedVideo) showRewardedVideo();
+}
+
+void Bag::CloseOffer(GameObject* offer) {
+    Show(offer, false);
+    GiveBackPointer();
 }
 
 void Bag::On_energy_button() {
@@ -187,7 +204,10 @@ const Template& Bag::TemplateFor(int index) const {
 void Bag::OnKind(int index) {
     if (PlayerAIShared::vexling_player) return;
     // The kind's offer covers its button while it is locked or dead; a
-    // click lands on both, so the covered button gives way.
+    // click lands on both, so the covered button gives way. The offer shows
+    // a frame late, so the kind's own state decides.
+    const CompanionKind& kind = kCompanionKinds[size_t(index)];
+    if (Locked(engine().keys, kind) || !*kind.alive) return;
     if (Shown(buttons_watch[size_t(index)].get())) return;
     const std::optional<Vector3i> c = GetCursor(false);
     if (!c) return;
@@ -212,21 +232,19 @@ std::optional<Vector3i> Bag::GetCursor(bool inside) const {
     const GameObject* camera = cameraTrans.get();
     if (!camera || !map) return std::nullopt;
     const Ray ray{camera->transform().position(), camera->transform().forward()};
-    const std::optional<glm::vec3> hit = MapRayIntersection::Intersection(*map, ray, REACH);
+    const std::optional<MapRayHit> hit = MapRayIntersection::Hit(*map, ray, REACH);
     if (!hit) return std::nullopt;
-    const glm::vec3 p =
-        inside ? *hit + ray.direction * FACE_STEP : *hit - ray.direction * FACE_STEP;
-    return Vector3i(int(std::nearbyint(p.x)), int(std::nearbyint(p.y)), int(std::nearbyint(p.z)));
+    return hit->Cell(inside);
 }
 
 bool Bag::OnMessage(std::string_view op) {
     if (op == "OnBag") return OnBag(), true;
     if (op == "OnClose_Bag") return OnClose_Bag(), true;
     if (op == "energy_rewardedq") return Show(energy_rewarded.get(), true), true;
-    if (op == "energy_rewarded_clse") return Show(energy_rewarded.get(), false), true;
+    if (op == "energy_rewarded_clse") return CloseOffer(energy_rewarded.get()), true;
     if (op == "On_energy_button") return On_energy_button(), true;
     if (op == "veexballs_rewarded") return Show(vexballs_rewarded.get(), true), true;
-    if (op == "vexballs_close_rewarded") return Show(vexballs_rewarded.get(), false), true;
+    if (op == "vexballs_close_rewarded") return CloseOffer(vexballs_rewarded.get()), true;
     if (op == "OnBallsGet") return OnBallsGet(), true;
     for (const CompanionKind& kind : kCompanionKinds) {
         if (op == "On_" + std::string(kind.tag)) return OnKind(kind.index), true;

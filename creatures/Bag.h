@@ -24,7 +24,6 @@ class UiImage;
 class Bag : public Component, public BagShared {
 public:
     static constexpr float REACH = 10;
-    static constexpr float FACE_STEP = 0.01f;
 
     // Scene data.
     Ref<GameObject> bagPanel;
@@ -74,4 +73,6 @@ private:
     void RefreshPanels();
     void RefreshList();
     void ShowVideo();
+    void CloseOffer(GameObject* offer);
+    void GiveBackPointer();
 };

@@ -49,8 +49,7 @@ struct BagShared {
 };
 
 // Puts every class-wide value back to its process default. The game never
-// calls it (a later load in the same process must find load_end still set);
-// tests that run several scenes in one process call it between them.
+// calls it; tests that run several scenes in one process call it between them.
 void ResetSharedGameState();
 
 // How a companion attacks.

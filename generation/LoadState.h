@@ -1,8 +1,8 @@
 #pragma once
 
-// Whether the first loading screen has gone away. The world streamer sets it;
-// creatures and screens wait for it.
+// Whether the loading screen of the current world has gone away. The world
+// streamer clears it when it wakes and sets it when loading ends; creatures
+// and screens wait for it.
 struct WorldGeneratorShared {
-    // Set once when the first loading screen goes away; never cleared by the game.
     static inline bool load_end = false;
 };

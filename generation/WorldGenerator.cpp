@@ -37,6 +37,8 @@ constexpr int kMaxThreads = 64;
 
 void WorldGenerator::Awake() {
     awakeWall = WallSeconds();
+    // A new world is loading: what waits for the end of loading waits again.
+    load_end = false;
     loadEndCount = 0;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
     time_loading = 0;

@@ -164,6 +164,69 @@ TEST_F(BagScreen, NothingPointedOrAnOfferInFrontPlacesNothing) {
     EXPECT_FALSE(PlayerAIShared::vexling_player) << "a locked Mirri cannot be fielded";
 }
 
+// The fixture outside a TEST_F, so that one test can make several.
+struct FreshBag : BagScreen {
+    void TestBody() override {}
+};
+
+TEST(BagRefusal, ALockedOrDeadKindIsRefusedOnEveryFrameAfterTheListOpens) {
+    // The offer that covers a refused kind's button shows only later; a click
+    // on the button itself in any of the first frames still fields nothing.
+    struct Case {
+        const char* kind;
+        bool dead;  // else locked
+    };
+    for (const Case c : {Case{"Flarnet", false}, Case{"Wobbet", false}, Case{"Zibbit", true}}) {
+        for (int frame = 0; frame < 10; ++frame) {
+            ResetSharedGameState();
+            FreshBag t;
+            t.Open();
+            WorldGeneratorShared::load_end = true;
+            if (c.dead) *FindCompanionKind(c.kind)->alive = false;
+            t.Press("OnBag");
+            t.w.Frame(frame);
+            t.Press(std::string("On_") + c.kind);
+            t.w.Frame();
+            EXPECT_FALSE(PlayerAIShared::vexling_player) << c.kind << " at frame " << frame;
+            EXPECT_EQ(t.w.Count(c.kind), 0u) << c.kind << " at frame " << frame;
+        }
+    }
+    ResetSharedGameState();
+}
+
+TEST_F(BagScreen, ClosingTheBagOrAnOfferGivesThePointerBackToTheGame) {
+    Open();
+    Input& input = w.engine.input;
+    struct Case {
+        const char* open;
+        const char* close;
+    };
+    for (const Case c :
+         {Case{"OnBag", "OnClose_Bag"}, Case{"energy_rewardedq", "energy_rewarded_clse"},
+          Case{"veexballs_rewarded", "vexballs_close_rewarded"}}) {
+        input.cursorVisible = true;  // Tab freed it to reach the bag
+        input.cursorLocked = false;
+        Press(c.open);
+        w.Frame();
+        EXPECT_FALSE(input.cursorLocked) << c.open;
+        Press(c.close);
+        EXPECT_TRUE(input.cursorLocked) << c.close;
+        EXPECT_FALSE(input.cursorVisible) << c.close;
+    }
+    // An offer closed over the open list leaves the pointer free for the list.
+    input.cursorVisible = true;
+    input.cursorLocked = false;
+    Press("OnBag");
+    Press("energy_rewardedq");
+    Press("energy_rewarded_clse");
+    EXPECT_FALSE(input.cursorLocked);
+    // Nor does closing take the pointer from the pause panel.
+    w.engine.time.timeScale = 0.0001;
+    Press("OnClose_Bag");
+    EXPECT_FALSE(input.cursorLocked);
+    w.engine.time.timeScale = 1;
+}
+
 TEST_F(BagScreen, WatchingAVideoUnlocksALockedKindAndRevivesADeadOne) {
     Open();
     BagShared::flarnet_alive = false;
