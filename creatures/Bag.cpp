@@ -161,12 +161,14 @@ void Bag::OnClose_Bag() {
     GiveBackPointer();
 }
 
+bool Bag::WantsPointer() const {
+    return Shown(kindList.get()) || Shown(energy_rewarded.get()) || Shown(vexballs_rewarded.get());
+}
+
 void Bag::GiveBackPointer() {
     // The pointer was freed to reach the bag; with nothing of the bag left
     // open, and the game running, mouse look comes back.
-    if (engine().time.timeScale <= kPausedTimeScale) return;
-    if (Shown(kindList.get()) || Shown(energy_rewarded.get()) || Shown(vexballs_rewarded.get()))
-        return;
+    if (engine().time.timeScale <= kPausedTimeScale || WantsPointer()) return;
     Input& input = engine().input;
     input.cursorVisible = false;
     input.cursorLocked = true;

@@ -64,6 +64,8 @@ public:
     void OnWatchAds(int index);
 
     std::optional<Vector3i> GetCursor(bool inside) const;
+    // The kind list or an offer is open: the pointer must stay free for it.
+    bool WantsPointer() const;
     // The template the kind's saved level calls for.
     const Template& TemplateFor(int index) const;
     int Level(int index) const;

@@ -67,6 +67,8 @@ void Input::BeginFrame() {
     uiRects_.clear();
     lastPanel_ = panel_;
     panel_ = false;
+    lastModal_ = modal_;
+    modal_ = nullptr;
     // Ended fingers were reported for one frame; the rest carry over as still.
     std::erase_if(touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (auto& t : touches) {

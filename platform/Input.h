@@ -112,6 +112,10 @@ public:
     // touch layer then keeps only its menu pads. Read: as of last frame.
     void ShowPanel() { panel_ = true; }
     bool panelShown() const { return lastPanel_; }
+    // A panel that covers and blocks all other UI was drawn this frame (its
+    // object, only ever compared); read: as of last frame.
+    void ShowModal(const void* panel) { modal_ = panel; }
+    const void* modalPanel() const { return lastModal_; }
     // Names of the UI rectangles drawn so far this frame (after a frame: that frame's).
     std::vector<std::string> UiDrawn() const;
     // The centre of the named UI rectangle drawn last frame, if there was one.
@@ -151,4 +155,6 @@ private:
     std::vector<PendingClick> clicks_;
     std::vector<UiHitRect> uiRects_, lastUiRects_;
     bool panel_ = false, lastPanel_ = false;
+    const void* modal_ = nullptr;
+    const void* lastModal_ = nullptr;
 };

@@ -24,8 +24,18 @@ void UiButton::Press() {
         if (at->gameObject().SendMessage(operation) > 0) return;
 }
 
+bool UiButton::Covered() const {
+    const void* modal = engine().input.modalPanel();
+    if (!modal) return false;
+    for (const Transform* at = &transform(); at; at = at->parent())
+        if (&at->gameObject() == modal) return false;
+    return true;
+}
+
 void UiButton::Update() {
-    while (engine().input.ClaimClick(gameObject().name())) Press();
+    // A click on a button under a modal panel is taken and goes nowhere.
+    while (engine().input.ClaimClick(gameObject().name()))
+        if (!Covered()) Press();
 }
 
 void UiButton::OnGUI() {
@@ -55,5 +65,6 @@ void UiButton::OnGUI() {
     // A locked pointer belongs to the game, except on touch screens where
     // taps arrive as pointer presses.
     bool pointerFree = !input.cursorLocked || input.touchControlsShown;
-    if (pointerFree && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) Press();
+    if (pointerFree && hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !Covered())
+        Press();
 }

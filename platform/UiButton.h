@@ -27,6 +27,8 @@ public:
 
     void Update() override;  // scripted clicks
     void OnGUI() override;   // drawing and pointer presses
+    // Under a modal panel drawn last frame, so presses go nowhere.
+    bool Covered() const;
 
 private:
     int presses_ = 0;

@@ -15,7 +15,8 @@ constexpr float kCornerRadius = 6.0f;
 void UiImage::OnGUI() {
     auto rect = UiScreenRect(*this);
     if (!rect) return;
-    if (panel) {
+    if (modal) engine().input.ShowModal(&gameObject());
+    if (panel || modal) {
         // Presses and fingers on a panel are the UI's.
         engine().input.ShowPanel();
         engine().input.AddUiHitRect({rect->x, rect->y, rect->width, rect->height},

@@ -18,6 +18,8 @@ public:
     glm::vec4 color{1.0f};
     // A panel over the game: while it shows, the touch pads step aside.
     bool panel = false;
+    // Covers and blocks every other UI button while it shows (the pause panel).
+    bool modal = false;
 
     void OnGUI() override;
 };

@@ -110,6 +110,7 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
     UiImage& shadeImage = panel.AddComponent<UiImage>();
     shadeImage.color = {0.0f, 0.0f, 0.0f, 0.55f};
     shadeImage.panel = true;
+    shadeImage.modal = true;  // over the whole game: only its own buttons answer
 
     GameObject& box = scene.CreateObject("PauseBox", &panel);
     Place(box, {0.5f, 0.5f}, {0, 0}, {320, 320});
@@ -176,6 +177,8 @@ void BuildGameScene(Scene& scene) {
     controls.AddComponent<TouchControls>();
     controls.SetActive(false);
 
+    // The creature HUD and bag lie under the rating prompt and the pause panel.
+    BuildBagScreen(scene, camera);
     GameObject& manager = BuildPauseManager(scene);
     GameObject& rate = BuildRatingPrompt(scene);
     BuildPausePanel(scene, manager);
@@ -197,5 +200,4 @@ void BuildGameScene(Scene& scene) {
     CreatureSpawner& spawn = spawner.AddComponent<CreatureSpawner>();
     spawn.vexlings = WildSlotTemplates();
     spawn.balls = BallPickupTemplate();
-    BuildBagScreen(scene, camera);
 }

@@ -1,5 +1,7 @@
 #include "shell/GUIManager.h"
 
+#include "creatures/Bag.h"
+#include "shell/CanvasRate.h"
 #include "shell/PauseMessages.h"
 
 #include "platform/Engine.h"
@@ -23,9 +25,13 @@ void GUIManager::OnPause() {
 }
 
 void GUIManager::OnResume() {
+    // A prompt or the bag left open under the pause panel keeps the pointer.
+    const Bag* bag = scene().FindObjectOfType<Bag>();
+    const bool panelOpen =
+        scene().FindObjectOfType<CanvasRate>() != nullptr || (bag && bag->WantsPointer());
     Input& input = engine().input;
-    input.cursorVisible = false;
-    input.cursorLocked = true;
+    input.cursorVisible = panelOpen;
+    input.cursorLocked = !panelOpen;
     engine().time.timeScale = 1;
 }
 
