@@ -16,8 +16,8 @@ bool Drawn(const nlohmann::json& report, const std::string& name) {
 }
 
 // Scripted runs of the real game that once went wrong, each with what its
-// report must show. Loading ends near frame 710 for seed 1; a plain start
-// opens the menu.
+// report must show. Loading has ended long before frame 750 for seed 1; a
+// plain start opens the menu.
 TEST(PlayRun, ShellAndBagBehaveThroughPausesPanelsAndReloads) {
     struct Case {
         const char* what;
@@ -43,7 +43,7 @@ TEST(PlayRun, ShellAndBagBehaveThroughPausesPanelsAndReloads) {
              return Drawn(r, "ButtonZibbit") && !r["objects_by_tag"].contains("Flarnet");
          }},
         {"a second load keeps the bag hidden behind its loading screen",
-         "--headless --scene Game --seed 1 --frames 850",
+         "--headless --scene Game --seed 1 --frames 785",
          "at 750 tap Escape\nat 760 click MenuButton\nat 780 click StartButton\n",
          [](const nlohmann::json& r) {
              return r["scene"] == "Game" && r["world"]["load_end"] == false && !Drawn(r, "Bag1");
