@@ -95,7 +95,10 @@ struct LitWorld {
                     if (r && r->dirty()) continue;
                     std::unique_ptr<Mesh> fresh = ChunkBuilder::BuildChunk(nullptr, *chunk);
                     const Mesh* now = r && r->filter ? r->filter->mesh.get() : nullptr;
-                    std::string name = " " + chunk->GetPosition().ToString();
+                    // Appended, not " " + string: GCC 12 misreads that inlined concatenation
+                    // as an overlapping copy (-Wrestrict).
+                    std::string name = " ";
+                    name += chunk->GetPosition().ToString();
                     if (!fresh && !now) continue;
                     bool sameGeometry = fresh && now && SameGeometry(*fresh, *now);
                     if (!sameGeometry) {
