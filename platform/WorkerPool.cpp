@@ -6,7 +6,17 @@
 #include <sched.h>
 #endif
 
+namespace {
+// A browser build without threads runs every job inline.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
+}  // namespace
+
 WorkerPool::WorkerPool(int threads) {
+    if (!kThreadsAvailable) threads = 0;
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -41,6 +51,7 @@ int WorkerPool::RunInline(Clock::time_point deadline) {
 }
 
 int WorkerPool::DefaultThreads() {
+    if (!kThreadsAvailable) return 0;
     int hardware = int(std::thread::hardware_concurrency());
 #ifdef __linux__
     // The cores this process may run on (taskset, containers), not the machine's.
