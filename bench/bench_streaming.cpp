@@ -2,8 +2,11 @@
 // how many columns the pool builds per second of wall time.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,16 @@
 namespace {
 
 constexpr int kFrames = 6000;
+
+// Resident memory now, in MiB (Linux).
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 constexpr double kDt = 1.0 / 60.0;
 
 // 6000 frames of a player moving at twice walking speed along a slow curve,
@@ -32,6 +45,7 @@ void BM_StreamWalk(benchmark::State& state) {
     std::vector<double> frameMs;
     double wall = 0;
     int columns = 0, unbuiltFrames = 0;
+    double rssThird = 0, rssEnd = 0;
     for (auto _ : state) {
         EngineConfig config = QuietConfig();
         config.settings = {{"view_distance", std::to_string(viewDistance)},
@@ -63,7 +77,9 @@ void BM_StreamWalk(benchmark::State& state) {
             frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
             const Vector3i c = WorldGenerator::CameraColumn(at.x, at.z);
             if (!streamer->IsColumnBuilt(c.x, c.z)) ++unbuiltFrames;
+            if (f == kFrames / 3) rssThird = ResidentMiB();
         }
+        rssEnd = ResidentMiB();
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         columns = streamer->GetStats().columnsBuilt - before;
         WorldGeneratorShared::load_end = false;
@@ -74,6 +90,9 @@ void BM_StreamWalk(benchmark::State& state) {
     state.counters["median_frame_ms"] = frameMs[frameMs.size() / 2];
     state.counters["columns_per_s"] = double(columns) / wall;
     state.counters["frames_unbuilt_under_player"] = unbuiltFrames;
+    // Far columns are unloaded: memory after a third of the walk and at its end.
+    state.counters["rss_mib_third"] = rssThird;
+    state.counters["rss_mib_end"] = rssEnd;
 }
 BENCHMARK(BM_StreamWalk)->Args({6, 2})->Args({12, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
 
