@@ -8,6 +8,7 @@
 void WorldHold::Start() {
     if (WorldGenerator* s = scene().FindObjectOfType<WorldGenerator>())
         streamer_ = s->ref<WorldGenerator>();
+    Update();  // before the first physics step
 }
 
 void WorldHold::Update() {
