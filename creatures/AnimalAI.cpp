@@ -12,6 +12,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/SavedGameKey.h"
 #include "platform/UiText.h"
 
 using namespace creature;
@@ -98,7 +99,8 @@ void AnimalAI::Update() {
         VexlingPlayerShared::fight_vexling = false;
         if (PlayerAIShared::battle_count > 0) --PlayerAIShared::battle_count;
         if (GameObject* c = PlayerAIShared::vexling_player.get()) {
-            if (e.keys.GetInt(LevelKey(c->tag())) < 50 && VexlingPlayerShared::level > 0)
+            if (ReadSavedKey(e.keys, LevelKey(c->tag())) < SavedRange::kMaxLevel &&
+                VexlingPlayerShared::level > 0)
                 VexlingPlayerShared::experience_vexling +=
                     40.0f * float(random_lvl) / float(VexlingPlayerShared::level);
         }

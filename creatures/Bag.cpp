@@ -1,5 +1,6 @@
 #include "creatures/Bag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "creatures/CreatureMath.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/SavedGameKey.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "world/Map.h"
@@ -19,7 +21,7 @@ constexpr int kFlarnet = 1;
 constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
 
 bool Locked(const SavedKeys& keys, const CompanionKind& kind) {
-    return !kind.unlockKey.empty() && keys.GetInt(kind.unlockKey) == 0;
+    return !kind.unlockKey.empty() && ReadSavedKey(keys, kind.unlockKey) == 0;
 }
 void SetText(GameObject* o, const std::string& text) {
     if (auto* t = o ? o->GetComponent<UiText>() : nullptr) t->text = text;
@@ -27,7 +29,7 @@ void SetText(GameObject* o, const std::string& text) {
 }  // namespace
 
 int Bag::Level(int index) const {
-    return engine().keys.GetInt(kCompanionKinds[size_t(index)].levelKey);
+    return ReadSavedKey(engine().keys, kCompanionKinds[size_t(index)].levelKey);
 }
 
 void Bag::Start() {
@@ -39,7 +41,7 @@ void Bag::Start() {
 
     SavedKeys& keys = engine().keys;
     for (const CompanionKind& kind : kCompanionKinds)
-        if (keys.GetInt(kind.levelKey) == 0) keys.SetInt(kind.levelKey, 1);
+        if (ReadSavedKey(keys, kind.levelKey) == 0) keys.SetInt(kind.levelKey, 1);
 
     for (int i = 0; i < 7; ++i) {
         const int level = Level(i);
@@ -71,7 +73,7 @@ void Bag::Start() {
     color_green = {0.117f, 1.0f, 0.0f, 1.0f};
 
     for (const CompanionKind& kind : kCompanionKinds)
-        if (!kind.unlockKey.empty() && keys.GetInt(kind.levelKey) > 1)
+        if (!kind.unlockKey.empty() && ReadSavedKey(keys, kind.levelKey) > 1)
             keys.SetInt(kind.unlockKey, 1);
     UnlockChain();
 }
@@ -79,7 +81,7 @@ void Bag::Start() {
 void Bag::UnlockChain() {
     SavedKeys& keys = engine().keys;
     for (size_t i = 1; i < kCompanionKinds.size(); ++i)
-        if (keys.GetInt(kCompanionKinds[i - 1].levelKey) > 2)
+        if (ReadSavedKey(keys, kCompanionKinds[i - 1].levelKey) > 2)
             keys.SetInt(kCompanionKinds[i].unlockKey, 1);
 }
 
@@ -192,7 +194,8 @@ void Bag::On_energy_button() {
 void Bag::OnBallsGet() {
     ShowVideo();
     Show(vexballs_rewarded.get(), false);
-    BallThrowerShared::balls_count += 5;
+    BallThrowerShared::balls_count =
+        std::min(BallThrowerShared::balls_count + 5, SavedRange::kMaxBalls);
     engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
 }
 

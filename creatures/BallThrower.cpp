@@ -1,23 +1,26 @@
 #include "creatures/BallThrower.h"
 
+#include <algorithm>
+
 #include "creatures/CreatureMath.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/SavedGameKey.h"
 
 using namespace creature;
 
 void BallThrower::Start() {
     Show(outOfBallsText.get(), false);
     SavedKeys& keys = engine().keys;
-    if (keys.GetInt(SavedKey::First_Time) != 0) {
-        balls_count = keys.GetInt(SavedKey::Balls);
+    if (ReadSavedKey(keys, SavedKey::First_Time) != 0) {
+        balls_count = ReadSavedKey(keys, SavedKey::Balls);
     } else {
         keys.SetInt(SavedKey::First_Time, 1);
         balls_count = FIRST_BALLS;
         keys.SetInt(SavedKey::Balls, FIRST_BALLS);
     }
     coolDownLeft = 0;
-    Show(ballReadyIndicator.get(), true);
+    Show(ballReadyIndicator.get(), balls_count >= 1);  // nothing to throw: not ready
     if (GameObject* c = scene().FindWithTag(Tag::MainCamera)) aimCamera = c->ref();
 }
 
@@ -45,6 +48,7 @@ void BallThrower::Update() {
         scene().Instantiate(thrownBall, from->transform().position(), rot);
     }
     if (coolDownLeft <= 0 && balls_count >= 1) Show(ballReadyIndicator.get(), true);
+    if (balls_count < 1) Show(ballReadyIndicator.get(), false);
 }
 
 void ThrownBall::Start() {
@@ -60,7 +64,8 @@ void ThrownBall::Update() {
 
 void Balls::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::Hand)) return;
-    BallThrowerShared::balls_count += PER_PICKUP;
+    BallThrowerShared::balls_count =
+        std::min(BallThrowerShared::balls_count + PER_PICKUP, SavedRange::kMaxBalls);
     engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
     scene().Destroy(gameObject());
 }

@@ -9,6 +9,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/SavedGameKey.h"
 
 using namespace creature;
 
@@ -47,13 +48,13 @@ void VexlingPlayer::Start() {
     Show(level_up.get(), false);
     if (handsModel) handsAnimator = handsModel->GetComponent<Animator>();
     SavedKeys& keys = engine().keys;
-    if (keys.GetInt(LevelKeyName()) == 0) keys.SetInt(LevelKeyName(), 1);
-    if (keys.GetInt(ExpKeyName()) == 0) keys.SetInt(ExpKeyName(), 1);
+    if (ReadSavedKey(keys, LevelKeyName()) == 0) keys.SetInt(LevelKeyName(), 1);
+    if (ReadSavedKey(keys, ExpKeyName()) == 0) keys.SetInt(ExpKeyName(), 1);
     Show(drizzopMist.get(), false);
 
     nearPlayer = false;
     nearEnemy = false;
-    level = keys.GetInt(LevelKeyName());
+    level = ReadSavedKey(keys, LevelKeyName());
     HP_vexling = 100;
     PlayerAIShared::vexling_player = gameObject().ref();
 
@@ -65,7 +66,7 @@ void VexlingPlayer::Start() {
     pos_z = Trunc(pos.z);
     motor = gameObject().GetComponent<CharacterMotor>();
 
-    experience_vexling = float(keys.GetInt(ExpKeyName()));
+    experience_vexling = float(ReadSavedKey(keys, ExpKeyName()));
     currentEnemy.reset();
     fight_vexling = false;
     TargetMove_Player();
@@ -99,15 +100,16 @@ void VexlingPlayer::Update() {
         scene().Destroy(gameObject());
     }
 
-    if (EveryNth(e, 20) && keys.GetInt(LevelKeyName()) == MAX_LEVEL) experience_vexling = 100;
+    if (EveryNth(e, 20) && ReadSavedKey(keys, LevelKeyName()) == MAX_LEVEL)
+        experience_vexling = 100;
 
-    if (experience_vexling >= 100 && keys.GetInt(LevelKeyName()) != MAX_LEVEL) {
+    if (experience_vexling >= 100 && ReadSavedKey(keys, LevelKeyName()) < MAX_LEVEL) {
         experience_vexling = experience_vexling - 100 + 1;
-        keys.SetInt(LevelKeyName(), keys.GetInt(LevelKeyName()) + 1);
+        keys.SetInt(LevelKeyName(), ReadSavedKey(keys, LevelKeyName()) + 1);
         HP_vexling = 100;
         ++levelUps_;
         StartCoroutine(LevelUpRoutine());
-        level = keys.GetInt(LevelKeyName());
+        level = ReadSavedKey(keys, LevelKeyName());
         e.log.Debug(std::to_string(level));
     }
 

@@ -11,6 +11,7 @@
 #include "platform/CpuClock.h"
 #include "platform/Engine.h"
 #include "platform/GameNames.h"
+#include "platform/SavedGameKey.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 
@@ -135,7 +136,8 @@ void WorldGenerator::EndLoading(GameObject* loading, GameObject* controlsRig) {
     stats.loadEndFrame = engine().time.frameCount;
     stats.loadEndSeconds = WallSeconds() - awakeWall;
     if (controlsRig) controlsRig->SetActive(true);
-    if (engine().keys.GetInt(SavedKey::FirstTime) >= 2 && engine().keys.GetInt(SavedKey::Rate) == 0)
+    if (ReadSavedKey(engine().keys, SavedKey::FirstTime) >= 2 &&
+        ReadSavedKey(engine().keys, SavedKey::Rate) == 0)
         if (GameObject* o = canvas_Rate.get()) o->SetActive(true);
 }
 

@@ -2,11 +2,12 @@
 
 #include "creatures/GameState.h"
 #include "platform/Engine.h"
+#include "platform/SavedGameKey.h"
 #include "shell/StorePage.h"
 
 void MenuGL::StartGame() {
     SavedKeys& keys = engine().keys;
-    keys.SetInt(SavedKey::FirstTime, keys.GetInt(SavedKey::FirstTime) + 1);
+    keys.SetInt(SavedKey::FirstTime, ReadSavedKey(keys, SavedKey::FirstTime) + 1);
     if (engine().HasScene("Game")) engine().LoadScene("Game");
 }
 

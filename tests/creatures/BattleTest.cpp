@@ -256,6 +256,23 @@ TEST_F(Battle, WithoutBallsThePressShowsTheMessageOnlyAfterTheCoolDown) {
     EXPECT_FALSE(Shown(thrower->ballReadyIndicator));
 }
 
+TEST_F(Battle, StoredBallsOutOfRangeAndTheReadyIndicatorFollowTheCount) {
+    struct Case {
+        int stored, balls;
+        bool ready;
+    };
+    for (const Case c : {Case{-5, 0, false}, Case{0, 0, false}, Case{2147483647, 1'000'000, true},
+                         Case{3, 3, true}}) {
+        w.engine.keys.SetInt("Balls", c.stored);
+        BallThrower& t = w.player->AddComponent<BallThrower>();
+        t.ballReadyIndicator = thrower->ballReadyIndicator;
+        w.Frame();
+        EXPECT_EQ(BallThrowerShared::balls_count, c.balls) << c.stored;
+        EXPECT_EQ(Shown(thrower->ballReadyIndicator), c.ready) << c.stored;
+        t.SetEnabled(false);
+    }
+}
+
 TEST_F(Battle, TheHandPicksUpBallsForFive) {
     BallThrowerShared::balls_count = 0;
     w.engine.scene().Instantiate({"Pickup",

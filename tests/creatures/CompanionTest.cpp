@@ -71,6 +71,24 @@ TEST_F(Companion, LevelUpAtAHundredKeepsTheRestAndLogsTheLevel) {
     EXPECT_EQ(keys.GetInt("Mirri_exp"), 36) << "saved every 20 frames";
 }
 
+TEST_F(Companion, AStoredLevelPastFiftyIsHeldAtFiftyAndNeverOverflows) {
+    for (const int stored : {51, 2147483647}) {
+        keys.SetInt("Leafro_lvl", stored);
+        keys.SetInt("Leafro_exp", 2147483647);
+        VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
+        EXPECT_EQ(VexlingPlayerShared::level, 50) << stored;
+        EXPECT_EQ(VexlingPlayerShared::experience_vexling, 100.0f) << stored;
+        VexlingPlayerShared::experience_vexling = 250;
+        w.Frame(21);
+        EXPECT_EQ(c.levelUps(), 0) << stored;
+        EXPECT_EQ(keys.GetInt("Leafro_lvl"), stored) << "left as stored, read as 50";
+        EXPECT_EQ(VexlingPlayerShared::level, 50) << stored;
+        w.engine.scene().Destroy(c.gameObject());
+        PlayerAIShared::vexling_player.reset();
+        w.Frame();
+    }
+}
+
 TEST_F(Companion, AtLevelFiftyExperienceIsHeldAndNoLevelUpHappens) {
     keys.SetInt("Drizzop_lvl", 50);
     keys.SetInt("Drizzop_exp", 100);

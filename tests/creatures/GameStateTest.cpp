@@ -4,6 +4,8 @@
 #include <string>
 
 #include "creatures/GameState.h"
+#include "platform/Log.h"
+#include "platform/SavedGameKey.h"
 
 TEST(GameState, KindKeysFollowTheTags) {
     std::set<std::string> tags;
@@ -58,3 +60,38 @@ TEST(GameState, AliveFlagsAndResetToProcessDefaults) {
     EXPECT_FALSE(WorldGeneratorShared::load_end);
     EXPECT_FALSE(PlayerAIShared::vexling_player);
 }
+
+namespace {
+
+TEST(SavedRange, StoredValuesBeyondTheirRangeReadBackClamped) {
+    struct Case {
+        std::string key;
+        int stored, read;
+    };
+    const Case cases[] = {
+        {"Zibbit_lvl", 2147483647, 50},
+        {"Mirri_lvl", 51, 50},
+        {"Mirri_lvl", -3, 0},
+        {"Mirri_lvl", 17, 17},
+        {"Wobbet_exp", 1000, 100},
+        {"Wobbet_exp", -1, 0},
+        {"Balls", -5, 0},
+        {"Balls", 2147483647, SavedRange::kMaxBalls},
+        {"Balls", 12, 12},
+        {"Flarn_unlock", 7, 1},
+        {"Leafro_unlock", -2, 0},
+        {"Rate", 3, 1},
+        {"First_Time", -1, 0},
+        {"FirstTime", -4, 0},
+        {"FirstTime", 2147483647, SavedRange::kMaxStarts},
+    };
+    Log log;
+    SavedKeys keys("", log);  // in memory
+    for (const Case& c : cases) {
+        keys.SetInt(c.key, c.stored);
+        EXPECT_EQ(ReadSavedKey(keys, c.key), c.read) << c.key << " stored as " << c.stored;
+    }
+    EXPECT_EQ(ReadSavedKey(keys, "Never_lvl"), 0) << "absent reads as 0";
+}
+
+}  // namespace
