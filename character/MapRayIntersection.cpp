@@ -83,6 +83,36 @@ std::optional<MapRayHit> MapRayIntersection::Hit(const Map& map, const Ray& ray,
     return hit;
 }
 
+std::optional<float> MapRayIntersection::SolidDistance(const Map& map, const Ray& ray,
+                                                       float distance, int* axis) {
+    const glm::vec3 o = ray.origin, d = ray.direction;
+    int cell[3] = {Round(o.x), Round(o.y), Round(o.z)};
+    int step[3];
+    float tMax[3], tDelta[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::abs(d[i]) > std::numeric_limits<float>::denorm_min())) {
+            step[i] = 0;
+            tMax[i] = tDelta[i] = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        step[i] = d[i] > 0 ? 1 : -1;
+        tMax[i] = (float(cell[i]) + 0.5f * float(step[i]) - o[i]) / d[i];  // to the cell's far face
+        tDelta[i] = 1.0f / std::abs(d[i]);
+    }
+    if (map.GetBlock(cell[0], cell[1], cell[2]).IsSolid()) return 0.0f;
+    for (;;) {
+        const int a = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+        const float t = tMax[a];
+        if (!(t <= distance)) return std::nullopt;
+        cell[a] += step[a];
+        tMax[a] += tDelta[a];
+        if (map.GetBlock(cell[0], cell[1], cell[2]).IsSolid()) {
+            if (axis) *axis = a;
+            return t;
+        }
+    }
+}
+
 std::optional<glm::vec3> MapRayIntersection::Intersection(const Map& map, const Ray& ray,
                                                           float distance) {
     const std::optional<MapRayHit> hit = Hit(map, ray, distance);

@@ -40,6 +40,11 @@ public:
     static std::optional<glm::vec3> Intersection(const Map& map, const Ray& ray, float distance);
     // The same hit with its block and face.
     static std::optional<MapRayHit> Hit(const Map& map, const Ray& ray, float distance);
+    // How far along the ray it first enters a solid block, within `distance`
+    // (0 when it starts inside one): cell by cell, so long rays stay cheap.
+    // `axis`, if given, gets the axis of the face it entered through.
+    static std::optional<float> SolidDistance(const Map& map, const Ray& ray, float distance,
+                                              int* axis = nullptr);
     // The ray parameter where it meets the unit cube centred on `blockPos`
     // (where it leaves the cube if it starts inside), or kMiss.
     static float BlockRayIntersection(glm::vec3 blockPos, const Ray& ray);

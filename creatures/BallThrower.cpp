@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "character/MapRayIntersection.h"
 #include "creatures/CreatureMath.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SavedGameKey.h"
+#include "world/Map.h"
 
 using namespace creature;
 
@@ -54,7 +56,30 @@ void BallThrower::Update() {
 void ThrownBall::Start() {
     time_live = LIFETIME;
     rg = gameObject().GetComponent<Rigidbody>();
+    map = scene().FindObjectOfType<Map>();
     if (rg) rg->AddImpulse(transform().rotation() * glm::vec3(0, 0, PUSH));
+}
+
+void ThrownBall::FixedUpdate() {
+    if (landed || !rg || !map) return;
+    // The move this step's physics will make, as the body integrates it.
+    const float dt = float(engine().time.fixedDeltaTime);
+    const glm::vec3 v =
+        rg->velocity + (rg->useGravity ? engine().physics.gravity * dt : glm::vec3(0));
+    const float length = glm::length(v * dt);
+    if (!(length > 0)) return;
+    const glm::vec3 from = transform().position(), dir = v * dt / length;
+    int axis = 1;
+    const std::optional<float> t =
+        MapRayIntersection::SolidDistance(*map, {from, dir}, length + RADIUS, &axis);
+    if (!t) return;
+    // Rests against the face of the block it would have entered.
+    glm::vec3 rest = from + dir * *t;
+    rest[axis] -= (dir[axis] > 0 ? 1.0f : -1.0f) * RADIUS;
+    transform().SetPosition(rest);
+    rg->velocity = glm::vec3(0.0f);
+    rg->isKinematic = true;
+    landed = true;
 }
 
 void ThrownBall::Update() {

@@ -4,6 +4,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 
+class Map;
 class Rigidbody;
 
 // On the player: throws balls from the hand along the view, 3 s apart.
@@ -26,13 +27,19 @@ public:
 };
 
 // On a thrown ball: the launch push and a 4 s life.
+// It lands on the blocks of the map: blocks have no colliders, so each
+// physics step's move is checked against them first.
 class ThrownBall : public Component {
 public:
     static constexpr float LIFETIME = 4;
     static constexpr float PUSH = 14;
+    static constexpr float RADIUS = 0.2f;  // the ball's trigger sphere
     Rigidbody* rg = nullptr;
+    Map* map = nullptr;
     float time_live = LIFETIME;
+    bool landed = false;
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
 };
 

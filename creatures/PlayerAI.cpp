@@ -1,13 +1,16 @@
 #include "creatures/PlayerAI.h"
 
+#include "character/MapRayIntersection.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/VexlingPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "world/Map.h"
 
 using namespace creature;
 
 void PlayerAI::Start() {
+    if (Map* m = scene().FindObjectOfType<Map>()) map = m->ref<Map>();
     Show(text_energy.get(), false);
     time_respawn_energy = -100;
     battle_count = MAX_ENERGY;
@@ -47,6 +50,10 @@ void PlayerAI::CastBattleRay() {
     // Solid colliders only: the ray starts inside the player's own trigger area.
     auto hit = engine().physics.Raycast(scene(), t.position(), t.forward(), RAY_LENGTH, false);
     if (!hit || IsCompanionTag(hit->collider->gameObject().tag())) return;
+    // Blocks have no colliders: a creature behind a hill is out of the ray's reach.
+    if (const Map* m = map.get())
+        if (MapRayIntersection::SolidDistance(*m, {t.position(), t.forward()}, hit->distance))
+            return;
     GameObject* c = vexling_player.get();
     auto* companion = c ? c->GetComponent<VexlingPlayer>() : nullptr;
     if (!companion) return;

@@ -3,6 +3,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+class Map;
+
 // On the player: the energy counter and the battle ray that picks the
 // companion's target; tells the companion whether it is near the player.
 class PlayerAI : public Component, public PlayerAIShared {
@@ -16,6 +18,7 @@ public:
     float time_respawn_energy = -100;
     Ref<GameObject> text_energy;  // the out-of-energy message
     float messageTimeLeft = 0;
+    Ref<Map> map;  // the ray stops at its blocks
 
     void Start() override;
     void Update() override;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,34 @@ TEST(MapRay, HitNamesTheBlockAndTheCellsOnBothSidesOfTheCrossedFace) {
         ASSERT_TRUE(point) << c.what;
         EXPECT_EQ(*point, hit->point) << c.what;
     }
+}
+
+TEST(MapRay, SolidDistanceMatchesTheBoxScanOnRandomRays) {
+    // Cell by cell against the whole-box scan, over a random stone field.
+    CharacterWorld w;
+    std::mt19937 rng(12);
+    std::uniform_int_distribution<int> cell(-8, 8);
+    for (int i = 0; i < 300; ++i) w.Put(w.stone, cell(rng), cell(rng) + 10, cell(rng));
+    std::uniform_real_distribution<float> pos(-8.0f, 8.0f), unit(-1.0f, 1.0f);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const glm::vec3 o(pos(rng), pos(rng) + 10, pos(rng));
+        if (w.map
+                ->GetBlock(int(std::nearbyint(o.x)), int(std::nearbyint(o.y)),
+                           int(std::nearbyint(o.z)))
+                .IsSolid())
+            continue;
+        glm::vec3 d(unit(rng), unit(rng), unit(rng));
+        if (glm::length(d) < 0.1f) continue;
+        const Ray ray{o, glm::normalize(d)};
+        const std::optional<glm::vec3> box = MapRayIntersection::Intersection(*w.map, ray, 10.0f);
+        const std::optional<float> cells = MapRayIntersection::SolidDistance(*w.map, ray, 10.0f);
+        ASSERT_EQ(box.has_value(), cells.has_value()) << "ray " << i;
+        if (!box) continue;
+        ++hits;
+        EXPECT_NEAR(*cells, glm::length(*box - o), 1e-3f) << "ray " << i;
+    }
+    EXPECT_GT(hits, 500) << "the field is dense enough to test something";
 }
 
 TEST(MapRay, DiagonalRayFindsTheNearestOfTheBox) {

@@ -118,6 +118,44 @@ TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
     EXPECT_EQ(PlayerAIShared::battle_count, 5) << "the ray spends no energy";
 }
 
+TEST_F(Battle, TheRayStopsAtBlocksBetweenThePlayerAndTheCreature) {
+    // The ray leaves the eye at (0, 61.5, 0) along +z.
+    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    struct Case {
+        const char* what;
+        int wallY;  // a stone wall two high across the ray at z 30; none below 0
+        bool picked;
+    };
+    for (const Case k : {Case{"open view", -1, true}, Case{"a hill in the way", 61, false},
+                         Case{"a wall below the line", 58, true}}) {
+        c.currentEnemy.reset();
+        VexlingPlayerShared::fight_vexling = false;
+        if (k.wallY >= 0)
+            for (int y : {k.wallY, k.wallY + 1}) w.Floor(y, -3, 3, 30, 30);
+        GameObject& wild = w.Wild("Nibbor", {0, 61, 80}).gameObject();
+        Press("AttackRay");
+        EXPECT_EQ(c.currentEnemy.get(), k.picked ? &wild : nullptr) << k.what;
+        w.engine.scene().Destroy(wild);
+        if (k.wallY >= 0)
+            for (int y : {k.wallY, k.wallY + 1})
+                for (int x = -3; x <= 3; ++x) w.map->SetBlock(nullptr, x, y, 30);
+        w.Frame();
+    }
+}
+
+TEST_F(Battle, AThrownBallLandsOnTheGroundAndStaysThere) {
+    w.Floor(57, -10, 10, -10, 40);  // top at 57.5, below the hand
+    Press("Kaptoball");
+    GameObject* ball = w.engine.scene().FindWithTag("KaptoBall");
+    ASSERT_NE(ball, nullptr);
+    w.Seconds(2);
+    const glm::vec3 rest = ball->transform().position();
+    EXPECT_NEAR(rest.y, 57.5f + ThrownBall::RADIUS, 0.05f) << "on the floor, not in it";
+    EXPECT_GT(rest.z, 1.0f) << "it flew first";
+    w.Seconds(1);
+    EXPECT_EQ(ball->transform().position(), rest);
+}
+
 TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
     AnimalAI& wild = w.Wild("Nibbor", {0, 61, 20});
     Press("AttackRay");  // no companion: nothing to do, nothing breaks
