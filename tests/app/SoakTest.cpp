@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -20,6 +22,8 @@
 #include "creatures/GameState.h"
 #include "creatures/PlayerAI.h"
 #include "creatures/VexlingPlayer.h"
+#include "platform/Camera.h"
+#include "platform/CameraMatrices.h"
 #include "platform/GameNames.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
@@ -30,6 +34,10 @@ namespace {
 
 constexpr int64_t kFrames = 36'000;  // ten minutes at 60 frames a second
 constexpr int64_t kCheckEvery = 300;
+// Look input per degree off target: a fraction of the gap a frame, so the
+// view settles instead of swinging (the look turns 5 degrees per unit).
+constexpr float kAimGain = 0.04f;
+constexpr int64_t kPauseFrames = 45;  // shorter than any activity, so play goes on
 constexpr double kMaxPeakMiB = 768;
 constexpr double kMaxSecondHalfGrowthMiB = 48;
 
@@ -49,7 +57,7 @@ double CurrentRssMiB() {
 // A player that picks a random activity every few seconds and plays it.
 class RandomPlayer {
 public:
-    explicit RandomPlayer(uint64_t seed) : rng_(seed) {}
+    RandomPlayer(Engine& engine, uint64_t seed) : engine_(engine), rng_(seed) {}
 
     void Play(Input& input, int64_t frame) {
         for (auto& b : taps_) input.SetButton(b, false);
@@ -59,7 +67,7 @@ public:
         if (frame >= segmentEnd_) NextActivity(frame);
 
         input.SetAxis("Horizontal", move_.x);
-        input.SetAxis("Vertical", move_.y);
+        input.SetAxis("Vertical", move_.y);  // fighting walks up to its target instead
         input.AddAxis("Mouse X", Uniform(-look_, look_));
         input.AddAxis("Mouse Y", Uniform(-look_, look_) * 0.5f);
         input.SetButton("Jump", jumping_);
@@ -75,7 +83,8 @@ public:
                 if (t % 45 == 0) Tap(input, "Kaptoball");
                 break;
             case Activity::Fight:
-                if (t % 30 == 0) Tap(input, "AttackRay");
+                AimAtNearestWild(input);
+                if (t % 30 == 29) Tap(input, "AttackRay");
                 break;
             case Activity::Field: {
                 // Look down at the ground in front, then pick a kind from the bag.
@@ -85,7 +94,7 @@ public:
                 break;
             }
             case Activity::Pause:
-                if (t == 0 || t == 90) TapKey(input, Key::Escape);
+                if (t == 0 || t == kPauseFrames) TapKey(input, Key::Escape);  // and back
                 break;
             case Activity::Walk:
             case Activity::Count:
@@ -98,13 +107,37 @@ public:
 private:
     enum class Activity { Walk, Build, Remove, Throw, Fight, Field, Pause, Count };
 
+    // Turns the view toward the nearest wild creature a little each frame
+    // (and walks up to it), so that the battle ray can find it.
+    void AimAtNearestWild(Input& input) {
+        Camera* camera = FindMainCamera(engine_.scene());
+        if (!camera) return;
+        const Transform& eye = camera->transform();
+        const AnimalAI* nearest = nullptr;
+        float best = 60;
+        for (AnimalAI* wild : engine_.scene().FindObjectsOfType<AnimalAI>()) {
+            float d = glm::distance(wild->transform().position(), eye.position());
+            if (d < best) best = d, nearest = wild;
+        }
+        if (!nearest) return;
+        glm::vec3 to = nearest->transform().position() + glm::vec3(0, 0.5f, 0) - eye.position();
+        glm::vec3 f = eye.forward();
+        auto wrap = [](float deg) { return std::remainder(deg, 360.0f); };
+        float yawError = wrap(glm::degrees(std::atan2(to.x, to.z) - std::atan2(f.x, f.z)));
+        float pitchError = glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z))) -
+                                        std::asin(std::clamp(f.y, -1.0f, 1.0f)));
+        input.AddAxis("Mouse X", std::clamp(yawError * kAimGain, -4.0f, 4.0f));
+        input.AddAxis("Mouse Y", std::clamp(pitchError * kAimGain, -4.0f, 4.0f));
+        input.SetAxis("Vertical", best > 6 && std::abs(yawError) < 30 ? 1.0f : 0.0f);
+    }
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
     void NextActivity(int64_t frame) {
         activity_ = Activity(std::uniform_int_distribution<int>(0, int(Activity::Count) - 1)(rng_));
         ++counts_[size_t(activity_)];
         segmentStart_ = frame;
         segmentEnd_ = frame + std::uniform_int_distribution<int64_t>(60, 400)(rng_);
-        bool still = activity_ == Activity::Pause || activity_ == Activity::Field;
+        bool still = activity_ == Activity::Pause || activity_ == Activity::Field ||
+                     activity_ == Activity::Fight;
         move_ = still ? glm::vec2(0) : glm::vec2(Uniform(-1, 1), Uniform(-1, 1));
         jumping_ = !still && Uniform(0, 1) < 0.3f;  // in water this swims up
         look_ = still ? 0.0f : Uniform(0, 4);
@@ -122,6 +155,7 @@ private:
         mouseTaps_.push_back(button);
     }
 
+    Engine& engine_;
     std::mt19937_64 rng_;
     Activity activity_ = Activity::Walk;
     int64_t segmentStart_ = 0, segmentEnd_ = 0;
@@ -166,14 +200,16 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     engine.SetBackend(backend.get());
     RegisterScenes(engine);
     engine.LoadScene("Game");
-    RandomPlayer player(7);
+    RandomPlayer player(engine, 7);
     engine.inputSource = [&](Input& input, int64_t frame) { player.Play(input, frame); };
 
     double halfRss = 0, halfPeak = 0;
     const Map* map = nullptr;
     int64_t eyeInBlockFrames = 0;
+    int lowestEnergy = PlayerAI::MAX_ENERGY;
     for (int64_t frame = 1; frame <= kFrames; ++frame) {
         engine.Frame(1.0 / 60);
+        lowestEnergy = std::min(lowestEnergy, PlayerAI::battle_count);
         if (!map) map = engine.scene().FindObjectOfType<Map>();
         if (map && EyeInsideOpaqueBlock(engine.scene(), *map) && eyeInBlockFrames++ == 0)
             ADD_FAILURE() << "frame " << frame << ": the camera's eye is inside a block";
@@ -191,12 +227,15 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     for (int n : player.counts()) EXPECT_GT(n, 0) << "every activity was played";
     nlohmann::json report;
     AddPlayerReport(engine.scene(), report);
-    std::printf("soak: player %s; energy %d, balls %d, wild creatures %zu, companions %zu\n",
-                report["player"].dump().c_str(), PlayerAI::battle_count, BallThrower::balls_count,
-                engine.scene().FindObjectsOfType<AnimalAI>().size(),
-                engine.scene().FindObjectsOfType<VexlingPlayer>().size());
+    std::printf(
+        "soak: player %s; energy %d (lowest %d), balls %d, wild creatures %zu, "
+        "companions %zu\n",
+        report["player"].dump().c_str(), PlayerAI::battle_count, lowestEnergy,
+        BallThrower::balls_count, engine.scene().FindObjectsOfType<AnimalAI>().size(),
+        engine.scene().FindObjectsOfType<VexlingPlayer>().size());
     EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
     EXPECT_EQ(eyeInBlockFrames, 0);
+    EXPECT_LT(lowestEnergy, PlayerAI::MAX_ENERGY) << "battles were fought";
     EXPECT_LT(peak, kMaxPeakMiB);
     EXPECT_LT(endRss - halfRss, kMaxSecondHalfGrowthMiB);
     EXPECT_LT(peak - halfPeak, kMaxSecondHalfGrowthMiB);
