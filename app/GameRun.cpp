@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "generation/LoadState.h"
 #include "platform/CpuClock.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
@@ -29,6 +30,7 @@ GameRun::GameRun(Options options) : opts_(std::move(options)) {}
 GameRun::~GameRun() = default;
 
 std::optional<int> GameRun::Start() {
+    start_ = std::chrono::steady_clock::now();
     if (std::string error; opts_.report && !CanWriteReport(*opts_.report, error))
         return Fail(error, 2);
     EngineConfig config;
@@ -122,10 +124,16 @@ bool GameRun::Step() {
                         : std::chrono::duration<double>(now - lastFrame_).count();
         lastFrame_ = now;
         engine.Frame(dt);
-        stats_.frameMs.Add((ThreadCpuSeconds() - f0) * 1000.0);
+        const double frameMs = (ThreadCpuSeconds() - f0) * 1000.0;
+        stats_.frameMs.Add(frameMs);
+        if (stats_.loadEndWallSeconds) stats_.playedFrameMs.Add(frameMs);
         stats_.drawCalls.Add(engine.frameStats.drawCalls);
         stats_.triangles.Add(double(engine.frameStats.triangles));
         ++stats_.frames;
+        if (!stats_.loadEndWallSeconds && WorldGeneratorShared::load_end) {
+            stats_.loadEndWallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        }
     } catch (const DataError& e) {
         failed_ = Fail(e.what(), 2);
         return false;

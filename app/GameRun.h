@@ -37,7 +37,7 @@ private:
     std::unique_ptr<InputScript> script_;
     std::unique_ptr<Backend> backend_;
     RunStats stats_;
-    std::chrono::steady_clock::time_point wall0_, lastFrame_;
+    std::chrono::steady_clock::time_point start_, wall0_, lastFrame_;
     double cpu0_ = 0;
     bool stop_ = false;
     std::optional<int> failed_;  // exit code of a frame that threw

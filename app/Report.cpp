@@ -45,6 +45,12 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
         {"draw_calls_median", stats.drawCalls.Percentile(0.5)},
         {"triangles_median", stats.triangles.Percentile(0.5)},
     };
+    if (stats.loadEndWallSeconds) {
+        // Frames after the loading screen: what playing costs.
+        r["timing"]["load_end_wall_s"] = *stats.loadEndWallSeconds;
+        r["timing"]["played_median_frame_ms"] = stats.playedFrameMs.Percentile(0.5);
+        r["timing"]["played_frames"] = stats.playedFrameMs.count();
+    }
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
     AddWorldReport(engine.scene(), r);      // world, world_hash, generation timings
     AddShellReport(engine.scene(), r);      // shell, ads

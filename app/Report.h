@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct RunStats {
     Reservoir frameMs;  // main-thread CPU time
     Reservoir drawCalls;
     Reservoir triangles;
+    // When the first loading screen went away: seconds since the run began
+    // (engine set-up included); the frames after it on their own.
+    std::optional<double> loadEndWallSeconds;
+    Reservoir playedFrameMs;
 };
 
 // The one JSON object written by --report at exit.

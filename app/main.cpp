@@ -18,17 +18,19 @@ void OnSignal(int) { gStop = 1; }
 // The page's loop outlives main, so the run lives here.
 std::unique_ptr<GameRun> gRun;
 
+// The page reads the report and screenshot files once told the exit code.
+void TellPage(int code) {
+    // clang-format off
+    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+    // clang-format on
+}
+
 void WebFrame() {
     if (gRun->Step()) return;
     emscripten_cancel_main_loop();
-    int code = gRun->Finish();
-    gRun.reset();
-    // The page reads the report and screenshot files once told the code.
-    EM_ASM(
-        {
-            if (Module.onGameEnd) Module.onGameEnd($0);
-        },
-        code);
+    // The run stays: closing its window would blank the canvas, and the
+    // page keeps showing the last frame.
+    TellPage(gRun->Finish());
 }
 #endif
 }  // namespace
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
         opts = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "vexlings: %s\n%s", e.what(), UsageText());
+#ifdef __EMSCRIPTEN__
+        TellPage(2);
+#endif
         return 2;
     }
     if (opts.help) {
@@ -49,11 +54,7 @@ int main(int argc, char** argv) {
     gRun = std::make_unique<GameRun>(opts);
     if (auto code = gRun->Start()) {
         gRun.reset();
-        EM_ASM(
-            {
-                if (Module.onGameEnd) Module.onGameEnd($0);
-            },
-            *code);
+        TellPage(*code);
         return *code;
     }
     // The browser paces frames (requestAnimationFrame); main returns at once.

@@ -4,14 +4,16 @@
 #include <emscripten.h>
 
 bool OpenURL(const std::string& url) {
-    // A new tab, with no way back into the game's page.
-    return EM_ASM_INT(
-               {
-                   const url = UTF8ToString($0);
-                   if (!url.startsWith("https:") && !url.startsWith("http:")) return 0;
-                   return window.open(url, "_blank", "noopener") != = undefined ? 1 : 0;
-               },
-               url.c_str()) != 0;
+    // A new tab, with no way back into the game's page ("noopener" makes
+    // window.open answer null even when the tab opens).
+    // clang-format off
+    return EM_ASM_INT({
+        const url = UTF8ToString($0);
+        if (!url.startsWith("https:") && !url.startsWith("http:")) return 0;
+        window.open(url, "_blank", "noopener");
+        return 1;
+    }, url.c_str()) != 0;
+    // clang-format on
 }
 
 bool WaitForOpeners(std::chrono::milliseconds) { return true; }  // a tab is not a process

@@ -14,7 +14,6 @@
   // Set by the page itself, never from the address.
   const RESERVED = new Set(["data-dir", "report", "screenshot", "input-script", "headless"]);
 
-  const t0 = performance.now();
   const query = new URLSearchParams(location.search);
   const status = document.getElementById("status");
   const args = [];
@@ -41,6 +40,17 @@
   if (wantShot) args.push("--screenshot", SHOT_FILE);
   // A bounded run always reports, so its result reaches the page.
   if (wantReport || wantShot || query.has("frames")) args.push("--report", REPORT_FILE);
+
+  // A bounded run ends on a still picture that the browser may be asked to
+  // capture: keep the last frame in the canvas rather than letting WebGL
+  // clear it once shown.
+  if (query.has("frames")) {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, attrs) {
+      if (type === "webgl2" || type === "webgl") attrs = Object.assign({}, attrs, { preserveDrawingBuffer: true });
+      return getContext.call(this, type, attrs);
+    };
+  }
 
   let syncing = false, dirty = false;
   function syncToBrowser(done) {
@@ -74,7 +84,7 @@
       });
     }],
     onRuntimeInitialized: () => {
-      Module.mainStartMs = performance.now() - t0;
+      Module.mainStartMs = performance.now();  // since the page was asked for
       status.hidden = true;
       setInterval(() => syncToBrowser(), SYNC_MS);
       addEventListener("visibilitychange", () => { if (document.hidden) syncToBrowser(); });
@@ -82,7 +92,7 @@
     },
     onGameEnd: (code) => {
       syncToBrowser(async () => {
-        const result = { code, main_start_ms: Module.mainStartMs, end_ms: performance.now() - t0,
+        const result = { code, main_start_ms: Module.mainStartMs, end_ms: performance.now(),
                          cross_origin_isolated: !!self.crossOriginIsolated, errors };
         let report = null;
         try { report = JSON.parse(FS.readFile(REPORT_FILE, { encoding: "utf8" })); } catch (e) { }
@@ -90,6 +100,8 @@
           result.frames = report.frames;
           result.load_end = report.world ? report.world.load_end : null;
           result.world_hash = report.world_hash || null;
+          const t = report.timing || {};
+          if (t.load_end_wall_s !== undefined) result.load_end_ms = Module.mainStartMs + 1000 * t.load_end_wall_s;
           result.report = report;
         }
         const pre = document.getElementById("result");

@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""The browser build in a real browser.
+
+Builds the web target (scripts/web.sh), serves it on 127.0.0.1, and drives
+headless Chromium (software WebGL 2 through SwiftShader) over the DevTools
+protocol on a pipe. Two seeded, scripted runs:
+
+  desktop-sized: the page's world_hash must equal the desktop build's for the
+      same seed, frames and input script; its screenshot must show lit
+      terrain, not only sky;
+  phone-sized (412x915, touch): the touch controls come up; the screenshot
+      is kept for a look at the layout.
+
+browser_test.py --desktop BUILD/vexlings --out DIR [--skip-build]
+Writes DIR/desktop.png, DIR/phone.png, DIR/*.json and DIR/summary.json.
+"""
+import argparse
+import base64
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+WEB = os.path.join(ROOT, "build-web")
+SEED = 4
+FRAMES = 900  # the first loading screen goes at about frame 730
+DT = "0.0166667"
+# Look about and jump after the world is there; the same script runs on the
+# desktop build for the hash.
+SCRIPT = """# seeded browser run
+at 760 look 70 -4
+at 800 tap Jump
+at 820 hold Vertical 1
+at 850 hold Vertical 0
+"""
+RUN_TIMEOUT_S = 420
+GAME_SHOT_JS = """(() => { try { const b = FS.readFile('/tmp/screenshot.png'); let s = '';
+  for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
+  return btoa(s); } catch (e) { return ''; } })()"""
+
+
+def fail(message):
+    print("browser test: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class DevTools:
+    """Chrome DevTools protocol over --remote-debugging-pipe (fds 3 and 4)."""
+
+    def __init__(self, chromium_args):
+        to_child_r, self.to_child = os.pipe()
+        self.from_child, from_child_w = os.pipe()
+
+        def fds():
+            # Through spare numbers first: a pipe end may already sit on 3 or 4.
+            r, w = os.dup(to_child_r), os.dup(from_child_w)
+            os.dup2(r, 3)
+            os.dup2(w, 4)
+            os.setsid()
+
+        self.proc = subprocess.Popen(chromium_args + ["--remote-debugging-pipe"],
+                                     preexec_fn=fds, close_fds=False,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        os.close(to_child_r)
+        os.close(from_child_w)
+        self.buf = b""
+        self.next_id = 0
+        self.session = None
+
+    def send(self, method, params=None, session=True):
+        self.next_id += 1
+        msg = {"id": self.next_id, "method": method, "params": params or {}}
+        if session and self.session:
+            msg["sessionId"] = self.session
+        os.write(self.to_child, json.dumps(msg).encode() + b"\0")
+        while True:
+            reply = self.read()
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    fail(f"{method}: {reply['error']}")
+                return reply.get("result", {})
+
+    def read(self):
+        while b"\0" not in self.buf:
+            chunk = os.read(self.from_child, 1 << 20)
+            if not chunk:
+                fail("chromium closed the DevTools pipe")
+            self.buf += chunk
+        line, self.buf = self.buf.split(b"\0", 1)
+        return json.loads(line)
+
+    def close(self):
+        try:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+
+
+def browser_run(url, width, height, touch, profile):
+    """Opens the page at a device size; returns (result dict, screenshot PNG)."""
+    args = ["chromium", "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+            "--enable-unsafe-swiftshader", "--no-first-run", "--mute-audio",
+            "--user-data-dir=" + profile, "about:blank"]
+    dt = DevTools(args)
+    try:
+        target = dt.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        dt.session = dt.send("Target.attachToTarget",
+                             {"targetId": target, "flatten": True})["sessionId"]
+        dt.send("Emulation.setDeviceMetricsOverride",
+                {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": touch})
+        if touch:
+            dt.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        dt.send("Page.enable")
+        dt.send("Page.navigate", {"url": url})
+        deadline = time.monotonic() + RUN_TIMEOUT_S
+        text = ""
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            r = dt.send("Runtime.evaluate", {"expression": "document.getElementById('result') ? "
+                                             "document.getElementById('result').textContent : ''",
+                                             "returnByValue": True})
+            text = r.get("result", {}).get("value", "")
+            if text:
+                break
+        if not text:
+            title = dt.send("Runtime.evaluate", {"expression": "document.title + ' / ' + "
+                            "document.getElementById('status').textContent",
+                            "returnByValue": True})["result"].get("value")
+            fail(f"no result from the page within {RUN_TIMEOUT_S} s ({title})")
+        title = dt.send("Runtime.evaluate", {"expression": "document.title",
+                                             "returnByValue": True})["result"]["value"]
+        shot = base64.b64decode(dt.send("Page.captureScreenshot", {"format": "png"})["data"])
+        # The game's own picture of its last frame (read back from WebGL).
+        own = dt.send("Runtime.evaluate", {"expression": GAME_SHOT_JS, "returnByValue": True})
+        result = json.loads(text)
+        result["game_screenshot"] = own["result"].get("value") or ""
+        result["title"] = title
+        return result, shot
+    finally:
+        dt.close()
+
+
+def read_png(data):
+    """Decodes an 8-bit RGB or RGBA PNG into (width, height, rows of pixel tuples)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail("screenshot is not a PNG")
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        size, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b"IHDR":
+            w, h, depth, color = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or color not in (2, 6):
+                fail(f"screenshot PNG: depth {depth}, colour type {color} not handled")
+            bpp = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + size
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
+        prev = line
+    return w, h, rows
+
+
+def terrain_share(rows):
+    """Share of pixels that are lit ground rather than sky, dark or flat grey:
+    not blue-dominant, bright enough, and coloured."""
+    lit = total = 0
+    for row in rows[::4]:
+        for r, g, b in row[::4]:
+            total += 1
+            sky = b > r + 12 and b >= g
+            bright = max(r, g, b) > 60
+            coloured = max(r, g, b) - min(r, g, b) > 18
+            if bright and coloured and not sky:
+                lit += 1
+    return lit / max(1, total)
+
+
+def desktop_run(binary, script_file, out):
+    data = tempfile.mkdtemp(prefix="vexlings-desktop-")
+    report = os.path.join(out, "desktop-report.json")
+    cmd = [binary, "--headless", "--seed", str(SEED), "--scene", "Game", "--frames",
+           str(FRAMES), "--dt", DT, "--input-script", script_file, "--data-dir", data,
+           "--report", report]
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, timeout=300)
+    shutil.rmtree(data, ignore_errors=True)
+    with open(report) as f:
+        return json.load(f)
+
+
+def native_window_run(binary, script_file, out):
+    """The same run in a desktop window on Mesa's software GL: the frame-time
+    reference for the browser's software WebGL."""
+    if not shutil.which("xvfb-run"):
+        return None
+    data = tempfile.mkdtemp(prefix="vexlings-window-")
+    report = os.path.join(out, "window-report.json")
+    cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", binary, "--seed", str(SEED),
+           "--scene", "Game", "--frames", str(FRAMES), "--dt", DT, "--input-script",
+           script_file, "--data-dir", data, "--width", "1280", "--height", "720",
+           "--report", report]
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, timeout=300, env=env)
+    shutil.rmtree(data, ignore_errors=True)
+    with open(report) as f:
+        return json.load(f)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--desktop", required=True, help="the desktop vexlings binary")
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--skip-build", action="store_true")
+    a = ap.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+
+    if not a.skip_build:
+        t = time.monotonic()
+        subprocess.run([os.path.join(ROOT, "scripts", "web.sh")], check=True,
+                       stdout=subprocess.DEVNULL)
+        print(f"web build: {time.monotonic() - t:.1f} s")
+    sizes = {n: os.path.getsize(os.path.join(WEB, n))
+             for n in ("vexlings.wasm", "vexlings.js", "vexlings.data")}
+
+    script_file = os.path.join(a.out, "input-script.txt")
+    with open(script_file, "w") as f:
+        f.write(SCRIPT)
+
+    port_file = os.path.join(a.out, "port")
+    if os.path.exists(port_file):
+        os.remove(port_file)
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"), WEB,
+                               "--port", "0", "--port-file", port_file],
+                              stdout=subprocess.DEVNULL, start_new_session=True)
+    profiles = tempfile.mkdtemp(prefix="vexlings-chromium-")
+    try:
+        for _ in range(100):
+            if os.path.exists(port_file):
+                break
+            time.sleep(0.1)
+        else:
+            fail("the local server did not start")
+        with open(port_file) as f:
+            base = f"http://127.0.0.1:{f.read().strip()}/index.html?"
+
+        common = {"seed": SEED, "scene": "Game", "frames": FRAMES, "dt": DT,
+                  "input-script": SCRIPT, "screenshot": 1}
+        desk_url = base + urllib.parse.urlencode(dict(common, touch=0))
+        web, shot = browser_run(desk_url, 1280, 720, False, os.path.join(profiles, "a"))
+        with open(os.path.join(a.out, "desktop.png"), "wb") as f:
+            f.write(shot)
+        with open(os.path.join(a.out, "desktop-game.png"), "wb") as f:
+            f.write(base64.b64decode(web.pop("game_screenshot")))
+        with open(os.path.join(a.out, "web-report.json"), "w") as f:
+            json.dump(web, f, indent=1)
+        print("page title: " + web["title"])
+        if web["code"] != 0:
+            fail(f"the page's run ended with code {web['code']}: {web.get('errors')}")
+        if web["frames"] != FRAMES or web["load_end"] is not True:
+            fail(f"page ran {web['frames']} frames, load_end {web['load_end']}")
+
+        native = desktop_run(a.desktop, script_file, a.out)
+        if web["world_hash"] != native["world_hash"]:
+            fail(f"world_hash differs: browser {web['world_hash']}, desktop "
+                 f"{native['world_hash']} (seed {SEED}, {FRAMES} frames)")
+
+        w, h, rows = read_png(shot)
+        share = terrain_share(rows)
+        if (w, h) != (1280, 720):
+            fail(f"screenshot is {w}x{h}, expected 1280x720")
+        if share < 0.2:
+            fail(f"screenshot shows too little lit terrain ({share:.0%} of the picture)")
+
+        phone_url = base + urllib.parse.urlencode(dict(common, touch=1))
+        phone, phone_shot = browser_run(phone_url, 412, 915, True, os.path.join(profiles, "b"))
+        with open(os.path.join(a.out, "phone.png"), "wb") as f:
+            f.write(phone_shot)
+        if phone["code"] != 0 or phone["world_hash"] != native["world_hash"]:
+            fail(f"phone-sized run: code {phone['code']}, world_hash {phone['world_hash']}")
+        pw, ph, _ = read_png(phone_shot)
+        if (pw, ph) != (412, 915):
+            fail(f"phone screenshot is {pw}x{ph}, expected 412x915")
+        touch_objects = phone["report"].get("objects_by_tag", {})
+
+        window = native_window_run(a.desktop, script_file, a.out)
+        summary = {
+            "sizes_bytes": sizes,
+            "page_load_end_ms": web.get("load_end_ms"),
+            "page_main_start_ms": web.get("main_start_ms"),
+            "world_hash": web["world_hash"],
+            "terrain_share": round(share, 3),
+            "browser_played_median_frame_ms": web["report"]["timing"].get("played_median_frame_ms"),
+            "browser_median_frame_ms": web["report"]["timing"].get("median_frame_ms"),
+            "native_window_played_median_frame_ms":
+                window["timing"].get("played_median_frame_ms") if window else None,
+            "native_window_median_frame_ms": window["timing"].get("median_frame_ms") if window else None,
+            "native_window_load_end_wall_s": window["timing"].get("load_end_wall_s") if window else None,
+            "phone_objects_by_tag": touch_objects,
+        }
+        with open(os.path.join(a.out, "summary.json"), "w") as f:
+            json.dump(summary, f, indent=1)
+        print(json.dumps(summary, indent=1))
+    finally:
+        os.killpg(server.pid, signal.SIGTERM)
+        server.wait()
+        shutil.rmtree(profiles, ignore_errors=True)
+    print("browser test: passed")
+
+
+if __name__ == "__main__":
+    main()
