@@ -52,8 +52,8 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
         r["timing"]["played_frames"] = stats.playedFrameMs.count();
     }
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
-    AddWorldReport(engine.scene(), r);      // world, world_hash, generation timings
-    AddShellReport(engine.scene(), r);      // shell, ads
+    AddWorldReport(engine.scene(), r);  // world, world_hash, generation timings
+    AddShellReport(engine.scene(), r);  // shell, ads
     AddPlayerReport(engine.scene(), r);
     AddStreamingReport(engine.scene(), r);  // streaming
     return r;
