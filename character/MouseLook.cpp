@@ -6,7 +6,8 @@
 #include "platform/Engine.h"
 
 namespace {
-constexpr float kFollowRate = 25.0f;  // fraction of the gap closed per second of frame time
+constexpr float kFollowRate = 25.0f;      // fraction of the gap closed per second of frame time
+constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
 }  // namespace
 
 void MouseLook::Start() {
@@ -18,7 +19,11 @@ void MouseLook::Start() {
 
 void MouseLook::Update() {
     const Input& input = engine().input;
-    const glm::vec2 d(-input.GetAxis("Mouse Y"), input.GetAxis("Mouse X"));
+    // Look belongs to the running game: while paused, or while the pointer is
+    // free for a panel, no look input (mouse, stick or drag) builds up.
+    const bool looking = engine().time.timeScale > kPausedTimeScale && input.cursorLocked;
+    const glm::vec2 d =
+        looking ? glm::vec2(-input.GetAxis("Mouse Y"), input.GetAxis("Mouse X")) : glm::vec2(0.0f);
     angles += d * sensitivity;
     angles.x = std::clamp(angles.x, minimumY, maximumY);
     Transform& t = transform();

@@ -195,6 +195,7 @@ struct Look : testing::Test {
             look = &object->AddComponent<MouseLook>();
             look->axis = axis;
         });
+        engine.input.cursorLocked = true;  // the game holds the pointer, as in play
         engine.inputSource = [this](Input& in, int64_t) {
             in.AddAxis("Mouse X", mouse.x);
             in.AddAxis("Mouse Y", mouse.y);
@@ -261,6 +262,31 @@ TEST_F(Look, RotationClosesOnTheTargetAtTwentyFivePerSecond) {
     mouse = {0, 0};
     engine.Frame(0.02);
     EXPECT_NEAR(EulerAnglesDegrees(object->transform().localRotation).y, 67.5f, 0.01f);
+}
+
+TEST_F(Look, NothingBuildsUpWhilePausedOrWithAFreePointer) {
+    struct Case {
+        const char* what;
+        double timeScale;
+        bool locked;
+    };
+    for (const Case c : {Case{"paused", 0.0001, true}, Case{"pointer free", 1, false}}) {
+        Make(MouseLook::Axis::X_AND_Y);
+        const glm::vec3 before = Forward();
+        engine.time.timeScale = c.timeScale;
+        engine.input.cursorLocked = c.locked;
+        mouse = {10, 0};  // 50 degrees if it counted
+        Settle();
+        mouse = {0, 0};
+        engine.time.timeScale = 1;
+        engine.input.cursorLocked = true;
+        for (int i = 0; i < 5; ++i) Settle();
+        EXPECT_NEAR(glm::dot(Forward(), before), 1.0f, 1e-4f) << c.what << ": no swing on resume";
+        mouse = {10, 0};
+        Settle();
+        EXPECT_LT(glm::dot(Forward(), before), 0.8f) << c.what << ": looks again once playing";
+        mouse = {0, 0};
+    }
 }
 
 }  // namespace
