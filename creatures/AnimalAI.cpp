@@ -108,7 +108,13 @@ void AnimalAI::Update() {
     }
 
     if (!fighting) {
-        if (visible) Wander();
+        if (visible) {
+            Wander();
+        } else if (motor) {
+            // Resting off screen: it stands, rather than keep its last jump.
+            motor->inputJump = false;
+            motor->holdingInputJump = false;
+        }
     } else if (VexlingPlayerShared::nearEnemy) {
         Melee();
     } else {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CreatureWorld.h"
+#include "character/CharacterCollider.h"
+#include "character/CharacterMotor.h"
 
 namespace {
 
@@ -46,6 +49,32 @@ TEST_F(Wild, OffScreenCreatureStandsAndHidesItsBar) {
     w.Seconds(10);
     EXPECT_EQ(ai.transform().position(), glm::vec3(0, 60, 0));
     EXPECT_FALSE(bar.activeSelf());
+}
+
+TEST_F(Wild, ARestingCreatureStandsRatherThanKeepHopping) {
+    w.Floor(59, -5, 5, -5, 5);  // top at 59.5
+    Template hopper = CreatureWorld::BareWild("Nibbor");
+    hopper.build = [base = hopper.build](GameObject& root) {
+        base(root);
+        CharacterCollider& c = root.AddComponent<CharacterCollider>();
+        c.height = 1;
+        c.radius = 0.4f;
+        root.AddComponent<CharacterMotor>();
+    };
+    GameObject& o = w.engine.scene().Instantiate(hopper, {0, 59.5f, 0}, glm::quat(1, 0, 0, 0));
+    AnimalAI& ai = *o.GetComponent<AnimalAI>();
+    w.Frame(5);
+    CharacterMotor& motor = *o.GetComponent<CharacterMotor>();
+    motor.inputJump = true;  // as its wandering left it when it went off screen
+    w.Frame(50);             // a jump already under way may finish
+    float top = 0;
+    for (int i = 0; i < 100; ++i) {
+        w.Frame();
+        top = std::max(top, o.transform().position().y - 59.5f);
+    }
+    EXPECT_FALSE(ai.visible);
+    EXPECT_FALSE(motor.inputJump);
+    EXPECT_LT(top, 0.05f) << "no hop while resting";
 }
 
 TEST_F(Wild, OnScreenCreatureWandersAtTwoBlocksPerSecondWithinThirty) {
