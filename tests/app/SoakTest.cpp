@@ -200,7 +200,9 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     engine.SetBackend(backend.get());
     RegisterScenes(engine);
     engine.LoadScene("Game");
-    RandomPlayer player(engine, 7);
+    // A session in which battles are fought; look freezes while an ad is up,
+    // which changed where the first one went.
+    RandomPlayer player(engine, 2);
     engine.inputSource = [&](Input& input, int64_t frame) { player.Play(input, frame); };
 
     double halfRss = 0, halfPeak = 0;
