@@ -1,10 +1,13 @@
 #include "creatures/PlayerAI.h"
 
+#include <string>
+
 #include "character/MapRayIntersection.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/VexlingPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/UiText.h"
 #include "world/Map.h"
 
 using namespace creature;
@@ -12,6 +15,7 @@ using namespace creature;
 void PlayerAI::Start() {
     if (Map* m = scene().FindObjectOfType<Map>()) map = m->ref<Map>();
     Show(text_energy.get(), false);
+    Show(text_ray.get(), false);
     time_respawn_energy = -100;
     battle_count = MAX_ENERGY;
 }
@@ -35,30 +39,92 @@ void PlayerAI::Update() {
         }
     }
 
-    if (!e.input.GetButtonDown("AttackRay") || VexlingPlayerShared::nearEnemy) return;
-    if (battle_count == 0) {
+    if (rayMessageTimeLeft >= 0 && Shown(text_ray.get()))
+        rayMessageTimeLeft -= dt;
+    else
+        Show(text_ray.get(), false);
+
+    if (!e.input.GetButtonDown("AttackRay")) return;
+    const Transform* origin = ray_orig ? &ray_orig->transform() : &transform();
+    const glm::vec3 from = origin->position();
+    if (VexlingPlayerShared::nearEnemy) {
+        // In melee the press changes nothing; the player is told so.
+        Record(RayOutcome::Fighting, from, from, nullptr);
+    } else if (battle_count == 0) {
         Show(text_energy.get(), true);
         messageTimeLeft = MESSAGE_SECONDS;
+        Record(RayOutcome::NoEnergy, from, from, nullptr);
     } else {
         CastBattleRay();
     }
 }
 
-void PlayerAI::CastBattleRay() {
+std::string_view PlayerAI::RayMessage(RayOutcome outcome) {
+    switch (outcome) {
+        case RayOutcome::NoCompanion:
+            return "No companion out: open the Bag and pick one.";
+        case RayOutcome::Fighting:
+            return "Your companion is already fighting.";
+        case RayOutcome::Missed:
+            return "Nothing in range.";
+        case RayOutcome::OwnCompanion:
+            return "That is your own companion.";
+        case RayOutcome::Targeted:
+        case RayOutcome::NoEnergy:
+            break;
+    }
+    return {};
+}
+
+void PlayerAI::Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObject* target) {
+    lastShot.outcome = outcome;
+    lastShot.from = from;
+    lastShot.to = to;
+    lastShot.target = target ? target->ref() : Ref<GameObject>();
+    lastShot.time = engine().time.time;
+    ++lastShot.count;
+    const std::string_view message = RayMessage(outcome);
+    if (message.empty()) {
+        Show(text_ray.get(), false);
+        return;
+    }
+    if (GameObject* line = text_ray.get())
+        if (auto* text = line->GetComponent<UiText>()) text->text = std::string(message);
+    Show(text_ray.get(), true);
+    rayMessageTimeLeft = MESSAGE_SECONDS;
+}
+
+PlayerAI::RayOutcome PlayerAI::CastBattleRay() {
     GameObject* origin = ray_orig ? ray_orig.get() : &gameObject();
     const Transform& t = origin->transform();
+    const glm::vec3 from = t.position(), dir = t.forward();
     // Solid colliders only: the ray starts inside the player's own trigger area.
-    auto hit = engine().physics.Raycast(scene(), t.position(), t.forward(), RAY_LENGTH, false);
-    if (!hit || IsCompanionTag(hit->collider->gameObject().tag())) return;
+    auto hit = engine().physics.Raycast(scene(), from, dir, RAY_LENGTH, false);
     // Blocks have no colliders: a creature behind a hill is out of the ray's reach.
+    float reach = hit ? hit->distance : RAY_LENGTH;
+    bool blocked = false;
     if (const Map* m = map.get())
-        if (MapRayIntersection::SolidDistance(*m, {t.position(), t.forward()}, hit->distance))
-            return;
+        if (auto d = MapRayIntersection::SolidDistance(*m, {from, dir}, reach))
+            reach = *d, blocked = true;
+    const glm::vec3 to = from + dir * reach;
     GameObject* c = vexling_player.get();
     auto* companion = c ? c->GetComponent<VexlingPlayer>() : nullptr;
-    if (!companion) return;
-    companion->currentEnemy = hit->collider->gameObject().ref();
-    VexlingPlayerShared::fight_vexling = true;
+    RayOutcome outcome = RayOutcome::Targeted;
+    GameObject* target = nullptr;
+    if (!hit || blocked)
+        outcome = companion ? RayOutcome::Missed : RayOutcome::NoCompanion;
+    else if (IsCompanionTag(hit->collider->gameObject().tag()))
+        outcome = RayOutcome::OwnCompanion;
+    else if (!companion)
+        outcome = RayOutcome::NoCompanion;
+    else
+        target = &hit->collider->gameObject();
+    if (target) {
+        companion->currentEnemy = target->ref();
+        VexlingPlayerShared::fight_vexling = true;
+    }
+    Record(outcome, from, to, target);
+    return outcome;
 }
 
 void PlayerAI::OnTriggerStay(Collider& other) {

@@ -1,4 +1,8 @@
 #pragma once
+#include <string_view>
+
+#include <glm/glm.hpp>
+
 #include "creatures/GameState.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -14,11 +18,34 @@ public:
     static constexpr float RAY_LENGTH = 200;
     static constexpr float MESSAGE_SECONDS = 1.8f;
 
+    // What a press of the battle ray did, so the HUD can show it.
+    enum class RayOutcome {
+        Targeted,      // a wild creature is the companion's target now
+        NoCompanion,   // nobody to send: none is fielded
+        NoEnergy,      // the energy message shows instead
+        Fighting,      // the companion is already in melee
+        Missed,        // nothing in range, or terrain in the way
+        OwnCompanion,  // the ray met the companion itself
+    };
+    struct RayShot {
+        RayOutcome outcome = RayOutcome::Missed;
+        glm::vec3 from{0.0f}, to{0.0f};  // the beam: origin to hit or to the ray's end
+        Ref<GameObject> target;          // the creature picked, when Targeted
+        double time = 0;                 // game time of the press
+        int count = 0;                   // presses so far; 0 before the first
+    };
+    // The one-line reason shown for a press that did nothing; empty when it
+    // did something or the energy message covers it.
+    static std::string_view RayMessage(RayOutcome outcome);
+
     Ref<GameObject> ray_orig;  // scene data: the ray starts here, along its forward
     float time_respawn_energy = -100;
     Ref<GameObject> text_energy;  // the out-of-energy message
     float messageTimeLeft = 0;
-    Ref<Map> map;  // the ray stops at its blocks
+    Ref<Map> map;              // the ray stops at its blocks
+    Ref<GameObject> text_ray;  // scene data: the line saying why a press did nothing
+    float rayMessageTimeLeft = 0;
+    RayShot lastShot;
 
     void Start() override;
     void Update() override;
@@ -26,5 +53,8 @@ public:
     void OnTriggerExit(Collider& other) override;
 
     // The battle ray on its own: what a press with energy left does.
-    void CastBattleRay();
+    RayOutcome CastBattleRay();
+
+private:
+    void Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObject* target);
 };

@@ -4,6 +4,7 @@
 
 #include "creatures/Bag.h"
 #include "creatures/BallThrower.h"
+#include "creatures/BattleRayView.h"
 #include "creatures/GameState.h"
 #include "creatures/PlayerAI.h"
 #include "platform/Ads.h"
@@ -225,9 +226,18 @@ void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camer
     readyText.color = {0.9f, 0.9f, 1, 1};
     readyText.backing = kHudBacking;
 
+    // Why a press of the battle ray did nothing, above the other messages.
+    GameObject& rayLine = Ui(scene, "TextBattleRay", &messages, {0.5f, 0.5f}, {0, -108}, {320, 28});
+    UiText& rayText = Text(rayLine, "");
+    rayText.color = {1, 0.85f, 0.5f, 1};
+    rayText.backing = kHudBacking;
+    rayLine.SetActive(false);
+
     PlayerAI& ai = player.AddComponent<PlayerAI>();
     ai.ray_orig = camera.ref();
     ai.text_energy = noEnergy.ref();
+    ai.text_ray = rayLine.ref();
+    player.AddComponent<BattleRayView>();
 
     BallThrower& thrower = player.AddComponent<BallThrower>();
     thrower.thrownBall = ThrownBallTemplate();

@@ -5,8 +5,11 @@
 
 #include "CreatureWorld.h"
 #include "creatures/BallThrower.h"
+#include "creatures/BattleRayView.h"
 #include "creatures/PlayerAI.h"
 #include "creatures/SpellBolt.h"
+#include "platform/Camera.h"
+#include "platform/UiText.h"
 #include "scenes/CreatureScreens.h"
 
 namespace {
@@ -167,6 +170,105 @@ TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
     VexlingPlayerShared::nearEnemy = false;
     Press("AttackRay");
     EXPECT_EQ(c.currentEnemy.get(), &wild.gameObject());
+}
+
+// Every press of the ray is recorded for the HUD; one that does nothing
+// says why in one line, shown for about two seconds.
+TEST_F(Battle, EachPressSaysWhatTheRayDidAndWhyNothingHappened) {
+    using Outcome = PlayerAI::RayOutcome;
+    struct Case {
+        const char* what;
+        bool companion, melee;
+        int energy;
+        const char* wildTag;  // the creature on the line of sight, if any
+        Outcome outcome;
+        const char* line;  // the HUD line; empty: none shown
+    };
+    const Case cases[] = {
+        {"no companion fielded", false, false, 5, "Nibbor", Outcome::NoCompanion,
+         "No companion out: open the Bag and pick one."},
+        {"no energy", true, false, 0, "Nibbor", Outcome::NoEnergy, ""},
+        {"companion in melee", true, true, 5, "Nibbor", Outcome::Fighting,
+         "Your companion is already fighting."},
+        {"nothing in range", true, false, 5, nullptr, Outcome::Missed, "Nothing in range."},
+        {"the companion itself", true, false, 5, "Zibbit", Outcome::OwnCompanion,
+         "That is your own companion."},
+        {"a wild creature", true, false, 5, "Nibbor", Outcome::Targeted, ""},
+    };
+    GameObject* line = ai->text_ray.get();
+    ASSERT_NE(line, nullptr);
+    int presses = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GameObject* wild = nullptr;
+        VexlingPlayer* c = nullptr;
+        if (k.companion) c = &w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+        if (k.wildTag && std::string(k.wildTag) == "Zibbit" && c)
+            c->transform().SetPosition({0, 61, 20});
+        else if (k.wildTag)
+            wild = &w.Wild(k.wildTag, {0, 61, 20}).gameObject();
+        PlayerAIShared::battle_count = k.energy;
+        VexlingPlayerShared::nearEnemy = k.melee;
+        Press("AttackRay");
+        ++presses;
+        EXPECT_EQ(ai->lastShot.count, presses);
+        EXPECT_EQ(ai->lastShot.outcome, k.outcome);
+        EXPECT_EQ(ai->lastShot.target.get(), k.outcome == Outcome::Targeted ? wild : nullptr);
+        const bool saysSomething = k.line[0] != 0;
+        EXPECT_EQ(line->activeSelf(), saysSomething);
+        if (saysSomething) {
+            EXPECT_EQ(line->GetComponent<UiText>()->text, k.line);
+        }
+        EXPECT_EQ(Shown(ai->text_energy), k.energy == 0);
+        w.Seconds(2.0);
+        EXPECT_FALSE(line->activeSelf()) << "the line goes after about two seconds";
+        VexlingPlayerShared::nearEnemy = false;
+        VexlingPlayerShared::fight_vexling = false;
+        if (wild) w.engine.scene().Destroy(*wild);
+        if (c) {
+            PlayerAIShared::vexling_player.reset();
+            w.engine.scene().Destroy(c->gameObject());
+        }
+        w.Frame();
+    }
+}
+
+// The beam shows for a moment from the hand to where the ray ended; the
+// picked creature is bracketed while the companion heads for it.
+TEST_F(Battle, TheBeamFadesAndTheMarkerFramesThePickedCreature) {
+    w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    AnimalAI& wild = w.Wild("Nibbor", {0, 61, 20});
+    Press("AttackRay");
+    ASSERT_EQ(ai->lastShot.outcome, PlayerAI::RayOutcome::Targeted);
+    const glm::vec2 screen{1280, 720};
+    const CameraView view = ComputeCameraView(*camera->GetComponent<Camera>(), screen);
+    const double t0 = ai->lastShot.time;
+
+    BattleRayView::Picture now = BattleRayView::Compose(ai->lastShot, t0, view, 1.0f);
+    ASSERT_TRUE(now.beam);
+    EXPECT_NEAR(now.beamAlpha, 1.0f, 1e-6);
+    const glm::vec2 aim = *WorldToScreen(view, ai->lastShot.to);
+    EXPECT_EQ(now.beam->second, aim);
+    EXPECT_GT(now.beam->first.y, screen.y / 2) << "from low on the screen, as from a hand";
+    ASSERT_TRUE(now.marker);
+    const glm::vec3 feet = wild.transform().position();
+    EXPECT_TRUE(now.marker->Contains(*WorldToScreen(view, feet + glm::vec3(0, 0.6f, 0))));
+    EXPECT_FALSE(now.marker->Contains(screen / 2.0f + glm::vec2(0, 200)))
+        << "a frame around the creature, not the screen";
+
+    BattleRayView::Picture later =
+        BattleRayView::Compose(ai->lastShot, t0 + BattleRayView::BEAM_SECONDS / 2, view, 1.0f);
+    ASSERT_TRUE(later.beam);
+    EXPECT_LT(later.beamAlpha, 0.75f);
+    EXPECT_FALSE(
+        BattleRayView::Compose(ai->lastShot, t0 + BattleRayView::BEAM_SECONDS, view, 1.0f).beam);
+    EXPECT_TRUE(BattleRayView::Compose(ai->lastShot, t0 + 1.0, view, 1.0f).marker);
+    EXPECT_FALSE(
+        BattleRayView::Compose(ai->lastShot, t0 + BattleRayView::MARK_SECONDS, view, 1.0f).marker);
+    w.engine.scene().Destroy(wild.gameObject());
+    w.Frame();
+    EXPECT_FALSE(BattleRayView::Compose(ai->lastShot, t0 + 0.1, view, 1.0f).marker)
+        << "no marker once the creature is gone";
 }
 
 TEST_F(Battle, TheCompanionIsNearWhileInsideThePlayersArea) {
