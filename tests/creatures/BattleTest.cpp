@@ -241,7 +241,9 @@ TEST_F(Battle, TheBeamFadesAndTheMarkerFramesThePickedCreature) {
     Press("AttackRay");
     ASSERT_EQ(ai->lastShot.outcome, PlayerAI::RayOutcome::Targeted);
     const glm::vec2 screen{1280, 720};
-    const CameraView view = ComputeCameraView(*camera->GetComponent<Camera>(), screen);
+    Camera* lens = camera->GetComponent<Camera>();
+    if (!lens) lens = &camera->AddComponent<Camera>();
+    const CameraView view = ComputeCameraView(*lens, screen);
     const double t0 = ai->lastShot.time;
 
     BattleRayView::Picture now = BattleRayView::Compose(ai->lastShot, t0, view, 1.0f);
