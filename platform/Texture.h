@@ -17,7 +17,11 @@ struct Texture {
     bool pointFilter = true;  // pixel art stays crisp
     mutable std::unique_ptr<TextureGpuData> gpu;
 
-    // Throws std::runtime_error naming the file on failure.
-    static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file);
+    // Largest side LoadPng decodes by default (256 MiB of pixels).
+    static constexpr int MAX_PNG_SIDE = 8192;
+    // PNG only; an image wider or taller than `maxSide` (read from its header)
+    // is refused before decoding. Throws std::runtime_error naming the file.
+    static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file,
+                                            int maxSide = MAX_PNG_SIDE);
     bool SavePng(const std::filesystem::path& file) const;
 };

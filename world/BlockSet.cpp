@@ -7,6 +7,7 @@ void BlockSet::Renumber() {
     if (blocks_.size() > size_t(MAX_BLOCKS))
         throw std::length_error("BlockSet: " + std::to_string(blocks_.size()) +
                                 " blocks, at most " + std::to_string(MAX_BLOCKS) + " fit a cell");
+    for (const auto& block : blocks_) CheckAtlas(*block);  // the atlases may have been replaced
     cellTable_.assign(blocks_.size() + 1, nullptr);
     for (size_t i = 0; i < blocks_.size(); ++i) {
         blocks_[i]->Init(*this, int(i));
@@ -21,14 +22,16 @@ int BlockSet::IndexOfAtlas(const Atlas* atlas) const {
 }
 
 int BlockSet::Add(std::unique_ptr<Block> block) {
+    CheckAtlas(*block);
     blocks_.push_back(std::move(block));
     return GetCount() - 1;
 }
 
-void BlockSet::Remove(int index) {
-    if (index < 0 || index >= GetCount()) return;
-    removed_.push_back(std::move(blocks_[size_t(index)]));
-    blocks_.erase(blocks_.begin() + index);
+void BlockSet::CheckAtlas(const Block& block) const {
+    const Atlas* atlas = block.GetAtlas();
+    if (!atlas || IndexOfAtlas(atlas) >= 0) return;
+    throw std::invalid_argument("block \"" + block.GetName() + "\": its atlas \"" +
+                                atlas->GetName() + "\" is not in the block set");
 }
 
 const Block* BlockSet::GetBlock(std::string_view name) const {

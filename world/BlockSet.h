@@ -30,10 +30,10 @@ public:
     // Index of `atlas` in the atlas list, -1 if it is not there.
     int IndexOfAtlas(const Atlas* atlas) const;
 
-    // Appends without numbering; returns the new block's index.
+    // Appends without numbering; returns the new block's index. Blocks are
+    // never removed: cells store a block's index. A block whose atlas is not
+    // in the set throws std::invalid_argument (its faces would name no material).
     int Add(std::unique_ptr<Block> block);
-    // A bad index does nothing. Cells may still refer to a removed block, so it stays alive.
-    void Remove(int index);
 
     const Block* GetBlock(int index) const {
         return index >= 0 && index < GetCount() ? blocks_[size_t(index)].get() : nullptr;
@@ -67,10 +67,11 @@ public:
 
 private:
     [[noreturn]] static void ThrowNotNumbered(const Block& block);
+    // Throws std::invalid_argument when the block's atlas is not one of the set's.
+    void CheckAtlas(const Block& block) const;
 
     std::vector<std::shared_ptr<Atlas>> atlases_;
     std::vector<std::unique_ptr<Block>> blocks_;
-    std::vector<std::unique_ptr<Block>> removed_;
     std::vector<const Block*> cellTable_{nullptr};  // [0] is air
     std::set<std::string, std::less<>> warned_;
 };

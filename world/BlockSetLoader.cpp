@@ -1,7 +1,9 @@
 #include "world/BlockSetLoader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -23,6 +25,12 @@ namespace {
 // Block sets need a handful of levels; far more is a damaged or hostile file.
 constexpr int kMaxJsonDepth = 64;
 constexpr size_t kMaxFileBytes = size_t(16) << 20;
+// Each atlas is a material and a sub-mesh of every chunk; the game ships three.
+constexpr size_t kMaxAtlases = 16;
+// A painted atlas of 64x64 tiles of 16 pixels is 1024x1024 pixels, 4 MiB.
+constexpr int kMaxGridTiles = 64;
+// An atlas from a PNG: at most 2048x2048 pixels, 16 MiB.
+constexpr int kMaxTexturePixels = 2048;
 
 // Names the entry an error is about: `atlases[0] "terrain"` or `blocks[3]`.
 struct Entry {
@@ -43,9 +51,35 @@ struct Entry {
         if (!v.is_string()) Fail(std::string("field \"") + key + "\" must be a string");
         return v.get<std::string>();
     }
-    int Int(const json& v, const char* key) const {
+    // An integer in lo..hi, checked on the JSON number itself before it is
+    // converted (so that 4294967301 is not read as 5).
+    int Int(const json& v, const char* key, int lo, int hi, const std::string& what) const {
         if (!v.is_number_integer()) Fail(std::string("field \"") + key + "\" must be an integer");
+        if (!InRange(v, lo, hi))
+            Fail(what + " " + v.dump() + " outside " + std::to_string(lo) + ".." +
+                 std::to_string(hi));
         return v.get<int>();
+    }
+    static bool InRange(const json& v, int lo, int hi) {
+        if (v.is_number_unsigned()) {
+            const uint64_t u = v.get<uint64_t>();
+            return hi >= 0 && u <= uint64_t(hi) && (lo <= 0 || u >= uint64_t(lo));
+        }
+        const int64_t n = v.get<int64_t>();
+        return n >= lo && n <= hi;
+    }
+    // Refuses a field the loader does not know: a misspelt name would
+    // otherwise be dropped without a word.
+    void KnownFields(const json& obj, std::initializer_list<const char*> known,
+                     const char* kind = "field") const {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            if (ok) continue;
+            std::string list;
+            for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
+            Fail("unknown " + std::string(kind) + " \"" + it.key() + "\" (known: " + list + ")");
+        }
     }
     bool Bool(const json& obj, const char* key) const {
         const json& v = Field(obj, key);
@@ -73,13 +107,12 @@ std::string LineColumn(std::string_view text, size_t byte) {
 std::shared_ptr<Atlas> ReadAtlas(const json& a, const Entry& entry,
                                  const std::filesystem::path& baseDir) {
     if (!a.is_object()) entry.Fail("an atlas must be an object");
+    entry.KnownFields(a, {"name", "width", "height", "alpha", "blend", "tiles", "texture"});
     auto atlas = std::make_shared<Atlas>();
     atlas->SetName(entry.String(a, "name"));
-    int width = entry.Int(entry.Field(a, "width"), "width");
-    int height = entry.Int(entry.Field(a, "height"), "height");
-    if (width < 1 || height < 1 || width > 256 || height > 256)
-        entry.Fail("tile grid " + std::to_string(width) + "x" + std::to_string(height) +
-                   " must be 1 to 256 tiles each way");
+    const std::string grid = "tile grid limit 1.." + std::to_string(kMaxGridTiles) + ": ";
+    int width = entry.Int(entry.Field(a, "width"), "width", 1, kMaxGridTiles, grid + "width");
+    int height = entry.Int(entry.Field(a, "height"), "height", 1, kMaxGridTiles, grid + "height");
     atlas->SetWidth(width);
     atlas->SetHeight(height);
     atlas->SetAlpha(entry.Bool(a, "alpha"));
@@ -118,7 +151,7 @@ std::shared_ptr<Atlas> ReadAtlas(const json& a, const Entry& entry,
     } else {
         std::filesystem::path png = baseDir / entry.String(a, "texture");
         try {
-            material->mainTexture = Texture::LoadPng(png);
+            material->mainTexture = Texture::LoadPng(png, kMaxTexturePixels);
         } catch (const std::exception& e) {
             entry.Fail(std::string("texture: ") + e.what());
         }
@@ -131,12 +164,12 @@ std::shared_ptr<Atlas> ReadAtlas(const json& a, const Entry& entry,
 TextureRect ReadTile(const json& v, const char* key, const Atlas& atlas, const Entry& entry) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
         entry.Fail(std::string("field \"") + key + "\" must be a tile [column, row]");
-    int col = v[0].get<int>(), row = v[1].get<int>();
-    if (col < 0 || row < 0 || col >= atlas.GetWidth() || row >= atlas.GetHeight())
-        entry.Fail(std::string("tile \"") + key + "\" [" + std::to_string(col) + ", " +
-                   std::to_string(row) + "] outside the " + std::to_string(atlas.GetWidth()) + "x" +
+    if (!Entry::InRange(v[0], 0, atlas.GetWidth() - 1) ||
+        !Entry::InRange(v[1], 0, atlas.GetHeight() - 1))
+        entry.Fail(std::string("tile \"") + key + "\" [" + v[0].dump() + ", " + v[1].dump() +
+                   "] outside the " + std::to_string(atlas.GetWidth()) + "x" +
                    std::to_string(atlas.GetHeight()) + " grid of atlas " + Quoted(atlas.GetName()));
-    return atlas.TileRect(col, row);
+    return atlas.TileRect(v[0].get<int>(), v[1].get<int>());
 }
 
 // A face named `key` in "faces"; side faces of a cube may fall back on "sides",
@@ -154,6 +187,7 @@ TextureRect ReadFace(const json& faces, const char* key, bool isSide, const Atla
 std::unique_ptr<Block> ReadBlock(const json& b, const Entry& entry,
                                  const std::map<std::string, std::shared_ptr<Atlas>>& atlases) {
     if (!b.is_object()) entry.Fail("a block must be an object");
+    entry.KnownFields(b, {"name", "type", "atlas", "faces", "light"});
     std::string type = entry.String(b, "type");
     std::string atlasName = entry.String(b, "atlas");
     auto found = atlases.find(atlasName);
@@ -164,6 +198,8 @@ std::unique_ptr<Block> ReadBlock(const json& b, const Entry& entry,
 
     std::unique_ptr<Block> block;
     if (type == "Cube") {
+        entry.KnownFields(faces, {"forward", "back", "right", "left", "up", "down", "sides", "all"},
+                          "face");
         auto cube = std::make_unique<Cube>();
         cube->forward = ReadFace(faces, "forward", true, atlas, entry);
         cube->back = ReadFace(faces, "back", true, atlas, entry);
@@ -173,15 +209,18 @@ std::unique_ptr<Block> ReadBlock(const json& b, const Entry& entry,
         cube->down = ReadFace(faces, "down", false, atlas, entry);
         block = std::move(cube);
     } else if (type == "Cross") {
+        entry.KnownFields(faces, {"face", "all"}, "face");
         auto cross = std::make_unique<Cross>();
         cross->face = ReadFace(faces, "face", false, atlas, entry);
         block = std::move(cross);
     } else if (type == "Cactus") {
+        entry.KnownFields(faces, {"side", "slice", "all"}, "face");
         auto cactus = std::make_unique<Cactus>();
         cactus->side = ReadFace(faces, "side", false, atlas, entry);
         cactus->slice = ReadFace(faces, "slice", false, atlas, entry);
         block = std::move(cactus);
     } else if (type == "Fluid") {
+        entry.KnownFields(faces, {"face", "all"}, "face");
         auto fluid = std::make_unique<Fluid>();
         fluid->face = ReadFace(faces, "face", false, atlas, entry);
         block = std::move(fluid);
@@ -191,10 +230,7 @@ std::unique_ptr<Block> ReadBlock(const json& b, const Entry& entry,
 
     block->SetAtlas(found->second);
     if (b.contains("light")) {
-        int light = entry.Int(b["light"], "light");
-        if (light < 0 || light > 15)
-            entry.Fail("light " + std::to_string(light) + " outside 0..15");
-        block->SetLight(light);
+        block->SetLight(entry.Int(b["light"], "light", 0, 15, "light"));
     }
     return block;
 }
@@ -241,10 +277,14 @@ void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& f
     }
     Entry top{fileName, "top level"};
     if (!doc.is_object()) top.Fail("must be an object with \"atlases\" and \"blocks\"");
+    top.KnownFields(doc, {"atlases", "blocks"});
     const json& atlasList = top.Field(doc, "atlases");
     const json& blockList = top.Field(doc, "blocks");
     if (!atlasList.is_array()) top.Fail("field \"atlases\" must be a list");
     if (!blockList.is_array()) top.Fail("field \"blocks\" must be a list");
+    if (atlasList.size() > kMaxAtlases)
+        top.Fail(std::to_string(atlasList.size()) + " atlases, over the limit of " +
+                 std::to_string(kMaxAtlases));
     if (blockList.size() > size_t(BlockSet::MAX_BLOCKS))
         top.Fail(std::to_string(blockList.size()) + " blocks, at most " +
                  std::to_string(BlockSet::MAX_BLOCKS));

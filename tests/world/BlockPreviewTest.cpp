@@ -40,6 +40,7 @@ TEST(BlockPreview, SampledRectangleLiesInsideItsTile) {
         material->mainTexture->height = c.texH;
         atlas->SetMaterial(material);
         BlockSet set;
+        set.SetAtlases({atlas});
         Cube& block = AddBlock<Cube>(set, "Gravel", atlas);
         block.forward = atlas->TileRect(c.col, c.row);
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
+#include "TempDir.h"
 #include "platform/Texture.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
@@ -97,6 +100,52 @@ TEST(BlockSetLoader, MalformedFilesNameTheFileTheEntryAndTheFault) {
          Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": true, "blend": "Glow", "tiles": []})",
              ""),
          {"atlases[0] \"t\"", "unknown blend \"Glow\""}},
+        {"light beyond 32 bits",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}, "light": 4294967301})"),
+         {"blocks[0] \"Lamp\"", "light 4294967301 outside 0..15"}},
+        {"light beyond 64 bits",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}, "light": 18446744073709551615})"),
+         {"blocks[0] \"Lamp\"", "outside 0..15"}},
+        {"width beyond 32 bits",
+         Doc(R"({"name": "t", "width": 4294967300, "height": 1, "alpha": false, "tiles": []})", ""),
+         {"atlases[0] \"t\"", "width 4294967300 outside 1..64"}},
+        {"tile column beyond 32 bits",
+         Doc(kAtlas,
+             R"({"name": "Dirt", "type": "Cube", "atlas": "terrain", "faces": {"all": [4294967296, 0]}})"),
+         {"blocks[0] \"Dirt\"", "[4294967296, 0] outside the 4x2 grid"}},
+        {"misspelt block field",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}, "ligth": 15})"),
+         {"blocks[0] \"Lamp\"", "unknown field \"ligth\""}},
+        {"misspelt face beside \"all\"",
+         Doc(kAtlas,
+             R"({"name": "Grass", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0], "uo": [1, 0]}})"),
+         {"blocks[0] \"Grass\"", "unknown face \"uo\""}},
+        {"face of another block type",
+         Doc(kAtlas,
+             R"({"name": "Rose", "type": "Cross", "atlas": "terrain", "faces": {"face": [0, 0], "slice": [1, 0]}})"),
+         {"blocks[0] \"Rose\"", "unknown face \"slice\""}},
+        {"misspelt atlas field",
+         Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": false, "tiles": [], "blnd": "Opaque"})",
+             ""),
+         {"atlases[0] \"t\"", "unknown field \"blnd\""}},
+        {"misspelt top-level field",
+         R"({"atlases": [], "blocks": [], "blokcs": []})",
+         {"top level", "unknown field \"blokcs\""}},
+        {"tile grid past the limit",
+         Doc(R"({"name": "t", "width": 256, "height": 256, "alpha": false, "tiles": []})", ""),
+         {"atlases[0] \"t\"", "tile grid limit 1..64", "width 256"}},
+        {"too many atlases",
+         [] {
+             std::string list;
+             for (int i = 0; i < 17; ++i)
+                 list += std::string(i ? ", " : "") + R"({"name": "a)" + std::to_string(i) +
+                         R"(", "width": 1, "height": 1, "alpha": false, "tiles": []})";
+             return Doc(list, "");
+         }(),
+         {"top level", "17 atlases, over the limit of 16"}},
         {"missing texture file",
          Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": false, "texture": "nowhere.png"})",
              ""),
@@ -234,7 +283,9 @@ TEST(BlockSetLoader, HostileJsonStopsAtOnceWithOneLine) {
         {"deep on a later line", "{\n  \"x\": " + deep + "}",
          "mods/blocks.json:2:71: bad JSON: nested deeper than 64 levels"},
         {"brackets in strings and comments",
-         R"({"atlases": [], "blocks": [], "note": ")" + std::string(200, '[') + "\"}", ""},
+         R"({"atlases": [{"name": ")" + std::string(200, '[') +
+             R"(", "width": 1, "height": 1, "alpha": false, "tiles": []}], "blocks": []})",
+         ""},
         {"brackets in comments", deepInStrings, ""},
         {"number beyond a double", "[1e999]",
          "mods/blocks.json:1:2: bad JSON: number 1e999 is out of range"},
@@ -255,3 +306,117 @@ TEST(BlockSetLoader, HostileJsonStopsAtOnceWithOneLine) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
+
+TEST(BlockSetLoader, AtlasTexturesArePngsWithinTheSizeLimit) {
+    TempDir dir("png-limits");
+    std::ofstream(dir / "text.png") << "not an image at all, just words";
+    {
+        // A PNG header claiming 12000x12000 pixels: refused before any decoding.
+        std::ofstream out(dir / "huge.png", std::ios::binary);
+        const unsigned char header[] = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,
+                                        0,    13,  'I',  'H',  'D',  'R',  0,    0,    0x2e, 0xe0,
+                                        0,    0,   0x2e, 0xe0, 8,    6,    0,    0,    0};
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    Texture small;
+    small.width = small.height = 2;
+    small.rgba.assign(16, 255);
+    ASSERT_TRUE(small.SavePng(dir / "small.png"));
+    struct Case {
+        const char* file;
+        std::string error;  // "" loads
+    } cases[] = {
+        {"text.png", "not a PNG image"},
+        {"huge.png", "12000x12000 pixels, over the limit of 2048x2048"},
+        {"small.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        BlockSet set;
+        std::string error;
+        try {
+            LoadBlockSetText(
+                set,
+                Doc(R"({"name": "t", "width": 1, "height": 1, "alpha": false, "texture": ")" +
+                        std::string(c.file) + "\"}",
+                    ""),
+                "mods/blocks.json", dir.path());
+        } catch (const BlockSetError& e) {
+            error = e.what();
+        }
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_EQ(error.rfind("mods/blocks.json: atlases[0] \"t\": texture: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+#ifdef VEXLINGS_ATLASGEN
+// The game and the atlas tool stop on a bad block set file with exit code 2
+// and the same one line naming the file and the entry.
+TEST(BlockSetLoader, GameAndAtlasToolStopWithTheSameOneLineError) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string mention;
+    } cases[] = {
+        {"light beyond 32 bits",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}, "light": 4294967301})"),
+         "blocks[0] \"Lamp\": light 4294967301 outside 0..15"},
+        {"width beyond 32 bits",
+         Doc(R"({"name": "t", "width": 4294967300, "height": 1, "alpha": false, "tiles": []})", ""),
+         "atlases[0] \"t\": tile grid limit 1..64: width 4294967300"},
+        {"tile beyond 32 bits",
+         Doc(kAtlas,
+             R"({"name": "Dirt", "type": "Cube", "atlas": "terrain", "faces": {"all": [4294967296, 0]}})"),
+         "blocks[0] \"Dirt\": tile \"all\" [4294967296, 0]"},
+        {"number beyond a double", "[1e999]", ":1:2: bad JSON: number 1e999 is out of range"},
+        {"misspelt field",
+         Doc(kAtlas,
+             R"({"name": "Lamp", "type": "Cube", "atlas": "terrain", "faces": {"all": [0, 0]}, "ligth": 15})"),
+         "blocks[0] \"Lamp\": unknown field \"ligth\""},
+        {"too many atlases",
+         [] {
+             std::string list;
+             for (int i = 0; i < 200; ++i)
+                 list += std::string(i ? ", " : "") + R"({"name": "a)" + std::to_string(i) +
+                         R"(", "width": 256, "height": 256, "alpha": false, "tiles": []})";
+             return Doc(list, "");
+         }(),
+         "top level: 200 atlases, over the limit of 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir("bad-blocks");
+        const std::filesystem::path file = dir / "blocks.json";
+        std::ofstream(file) << c.text;
+        GameProcess game("bad-blocks-game",
+                         "--headless --scene Game --frames 2 --blocks " + file.string());
+        ASSERT_EQ(game.Wait(), 2) << game.output();
+        FILE* tool = popen((std::string(VEXLINGS_ATLASGEN) + " --blocks " + file.string() + " " +
+                            (dir / "out").string() + " 2>&1")
+                               .c_str(),
+                           "r");
+        ASSERT_NE(tool, nullptr);
+        std::string toolOutput;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, tool)) > 0;) toolOutput.append(buf, n);
+        const int status = pclose(tool);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << toolOutput;
+        // One line each, the same message after the program's name.
+        const std::string line = file.string() + (c.mention[0] == ':' ? "" : ": ") + c.mention;
+        for (const std::string* out :
+             {&game.output(), static_cast<const std::string*>(&toolOutput)}) {
+            EXPECT_NE(out->find(line), std::string::npos) << *out;
+            EXPECT_EQ(std::count(out->begin(), out->end(), '\n'), 1) << *out;
+        }
+        EXPECT_EQ(game.output().substr(game.output().find(": ") + 2),
+                  toolOutput.substr(toolOutput.find(": ") + 2));
+    }
+}
+#endif

@@ -163,17 +163,15 @@ TEST(BlockSet, LooksUpByExactNameAndByIndex) {
     EXPECT_EQ(set.GetBlock(-1), nullptr);
 }
 
-TEST(BlockSet, RemoveShiftsLaterBlocksAndIgnoresBadIndexes) {
+TEST(BlockSet, RefusesABlockWhoseAtlasIsNotInTheSet) {
     TestWorld w;
-    w.blockSet->Remove(-1);
-    w.blockSet->Remove(int(STANDARD_BLOCKS.size()));
-    EXPECT_EQ(w.blockSet->GetCount(), int(STANDARD_BLOCKS.size()));
-    w.blockSet->Remove(1);  // Glass
-    EXPECT_EQ(w.blockSet->GetCount(), int(STANDARD_BLOCKS.size()) - 1);
-    EXPECT_EQ(w.blockSet->GetBlock(1), w.water);
-    EXPECT_EQ(w.water->GetBlockId(), 2);  // renewed only at the next enabling
-    w.blockSet->Renumber();
-    EXPECT_EQ(w.water->GetBlockId(), 1);
+    auto stray = std::make_unique<Cube>();
+    stray->SetName("Stray");
+    stray->SetAtlas(MakeTestAtlas("Elsewhere", false));
+    EXPECT_THROW(w.blockSet->Add(std::move(stray)), std::invalid_argument);
+    // Replacing the atlases under blocks that use them is refused at numbering.
+    w.blockSet->SetAtlases({MakeTestAtlas("Other", false)});
+    EXPECT_THROW(w.blockSet->Renumber(), std::invalid_argument);
 }
 
 TEST(BlockSet, MaterialsFollowAtlasOrder) {
