@@ -48,6 +48,8 @@ std::optional<int> GameRun::Start() {
     config.settings["world_pacing"] = framePaced ? "frames" : "budget";
     engine_ = std::make_unique<Engine>(config);
     Engine& engine = *engine_;
+    engine.audio.SetVolume(float(opts_.volumePercent) / 100.0f);
+    engine.audio.SetMuted(opts_.mute);
     RegisterScenes(engine);
 
     std::string sceneName = opts_.scene.empty() ? DefaultSceneName(engine) : opts_.scene;
@@ -77,6 +79,7 @@ std::optional<int> GameRun::Start() {
         window.height = opts_.height;
         window.fullscreen = opts_.fullscreen;
         window.touch = opts_.touch;
+        window.mute = opts_.mute;
         window.screenshotPath = opts_.screenshot;
         window.dataDir = config.dataDir;
         // An endless run on an invisible window is no use to anyone.

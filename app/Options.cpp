@@ -70,6 +70,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             noValue(), o.fullscreen = true;
         else if (flag == "--touch")
             noValue(), o.touch = true;
+        else if (flag == "--mute")
+            noValue(), o.mute = true;
+        else if (flag == "--volume")
+            o.volumePercent = ParseInt<int>(flag, value(), 0, 100);
         else if (flag == "--help" || flag == "-h")
             noValue(), o.help = true;
         else if (flag == "--frames")
@@ -115,6 +119,7 @@ const char* UsageText() {
     return "usage: vexlings [--headless] [--frames N] [--dt SECONDS] [--seed N] [--data-dir DIR]\n"
            "                [--scene NAME] [--report FILE|-] [--blocks FILE]\n"
            "                [--width W] [--height H] [--fullscreen] [--touch]\n"
+           "                [--volume PERCENT] [--mute]\n"
            "                [--screenshot FILE] [--input-script FILE]\n"
            "                [--ads-app-key KEY] [--store-url URL]\n"
            "                [--view-distance N] [--threads N]\n";

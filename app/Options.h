@@ -19,6 +19,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool touch = false;
+    bool mute = false;        // no sound device at all
+    int volumePercent = 100;  // of the sound effects' full loudness
     std::string screenshot;
     std::string inputScript;
     std::string adsAppKey;       // empty: the scene's default key

@@ -56,6 +56,12 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     AddShellReport(engine.scene(), r);  // shell, ads
     AddPlayerReport(engine.scene(), r);
     AddStreamingReport(engine.scene(), r);  // streaming
+    // Counted whether heard or not: headless runs have no device.
+    const Audio& audio = engine.audio;
+    r["sounds"] = {{"played", audio.played()},
+                   {"heard", audio.hasSink() && !audio.muted() && audio.volume() > 0},
+                   {"volume", audio.volume()},
+                   {"muted", audio.muted()}};
     return r;
 }
 

@@ -60,8 +60,10 @@ void Builder::Update() {
     // buttons must not dig or build behind it. Nor may any click on the UI.
     Map* m = engine().time.timeScale > kPausedTimeScale ? map.get() : nullptr;
     if (m && input.GetWorldClick(0)) {
-        if (const std::optional<Vector3i> c = GetCursor(true))
+        if (const std::optional<Vector3i> c = GetCursor(true)) {
             m->SetBlockAndRecompute(BlockData(), *c);
+            engine().audio.Play(Sound::Dig);
+        }
     }
     if (m && input.GetWorldClick(1)) {
         const std::optional<Vector3i> c = GetCursor(false);
@@ -72,6 +74,7 @@ void Builder::Update() {
             const BlockDirection dir =
                 GetDirection(-transform().forward());  // front faces the player
             m->SetBlockAndRecompute(BlockData(selectedBlock, dir), *c);
+            if (selectedBlock) engine().audio.Play(Sound::Place);
         }
     }
 

@@ -104,6 +104,7 @@ void AnimalAI::Update() {
                 VexlingPlayerShared::experience_vexling +=
                     40.0f * float(random_lvl) / float(VexlingPlayerShared::level);
         }
+        e.audio.Play(Sound::Defeated);
         Replace();
     }
 

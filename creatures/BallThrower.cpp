@@ -48,6 +48,7 @@ void BallThrower::Update() {
         const GameObject* from = throwPoint ? throwPoint.get() : &gameObject();
         glm::quat rot = aimCamera ? aimCamera->transform().rotation() : transform().rotation();
         scene().Instantiate(thrownBall, from->transform().position(), rot);
+        e.audio.Play(Sound::BallThrow);
     }
     if (coolDownLeft <= 0 && balls_count >= 1) Show(ballReadyIndicator.get(), true);
     if (balls_count < 1) Show(ballReadyIndicator.get(), false);
@@ -92,5 +93,6 @@ void Balls::OnTriggerEnter(Collider& other) {
     BallThrowerShared::balls_count =
         std::min(BallThrowerShared::balls_count + PER_PICKUP, SavedRange::kMaxBalls);
     engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
+    engine().audio.Play(Sound::BallPickup);
     scene().Destroy(gameObject());
 }

@@ -95,6 +95,7 @@ void PlayerAI::Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObje
 }
 
 PlayerAI::RayOutcome PlayerAI::CastBattleRay() {
+    engine().audio.Play(Sound::BattleRay);
     GameObject* origin = ray_orig ? ray_orig.get() : &gameObject();
     const Transform& t = origin->transform();
     const glm::vec3 from = t.position(), dir = t.forward();

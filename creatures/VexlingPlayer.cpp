@@ -97,6 +97,7 @@ void VexlingPlayer::Update() {
         if (PlayerAIShared::vexling_player.get() == &gameObject())
             PlayerAIShared::vexling_player.reset();
         if (const CompanionKind* kind = FindCompanionKind(gameObject().tag())) *kind->alive = false;
+        e.audio.Play(Sound::Defeated);
         scene().Destroy(gameObject());
     }
 
@@ -108,6 +109,7 @@ void VexlingPlayer::Update() {
         keys.SetInt(LevelKeyName(), ReadSavedKey(keys, LevelKeyName()) + 1);
         HP_vexling = 100;
         ++levelUps_;
+        e.audio.Play(Sound::LevelUp);
         StartCoroutine(LevelUpRoutine());
         level = ReadSavedKey(keys, LevelKeyName());
         e.log.Debug(std::to_string(level));
@@ -228,8 +230,10 @@ Routine VexlingPlayer::AttackRoutine() {
             Show(drizzopMist.get(), false);
         }
         if (GameObject* t = currentEnemy.get())
-            if (auto* ai = t->GetComponent<AnimalAI>(); ai && ai->random_lvl != 0)
+            if (auto* ai = t->GetComponent<AnimalAI>(); ai && ai->random_lvl != 0) {
                 ai->HP -= (engine().random.Range(2, 15) * level) / ai->random_lvl;
+                engine().audio.Play(Sound::Hit);
+            }
         co_await WaitForSeconds{AFTER_STRIKE};
     }
 }
@@ -238,6 +242,7 @@ Routine VexlingPlayer::LevelUpRoutine() {
     Show(level_up.get(), true);
     co_await WaitForSeconds{1};
     if (evolve && (level == 3 || level == 6)) {
+        engine().audio.Play(Sound::Evolution);
         scene().Instantiate(*evolve, transform().position(), glm::quat(1, 0, 0, 0));
         scene().Destroy(gameObject());
         Show(level_up.get(), false);

@@ -141,6 +141,7 @@ bool Ads::Show(int adTypes, Listener onClosed) {
     wantLocked_ = input.cursorLocked;
     HoldPointer();
     Record(call + ": " + AdTypeName(pick->type));
+    engine().audio.Play(Sound::AdShown);
     return true;
 }
 

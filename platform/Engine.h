@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -46,6 +47,7 @@ public:
     SavedKeys keys;
     Input input;
     Physics physics;
+    Audio audio;
     RoutineScheduler routines{time};
     FrameStats frameStats;
 

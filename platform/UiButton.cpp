@@ -14,6 +14,7 @@ constexpr float kCornerRadius = 6.0f;
 
 void UiButton::Press() {
     ++presses_;
+    engine().audio.Play(Sound::UiClick);
     if (onClick) onClick();
     if (operation.empty()) return;
     if (GameObject* t = target.get()) {

@@ -11,6 +11,7 @@
 #include "character/InventoryGUI.h"
 #include "character/MouseLook.h"
 #include "character/PlayerOdometer.h"
+#include "character/PlayerSounds.h"
 #include "character/PlayerSpawn.h"
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
@@ -156,6 +157,7 @@ void BuildGameScene(Scene& scene) {
     player.AddComponent<CharacterMotorSwimming>();
     player.AddComponent<CharacterInputController>();
     player.AddComponent<PlayerSpawn>();
+    player.AddComponent<PlayerSounds>();
     player.AddComponent<PlayerOdometer>();
     player.AddComponent<MouseLook>().axis = MouseLook::Axis::Y;  // the body turns, so moves follow
 

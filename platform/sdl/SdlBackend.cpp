@@ -21,6 +21,7 @@
 #include "platform/LoadingScreen.h"
 #include "platform/UiScale.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace {
@@ -61,6 +62,7 @@ private:
     SDL_GLContext gl_ = nullptr;
     std::unique_ptr<GuiContext> gui_;
     std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
     bool imguiSdl_ = false, imguiGl_ = false;
     SdlInput input_;
     glm::ivec2 size_{0};
@@ -127,10 +129,19 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     renderer_ = std::make_unique<GlRenderer>(kGles);
     SetSwapInterval(1);
     if (options.touch) engine.input.touchControlsShown = true;
+    if (!options.mute) {
+        audio_ = SdlAudio::Create();
+        if (audio_)
+            engine.audio.SetSink(audio_.get());
+        else
+            engine.log.Debug(std::string("audio: no device, playing silent: ") + SDL_GetError());
+    }
     lastPoll_ = std::chrono::steady_clock::now();
 }
 
 SdlBackend::~SdlBackend() {
+    engine_.audio.SetSink(nullptr);
+    audio_.reset();
     if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
     gui_.reset();

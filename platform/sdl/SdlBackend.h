@@ -13,6 +13,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool touch = false;             // show the on-screen controls from the start
+    bool mute = false;              // no audio device at all
     std::string screenshotPath;     // written after the last frame by the caller
     std::filesystem::path dataDir;  // F2 screenshots, ImGui settings
     // Refuse SDL's invisible fallback drivers unless asked for by name

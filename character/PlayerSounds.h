@@ -1,0 +1,29 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/Component.h"
+
+class CharacterCollider;
+class CharacterInputController;
+class CharacterMotor;
+
+// The player's own sounds, read from its motion each frame: a footstep
+// every stride walked on the ground, the jump as it leaves the ground, and
+// a splash on falling into water.
+class PlayerSounds : public Component {
+public:
+    static constexpr float kStride = 1.6f;  // blocks walked per footstep
+
+    void Start() override;
+    void Update() override;
+
+private:
+    CharacterCollider* collider_ = nullptr;
+    CharacterMotor* motor_ = nullptr;
+    CharacterInputController* controller_ = nullptr;
+    glm::vec3 last_{0.0f};
+    float walked_ = 0;
+    bool wasJumping_ = false;
+    bool wasInWater_ = false;
+    bool started_ = false;
+};
