@@ -15,6 +15,19 @@ void CharacterInputController::Awake() {
     if (Map* m = scene().FindObjectOfType<Map>()) map = m->ref<Map>();
 }
 
+bool CharacterInputController::ShoreAhead(glm::vec3 move) const {
+    const Map* m = map.get();
+    const glm::vec2 flat(move.x, move.z);
+    if (!m || !character || !(glm::length(flat) > kMinClimbInput)) return false;
+    const glm::vec2 d = glm::normalize(flat) * (character->radius + kShoreProbe);
+    const glm::vec3 p = transform().position();
+    const int x = int(std::nearbyint(p.x + d.x)), z = int(std::nearbyint(p.z + d.y));
+    // The bank at the feet, or its top edge just under them.
+    for (const float dy : {kShoreProbeUp, kShoreProbeUp - 0.5f})
+        if (m->GetBlock(x, int(std::nearbyint(p.y + dy)), z).IsSolid()) return true;
+    return false;
+}
+
 bool CharacterInputController::IsInWater() const {
     const Map* m = map.get();
     if (!m || !character) return false;
@@ -33,7 +46,18 @@ void CharacterInputController::Update() {
     const glm::vec3 world = transform().rotation() * dir;
     const bool jumpHeld = input.GetButton("Jump");
 
-    if (IsInWater()) {
+    const bool inWater = IsInWater();
+    const glm::vec3 feet = transform().position();
+    if (inWater)
+        swimFeetY = feet.y;
+    else if (motor && motor->IsGrounded())
+        swimFeetY.reset();
+    // A swimmer pushing against a shore with Jump held keeps rising out of
+    // the water until it clears one block; it swims up the bank.
+    const bool climbing =
+        !inWater && swimFeetY && jumpHeld && feet.y < *swimFeetY + kShoreClimb && ShoreAhead(world);
+
+    if (inWater || climbing) {
         if (waterMotor) waterMotor->SetEnabled(true);
         if (motor) motor->SetEnabled(false);
         if (waterMotor) {

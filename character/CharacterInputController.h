@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+
+#include <glm/glm.hpp>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -8,7 +12,8 @@ class CharacterMotorSwimming;
 class Map;
 
 // Reads the movement axes and the jump button each frame, picks the walking
-// or the swimming motor by whether the player is in water, and feeds it.
+// or the swimming motor by whether the player is in water, and feeds it. A
+// swimmer pressing against a bank with Jump held swims up it, one block at most.
 class CharacterInputController : public Component {
 public:
     static constexpr float kNoJump = -100.0f;
@@ -18,6 +23,11 @@ public:
     CharacterMotor* motor = nullptr;
     CharacterMotorSwimming* waterMotor = nullptr;
     Ref<Map> map;
+    static constexpr float kShoreClimb = 1.5f;     // how far above its last swimming height
+    static constexpr float kShoreProbe = 0.25f;    // ahead of the capsule, for the bank
+    static constexpr float kShoreProbeUp = 0.05f;  // above the feet
+    static constexpr float kMinClimbInput = 0.1f;  // a push towards the bank, not a drift
+
     float jumpPressedTime = kNoJump;  // game time of the pending press
     double jumpPressedStep = 0;       // the physics clock when it was pressed
 
@@ -25,4 +35,8 @@ public:
     void Update() override;
     // A fifth of the way up the capsule lies in a fluid cell.
     bool IsInWater() const;
+    // A solid block just ahead along `move` at the feet, or with its top just under them.
+    bool ShoreAhead(glm::vec3 move) const;
+
+    std::optional<float> swimFeetY;  // feet height when last in water; none once on the ground
 };
