@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "character/CharacterCollider.h"
 #include "platform/GameObject.h"
 
 void PlayerOdometer::Start() {
+    collider_ = gameObject().GetComponent<CharacterCollider>();
     last_ = transform().position();
     lowestY = last_->y;
 }
@@ -13,5 +15,9 @@ void PlayerOdometer::Update() {
     const glm::vec3 p = transform().position();
     if (last_) distanceWalked += glm::length(glm::vec2(p.x - last_->x, p.z - last_->z));
     lowestY = std::min(lowestY, p.y);
+    if (highestY)
+        highestY = std::max(*highestY, p.y);
+    else if (collider_ && collider_->IsGrounded())
+        highestY = p.y;
     last_ = p;
 }

@@ -27,6 +27,8 @@ void AddPlayerReport(const Scene& scene, nlohmann::json& report) {
     };
     if (const PlayerOdometer* odometer = player.GetComponent<PlayerOdometer>()) {
         out["lowest_y"] = odometer->lowestY;
+        out["highest_y"] =
+            odometer->highestY ? nlohmann::json(*odometer->highestY) : nlohmann::json();
         out["distance_walked"] = odometer->distanceWalked;
     }
     report["player"] = out;
