@@ -164,6 +164,8 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
                 // A pad stays held while its finger stays on it.
                 if (down && layout.pads[size_t(f.pad)].Contains(t.position))
                     held[size_t(f.pad)] = true;
+                else if (!down && isNew)
+                    tapped[size_t(f.pad)] = true;  // down and up within this one frame
                 break;
             case Role::Stick:
                 if (down) {

@@ -80,6 +80,29 @@ TEST_F(TouchFixture, PadsPressTheirButtonsKeysAndMouseButtons) {
     }
 }
 
+TEST_F(TouchFixture, AFingerDownAndUpWithinOneFrameTapsItsPad) {
+    struct Case {
+        TouchControls::Pad pad;
+        std::function<bool(const Input&)> down, held;
+    };
+    const std::vector<Case> cases = {
+        {TouchControls::Pad::Jump, [](auto& i) { return i.GetButtonDown("Jump"); },
+         [](auto& i) { return i.GetButton("Jump"); }},
+        {TouchControls::Pad::Remove, [](auto& i) { return i.GetMouseButtonDown(0); },
+         [](auto& i) { return i.GetMouseButton(0); }},
+    };
+    Frame({{1, {600, 300}, {0, 0}, Touch::Phase::Ended}});  // the controls show up
+    int64_t id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TouchControls::PadLabel(c.pad));
+        Frame({{id++, Pad(c.pad), {0, 0}, Touch::Phase::Ended}});
+        EXPECT_TRUE(c.down(engine.input)) << "the tap went down";
+        EXPECT_FALSE(c.held(engine.input)) << "and up again";
+        Frame({});
+        EXPECT_FALSE(c.down(engine.input));
+    }
+}
+
 TEST_F(TouchFixture, StickMovesAndLookAreaTurnsAtTheSameTime) {
     glm::vec2 c = layout.stick.center;
     float r = layout.stick.radius;
