@@ -195,7 +195,9 @@ std::optional<SavedKeys::Failure> SavedKeys::Prepare(bool writable) {
     }
     std::string problem;
     int rc = sqlite3_exec(
-        db_, "PRAGMA quick_check",
+        // The full check, not quick_check: a key index that lost rows passes
+        // the quick one and then hides keys from look-ups. The store is small.
+        db_, "PRAGMA integrity_check(1)",
         [](void* out, int, char** vals, char**) {
             auto& text = *static_cast<std::string*>(out);
             if ((!vals[0] || std::strcmp(vals[0], "ok") != 0) && text.empty())
@@ -204,7 +206,7 @@ std::optional<SavedKeys::Failure> SavedKeys::Prepare(bool writable) {
         },
         &problem, nullptr);
     if (rc != SQLITE_OK) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));
-    if (!problem.empty()) return fail(SQLITE_CORRUPT, "quick_check: " + problem);
+    if (!problem.empty()) return fail(SQLITE_CORRUPT, "integrity_check: " + problem);
     if (sqlite3_prepare_v2(db_, "SELECT value FROM keys WHERE key = ?1", -1, &get_, nullptr) !=
         SQLITE_OK) {
         if (writable) return fail(sqlite3_errcode(db_), sqlite3_errmsg(db_));

@@ -163,6 +163,22 @@ TEST_F(KeysFaults, DamagedStoresAreKeptAsideByteForByteAndTheGameGoesOn) {
              io.seekp(4096);  // the whole second page
              for (int i = 0; i < 4096; ++i) io.put(char(0x5a ^ i));
          }},
+        {"a key index that lost rows",  // found by fuzzing: it passes quick_check
+         [](KeysFaults& f) {
+             f.StoreProgress();
+             // Swap the key index with that of a one-row table.
+             f.Sql(
+                 "CREATE TABLE shadow (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                 "INSERT INTO shadow VALUES ('filler-1', 1);"
+                 "CREATE TEMP TABLE roots AS SELECT name, rootpage FROM sqlite_master;"
+                 "PRAGMA writable_schema = ON;"
+                 "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM temp.roots"
+                 "  WHERE name = 'sqlite_autoindex_shadow_1')"
+                 "  WHERE name = 'sqlite_autoindex_keys_1';"
+                 "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM temp.roots"
+                 "  WHERE name = 'sqlite_autoindex_keys_1')"
+                 "  WHERE name = 'sqlite_autoindex_shadow_1';");
+         }},
         {"a damaged header",
          [](KeysFaults& f) {
              f.StoreProgress();
