@@ -1,22 +1,17 @@
 #!/bin/bash
 # Builds the libFuzzer targets (clang, with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for a bounded time on a copy of
-# its seed corpus in fuzz/corpus/. A crash fails the run and leaves the input
-# in the build directory (crash-*): turn it into a test.
+# UndefinedBehaviorSanitizer, in the sanitizer step's tree) and runs each
+# for a bounded time on a copy of its seed corpus in fuzz/corpus/. A crash
+# fails the run and leaves the input in the build directory (crash-*): turn
+# it into a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${FUZZ_BUILD_DIR:-build-fuzz}
+# The sanitizer step's build tree, when it ran first: the targets are built there.
+build=${FUZZ_BUILD_DIR:-build-sanitize}
 seconds=${FUZZ_SECONDS:-60}
-jobs=$(nproc)
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVEXLINGS_FUZZ=ON -DVEXLINGS_TESTS=OFF -DVEXLINGS_BENCH=OFF -DVEXLINGS_WINDOW=OFF
 targets="block_set input_script flags saved_keys"
 # shellcheck disable=SC2046
-cmake --build "$build" -j"$jobs" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+./scripts/ci-sanitized-build.sh "$build" $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
 # The store target writes and syncs a file per input: on a RAM disk that
 # costs nothing, so the minute goes to inputs rather than to the disk.

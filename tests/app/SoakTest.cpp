@@ -40,6 +40,20 @@ constexpr float kAimGain = 0.04f;
 constexpr int64_t kPauseFrames = 45;  // shorter than any activity, so play goes on
 constexpr double kMaxPeakMiB = 768;
 constexpr double kMaxSecondHalfGrowthMiB = 48;
+// AddressSanitizer holds freed memory back (its quarantine, a few hundred MiB)
+// and pads every block: resident memory then tells about the sanitizer, not
+// the game, so the bounds are checked in the normal builds only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsTheGames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryIsTheGames = false;
+#else
+constexpr bool kMemoryIsTheGames = true;
+#endif
+#else
+constexpr bool kMemoryIsTheGames = true;
+#endif
 
 double PeakRssMiB() {
     rusage ru{};
@@ -238,8 +252,10 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
     EXPECT_EQ(eyeInBlockFrames, 0);
     EXPECT_LT(lowestEnergy, PlayerAI::MAX_ENERGY) << "battles were fought";
-    EXPECT_LT(peak, kMaxPeakMiB);
-    EXPECT_LT(endRss - halfRss, kMaxSecondHalfGrowthMiB);
-    EXPECT_LT(peak - halfPeak, kMaxSecondHalfGrowthMiB);
+    if (kMemoryIsTheGames) {
+        EXPECT_LT(peak, kMaxPeakMiB);
+        EXPECT_LT(endRss - halfRss, kMaxSecondHalfGrowthMiB);
+        EXPECT_LT(peak - halfPeak, kMaxSecondHalfGrowthMiB);
+    }
     ResetSharedGameState();
 }
