@@ -1,12 +1,15 @@
 #include "creatures/VexlingPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "character/CharacterMotor.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/CreatureMath.h"
 #include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SavedGameKey.h"
@@ -150,17 +153,60 @@ void VexlingPlayer::Update() {
         StopCoroutine(attack_);
         attacking = false;
         Target_Enemy();
-    } else if (nearPlayer) {
-        HideSpell();
-        if (player) {
-            glm::vec3 playerPos = player->transform().position();
-            walkGoal = glm::vec3(playerPos.x, pos.y, playerPos.z);
-            if (EveryNth(e, 20)) transform().LookAt(walkGoal);
-        }
     } else {
         HideSpell();
-        TargetMove_Player();
+        Follow();
     }
+}
+
+glm::vec3 VexlingPlayer::FollowPlace(glm::vec3 playerPos, glm::vec3 playerForward) {
+    glm::vec3 f(playerForward.x, 0, playerForward.z);
+    f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0, 0, 1);
+    const glm::vec3 right(f.z, 0, -f.x);  // left-handed: +x right of +z
+    return playerPos + right * FOLLOW_SIDE + f * FOLLOW_AHEAD;
+}
+
+glm::vec3 VexlingPlayer::FollowGoal(glm::vec3 pos, glm::vec3 place, glm::vec3 eye,
+                                    glm::vec3 viewForward, bool& aside) {
+    aside = false;
+    const glm::vec3 toBody = pos + glm::vec3(0, BODY_CENTRE, 0) - eye;
+    const float len = glm::length(toBody), viewLen = glm::length(viewForward);
+    if (len < 1e-4f || viewLen < 1e-4f) return place;
+    const float cosAngle = glm::dot(toBody, viewForward) / (len * viewLen);
+    if (cosAngle < std::cos(glm::radians(CLEAR_VIEW_DEGREES))) return place;
+    // Sideways across the view, toward the side its place is on.
+    glm::vec3 side(viewForward.z, 0, -viewForward.x);
+    if (glm::length(side) < 1e-4f) side = glm::vec3(1, 0, 0);  // looking straight down or up
+    side = glm::normalize(side);
+    if (glm::dot(place - eye, side) < 0) side = -side;
+    aside = true;
+    return pos + side * STEP_ASIDE_REACH;
+}
+
+void VexlingPlayer::Follow() {
+    GameObject* p = player.get();
+    if (!p) {
+        TargetMove_Player();
+        return;
+    }
+    SetHands(0);
+    const glm::vec3 pos = transform().position();
+    const Transform& body = p->transform();
+    const glm::vec3 place = FollowPlace(body.position(), body.forward());
+    const Camera* camera = FindMainCamera(scene());
+    const Transform& view = camera ? camera->gameObject().transform() : body;
+    bool aside = false;
+    const glm::vec3 goal = FollowGoal(pos, place, view.position(), view.forward(), aside);
+    const glm::vec2 offset(place.x - pos.x, place.z - pos.z);
+    if (!aside && glm::length(offset) <= FOLLOW_REACHED) {
+        // At its place: no stuck test, it is meant to stand.
+        stuckTestFrames = 0;
+        walkGoal = pos + glm::vec3(body.forward().x, 0, body.forward().z);
+        if (EveryNth(engine(), 20)) transform().LookAt(walkGoal);
+        return;
+    }
+    ++stuckTestFrames;
+    WalkStep(goal, 20, aside ? STEP_ASIDE_SPEED : WALK_SPEED);
 }
 
 void VexlingPlayer::TargetMove_Player() {
@@ -180,13 +226,13 @@ void VexlingPlayer::Target_Enemy() {
         FinishStep();
 }
 
-void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery) {
+void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery, float speed) {
     Engine& e = engine();
     glm::vec3 pos = transform().position();
     walkGoal = glm::vec3(goal.x, pos.y, goal.z);
     if (EveryNth(e, turnEvery)) transform().LookAt(walkGoal);
     if (!afterJump)
-        transform().SetPosition(MoveTowards(pos, walkGoal, WALK_SPEED * float(e.time.deltaTime)));
+        transform().SetPosition(MoveTowards(pos, walkGoal, speed * float(e.time.deltaTime)));
     FinishStep();
 }
 

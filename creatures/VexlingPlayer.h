@@ -21,6 +21,24 @@ public:
     static constexpr float WALK_SPEED = 3;
     static constexpr double WIND_UP = 1;
     static constexpr double AFTER_STRIKE = 0.5;
+    // Following: a place beside the player and a little ahead, off the line
+    // of sight, reached at walking speed; standing there it turns the way the
+    // player looks. Inside the cone around the view's centre it steps aside
+    // first, faster, so it never hides what the player aims at.
+    static constexpr float FOLLOW_SIDE = 2.5f;
+    static constexpr float FOLLOW_AHEAD = 0.75f;
+    static constexpr float FOLLOW_REACHED = 0.3f;
+    static constexpr float CLEAR_VIEW_DEGREES = 22;
+    static constexpr float STEP_ASIDE_SPEED = 6;
+    static constexpr float STEP_ASIDE_REACH = 2;
+    static constexpr float BODY_CENTRE = 0.5f;  // above its feet
+
+    // The follow place for a player at `playerPos` facing `playerForward`.
+    static glm::vec3 FollowPlace(glm::vec3 playerPos, glm::vec3 playerForward);
+    // Where a companion at `pos` walks next toward `place`, seen from `eye`
+    // looking along `viewForward`; `aside` tells whether it is stepping out of view.
+    static glm::vec3 FollowGoal(glm::vec3 pos, glm::vec3 place, glm::vec3 eye,
+                                glm::vec3 viewForward, bool& aside);
 
     // Scene data.
     std::optional<Template> evolve;  // next form; none for a kind's last form
@@ -60,7 +78,8 @@ public:
 private:
     std::string LevelKeyName() const { return LevelKey(gameObject().tag()); }
     std::string ExpKeyName() const { return ExperienceKey(gameObject().tag()); }
-    void WalkStep(const glm::vec3& goal, int turnEvery);
+    void WalkStep(const glm::vec3& goal, int turnEvery, float speed = WALK_SPEED);
+    void Follow();
     void HideSpell();
     void SetHands(int v);
     void FinishStep();  // the end of a walking step: stuck test

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "CreatureWorld.h"
+#include "platform/Camera.h"
+#include "platform/CameraMatrices.h"
+#include "platform/Transform.h"
 
 namespace {
 
@@ -40,16 +44,107 @@ TEST_F(Companion, StartFillsMissingKeysAndTakesTheClassWideValues) {
     EXPECT_EQ(VexlingPlayerShared::experience_vexling, 57.0f);
 }
 
-TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsWhenNear) {
+TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsAtItsPlace) {
     VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
     w.player->transform().SetPosition({20, 60, 0});
     const float x0 = c.transform().position().x;
     w.Seconds(1);
     EXPECT_NEAR(c.transform().position().x - x0, 3.0f, 0.1f);
     VexlingPlayerShared::nearPlayer = true;
+    w.Seconds(8);
     const glm::vec3 stand = c.transform().position();
     w.Seconds(1);
-    EXPECT_EQ(c.transform().position(), stand);
+    EXPECT_EQ(c.transform().position(), stand) << "it stands once at its place";
+}
+
+// Its place is beside the player and a little ahead, whichever way the player faces.
+TEST_F(Companion, StandsBesideThePlayerWhicheverWayThePlayerFaces) {
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+        SCOPED_TRACE("facing " + std::to_string(int(yaw)));
+        VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {-3, 60, -3});
+        w.player->transform().SetPosition({0, 60, 0});
+        w.player->transform().localRotation = EulerDegrees(0, yaw, 0);
+        VexlingPlayerShared::nearPlayer = true;
+        w.Seconds(4);
+        const glm::vec3 forward = w.player->transform().forward();
+        const glm::vec3 right(forward.z, 0, -forward.x);
+        const glm::vec3 off = c.transform().position() - w.player->transform().position();
+        EXPECT_NEAR(glm::dot(off, right), VexlingPlayer::FOLLOW_SIDE, 0.35f);
+        EXPECT_NEAR(glm::dot(off, forward), VexlingPlayer::FOLLOW_AHEAD, 0.35f);
+        w.engine.scene().Destroy(c.gameObject());
+        w.Frame();
+    }
+}
+
+// Fielded on the block the player points at, then following a course of
+// walks, turns (one right round to face it) and stops, with the view level
+// or tilted down: the companion's box on the screen gets off the crosshair
+// within half a second and stays off it.
+TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
+    w.Tops(59, 60);  // ground for the course
+    GameObject* eye = nullptr;
+    w.engine.scene().Build([&] {
+        eye = &w.engine.scene().CreateObject("Main Camera", w.player);
+        eye->SetTag("MainCamera");
+        eye->transform().localPosition = {0, 1.5f, 0};
+        eye->AddComponent<Camera>();
+    });
+    w.player->transform().SetPosition({0, 60, -40});
+    // The pointed block: three ahead, where the bag puts a new companion.
+    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, -37});
+    const glm::vec2 screen{1280, 720};
+    constexpr double kGraceSeconds = 0.5;
+    const int graceFrames = int(kGraceSeconds / CreatureWorld::kDt);
+    struct Leg {
+        float seconds, speed, turnPerSecond, pitch;
+    };
+    const Leg course[] = {
+        {3, 0, 0, 20},   {3, 4, 0, 0},    {3, 4, 30, 0}, {2, 0, 0, 0},  {1, 0, 180, 0},
+        {3, 0, 0, 10},   {3, 4, -30, 10}, {2, 6, 0, 25}, {3, 0, 45, 0}, {3, 2, -45, 15},
+        {1, 0, -180, 0}, {3, 0, 0, 0},    {3, 4, 20, 0},
+    };
+    float yaw = 0;
+    int run = 0, longest = 0, frames = 0;
+    for (const Leg& leg : course) {
+        for (int i = 0; i < int(leg.seconds / CreatureWorld::kDt); ++i, ++frames) {
+            yaw += leg.turnPerSecond * float(CreatureWorld::kDt);
+            Transform& body = w.player->transform();
+            body.localRotation = EulerDegrees(0, yaw, 0);
+            body.SetPosition(body.position() +
+                             body.forward() * leg.speed * float(CreatureWorld::kDt));
+            eye->transform().localRotation = EulerDegrees(leg.pitch, 0, 0);
+            // Near while inside the player's 5 x 3 x 5 area, as the player's trigger says.
+            const glm::vec3 d = c.transform().position() - body.position();
+            VexlingPlayerShared::nearPlayer =
+                std::abs(d.x) < 2.5f && std::abs(d.z) < 2.5f && std::abs(d.y - 0.9f) < 1.5f;
+            w.Frame();
+            const CameraView view = ComputeCameraView(*eye->GetComponent<Camera>(), screen);
+            const glm::vec3 p = c.transform().position();
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            bool inFront = true;
+            for (int k = 0; k < 8; ++k) {
+                const glm::vec3 corner = p + glm::vec3(k & 1 ? 0.45f : -0.45f, k & 2 ? 1.0f : 0.0f,
+                                                       k & 4 ? 0.45f : -0.45f);
+                const auto s = WorldToScreen(view, corner);
+                if (!s) {
+                    inFront = false;
+                    break;
+                }
+                lo = glm::min(lo, *s), hi = glm::max(hi, *s);
+            }
+            const glm::vec2 centre = screen / 2.0f;
+            const bool covers = inFront && centre.x >= lo.x && centre.x <= hi.x &&
+                                centre.y >= lo.y && centre.y <= hi.y;
+            run = covers ? run + 1 : 0;
+            if (run == graceFrames + 1)
+                ADD_FAILURE() << "frame " << frames << ": the companion has covered the crosshair "
+                              << kGraceSeconds << " s";
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_LE(longest, graceFrames);
+    const glm::vec3 off = c.transform().position() - w.player->transform().position();
+    EXPECT_LT(glm::length(glm::vec2(off.x, off.z)), 6.0f) << "it kept up";
 }
 
 TEST_F(Companion, LevelUpAtAHundredKeepsTheRestAndLogsTheLevel) {
@@ -103,8 +198,11 @@ TEST_F(Companion, AtLevelFiftyExperienceIsHeldAndNoLevelUpHappens) {
 TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
     keys.SetInt("Leafro_lvl", 2);
     Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
+    // At its place beside the player, so it stands still.
+    w.player->transform().SetPosition(glm::vec3(3, 60, 4) - glm::vec3(VexlingPlayer::FOLLOW_SIDE, 0,
+                                                                      VexlingPlayer::FOLLOW_AHEAD));
     VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
-    VexlingPlayerShared::nearPlayer = true;  // stands still
+    VexlingPlayerShared::nearPlayer = true;
     VexlingPlayerShared::experience_vexling = 100;
     w.Frame();
     const glm::vec3 at = c.transform().position();
