@@ -26,6 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "k" and the number, appended: GCC 12 misreads "k" + std::to_string(i)
+// inlined here as an overlapping copy (-Wrestrict).
+std::string NumberedKey(int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 constexpr uid_t kNobody = 65534;
 
 std::string ReadBytes(const fs::path& file) {
@@ -373,7 +381,7 @@ TEST_F(KeysFaults, EveryKeyStoredBeforeASigkillReadsBack) {
             quiet.SetEcho(false);
             SavedKeys keys(dir, quiet);
             for (int i = first;; ++i) {
-                keys.SetInt("k" + std::to_string(i), i * 7);
+                keys.SetInt(NumberedKey(i), i * 7);
                 keys.SetInt("Last", i);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
             }
@@ -394,7 +402,7 @@ TEST_F(KeysFaults, EveryKeyStoredBeforeASigkillReadsBack) {
         EXPECT_EQ(keys.mode(), SavedKeys::Mode::Stored);
         EXPECT_GE(keys.GetInt("Last", -1), acked) << "round " << round;
         for (int k = 0; k <= acked; ++k)
-            ASSERT_EQ(keys.GetInt("k" + std::to_string(k), -1), k * 7) << "round " << round;
+            ASSERT_EQ(keys.GetInt(NumberedKey(k), -1), k * 7) << "round " << round;
     }
     EXPECT_TRUE(KeptAside(dir).empty());
 }
