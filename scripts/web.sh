@@ -61,7 +61,8 @@ export NODE_PATH
 mkdir -p "$SRC"
 fetch() {  # package, folder glob
   if ! ls -d "$SRC"/$2 >/dev/null 2>&1; then
-    (cd "$SRC" && apt-get source -qq "$1" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+    # Its messages go to stderr: stdout is the folder's name.
+    (cd "$SRC" && apt-get source -qq "$1" 2>&1 | grep -v '^W: Download is performed unsandboxed' >&2 || true)
   fi
   dir=$(ls -d "$SRC"/$2 2>/dev/null | head -n1)
   [ -d "$dir" ] || { echo "web.sh: apt-get source $1 gave no source folder" >&2; exit 1; }

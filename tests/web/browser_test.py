@@ -8,6 +8,7 @@ protocol on a pipe. Two seeded, scripted runs:
   desktop-sized: the page's world_hash must equal the desktop build's for the
       same seed, frames and input script; its screenshot must show lit
       terrain, not only sky;
+  a second visit in the same browser profile: the saved keys persisted;
   phone-sized (412x915, touch): the touch controls come up; the screenshot
       is kept for a look at the layout.
 
@@ -304,6 +305,17 @@ def main():
             fail(f"screenshot is {w}x{h}, expected 1280x720")
         if share < 0.2:
             fail(f"screenshot shows too little lit terrain ({share:.0%} of the picture)")
+
+        # Saved keys outlive the page: the menu's Start counts plays, and a
+        # second visit in the same browser profile finds the first one counted.
+        starts = []
+        for _ in range(2):
+            query = urllib.parse.urlencode({"scene": "Menu", "frames": 10,
+                                            "input-script": "at 5 click StartButton\n"})
+            visit, _ = browser_run(base + query, 1280, 720, False, os.path.join(profiles, "keys"))
+            starts.append(visit["report"]["saved_keys"].get("FirstTime"))
+        if starts != [1, 2]:
+            fail(f"saved keys did not persist in the browser: FirstTime {starts}, expected [1, 2]")
 
         phone_url = base + urllib.parse.urlencode(dict(common, touch=1))
         phone, phone_shot = browser_run(phone_url, 412, 915, True, os.path.join(profiles, "b"))
