@@ -10,8 +10,8 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include "platform/sdl/Gl.h"
 #include <imgui.h>
+#include "platform/sdl/Gl.h"
 
 #include "platform/DebugOverlay.h"
 #include "platform/Engine.h"
@@ -81,11 +81,17 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     : engine_(engine), options_(options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // GUI windows take taps as clicks
+    // Without a runtime folder no Wayland display can be reached, and trying
+    // only prints the library's own complaint: leave that driver out.
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!(asked && *asked) && !(runtimeDir && *runtimeDir) && !(wayland && wayland[0] == '/'))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
                              "); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
     const char* picked = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool invisible =
         picked && (std::strcmp(picked, "offscreen") == 0 || std::strcmp(picked, "dummy") == 0);
     if (options.needDisplay && invisible && !(asked && *asked)) {

@@ -161,18 +161,21 @@ namespace {
 TEST(GameWindow, NoDisplayWithoutAFrameLimitIsOneLineAndExit2) {
     TempDir tmp("no-display");
     fs::create_directories(tmp / "xdg");
-    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
-                      (tmp / "xdg").string() + " timeout 60 ";
-    std::string cmd = env + VEXLINGS_BIN + " --data-dir " + (tmp / "data").string() + " 2> " +
-                      (tmp / "err.txt").string();
-    int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 2);
-    std::ifstream in(tmp / "err.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string err = text.str();
-    EXPECT_NE(err.find("no display to open a window on"), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    for (const std::string& env : {noDisplay + "XDG_RUNTIME_DIR=" + (tmp / "xdg").string(),
+                                   noDisplay + "-u XDG_RUNTIME_DIR"}) {
+        std::string cmd = env + " timeout 60 " + VEXLINGS_BIN + " --data-dir " +
+                          (tmp / "data").string() + " 2> " + (tmp / "err.txt").string();
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 2) << env;
+        std::ifstream in(tmp / "err.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string err = text.str();
+        EXPECT_EQ(err.rfind("vexlings: no display to open a window on", 0), 0u) << env << "\n"
+                                                                                << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << env << "\n" << err;
+    }
 }
 }  // namespace
