@@ -56,17 +56,17 @@ void BallThrower::Update() {
 
 void ThrownBall::Start() {
     time_live = LIFETIME;
-    rg = gameObject().GetComponent<Rigidbody>();
+    body = gameObject().GetComponent<Rigidbody>();
     map = scene().FindObjectOfType<Map>();
-    if (rg) rg->AddImpulse(transform().rotation() * glm::vec3(0, 0, PUSH));
+    if (body) body->AddImpulse(transform().rotation() * glm::vec3(0, 0, PUSH));
 }
 
 void ThrownBall::FixedUpdate() {
-    if (landed || !rg || !map) return;
+    if (landed || !body || !map) return;
     // The move this step's physics will make, as the body integrates it.
     const float dt = float(engine().time.fixedDeltaTime);
     const glm::vec3 v =
-        rg->velocity + (rg->useGravity ? engine().physics.gravity * dt : glm::vec3(0));
+        body->velocity + (body->useGravity ? engine().physics.gravity * dt : glm::vec3(0));
     const float length = glm::length(v * dt);
     if (!(length > 0)) return;
     const glm::vec3 from = transform().position(), dir = v * dt / length;
@@ -78,8 +78,8 @@ void ThrownBall::FixedUpdate() {
     glm::vec3 rest = from + dir * *t;
     rest[axis] -= (dir[axis] > 0 ? 1.0f : -1.0f) * RADIUS;
     transform().SetPosition(rest);
-    rg->velocity = glm::vec3(0.0f);
-    rg->isKinematic = true;
+    body->velocity = glm::vec3(0.0f);
+    body->isKinematic = true;
     landed = true;
 }
 

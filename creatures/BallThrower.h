@@ -34,7 +34,7 @@ public:
     static constexpr float LIFETIME = 4;
     static constexpr float PUSH = 14;
     static constexpr float RADIUS = 0.2f;  // the ball's trigger sphere
-    Rigidbody* rg = nullptr;
+    Rigidbody* body = nullptr;
     Map* map = nullptr;
     float time_live = LIFETIME;
     bool landed = false;

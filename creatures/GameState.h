@@ -69,6 +69,22 @@ struct CompanionKind {
     AttackStyle attack;
     bool spellFlies;  // its spell object flies to the target
     std::string ExperienceKey() const { return ::ExperienceKey(tag); }
+
+    // What its attack shows, for a form that can (`canEvolve`) or cannot
+    // evolve further.
+    bool CastsSpell(bool canEvolve) const {
+        return attack == AttackStyle::Spell || attack == AttackStyle::SpellAndHands ||
+               (attack == AttackStyle::HandsThenSpell && !canEvolve);
+    }
+    bool UsesHands(bool canEvolve) const {
+        return attack == AttackStyle::Hands || attack == AttackStyle::SpellAndHands ||
+               (attack == AttackStyle::HandsThenSpell && canEvolve);
+    }
+    // Casts with its hands raised: the hands animator points the spell.
+    bool AimsSpell(bool canEvolve) const {
+        return attack == AttackStyle::SpellAndHands ||
+               (attack == AttackStyle::HandsThenSpell && !canEvolve);
+    }
 };
 
 // The companion kinds in unlock-chain order: kind i's level above 2 unlocks

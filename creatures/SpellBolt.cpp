@@ -8,24 +8,19 @@
 
 using namespace creature;
 
-namespace {
-bool TagOf(const Ref<GameObject>& o, std::initializer_list<std::string_view> tags) {
-    if (!o) return false;
-    for (auto t : tags)
-        if (o->CompareTag(t)) return true;
-    return false;
-}
-}  // namespace
-
 bool SpellBolt::OwnerFliesForCompanion() const {
-    return TagOf(ownerObject, {"Drizzop", "Flarnet", "Mirri", "Wobbet"});
+    const CompanionKind* kind = ownerObject ? FindCompanionKind(ownerObject->tag()) : nullptr;
+    return kind && kind->spellFlies;
 }
-bool SpellBolt::OwnerFliesForWild() const { return TagOf(ownerObject, {"Aero", "Waterblue"}); }
+bool SpellBolt::OwnerFliesForWild() const {
+    const WildKind* kind = ownerObject ? FindWildKind(ownerObject->tag()) : nullptr;
+    return kind && kind->flyingSpell;
+}
 
 void SpellBolt::Start() {
     if (OwnerFliesForCompanion())
         if (auto* v = gameObject().GetComponentInParent<VexlingPlayer>())
-            pp = v->ref<VexlingPlayer>();
+            companion = v->ref<VexlingPlayer>();
     if (!started_) start_pos = transform().localPosition;
     started_ = true;
 }
@@ -57,7 +52,7 @@ void SpellBolt::Update() {
     if (!enable) return;
     glm::vec3 goal;
     if (OwnerFliesForCompanion()) {
-        VexlingPlayer* owner = pp.get();
+        VexlingPlayer* owner = companion.get();
         GameObject* target = owner ? owner->currentEnemy.get() : nullptr;
         if (!target) return;
         glm::vec3 t = target->transform().position();
@@ -77,7 +72,8 @@ void SpellBolt::Update() {
 void SpellBolt::OnTriggerEnter(Collider& other) {
     const GameObject& o = other.gameObject();
     if (OwnerFliesForCompanion()) {
-        if (o.CompareTag("Brawlo") || o.CompareTag("Pukich")) in_collider = true;
+        const WildKind* kind = FindWildKind(o.tag());
+        if (kind && kind->spendsSpell) in_collider = true;
     } else if (OwnerFliesForWild()) {
         if (IsCompanionTag(o.tag())) in_collider = true;
     }

@@ -14,7 +14,7 @@ public:
     static constexpr float RETIRE_AFTER = 0.3f;
 
     glm::vec3 start_pos{0.0f};
-    Ref<VexlingPlayer> pp;
+    Ref<VexlingPlayer> companion;  // the owner, when it is a companion
     bool enable = false;
     float time_in_collider = 0;
     bool in_collider = false;

@@ -16,27 +16,17 @@
 
 using namespace creature;
 
-namespace {
-bool TagIn(const GameObject& o, std::initializer_list<std::string_view> tags) {
-    return std::find(tags.begin(), tags.end(), o.tag()) != tags.end();
-}
-}  // namespace
-
 bool VexlingPlayer::IsSpellKind() const {
-    const GameObject& o = gameObject();
-    return TagIn(o, {"Flarnet", "Drizzop", "Zibbit", "Wobbet"}) ||
-           (o.CompareTag("Mirri") && !evolve);
+    const CompanionKind* kind = FindCompanionKind(gameObject().tag());
+    return kind && kind->CastsSpell(evolve.has_value());
 }
 bool VexlingPlayer::IsHandKind() const {
-    const GameObject& o = gameObject();
-    bool kind = TagIn(o, {"Flarnet", "Drizzop", "Leafro", "Gobbun"}) ||
-                (o.CompareTag("Mirri") && evolve.has_value());
-    return kind && handsAnimator;
+    const CompanionKind* kind = FindCompanionKind(gameObject().tag());
+    return kind && kind->UsesHands(evolve.has_value()) && handsAnimator;
 }
 bool VexlingPlayer::IsAimingKind() const {
-    const GameObject& o = gameObject();
-    bool kind = TagIn(o, {"Flarnet", "Drizzop"}) || (o.CompareTag("Mirri") && !evolve);
-    return kind && handsAnimator;
+    const CompanionKind* kind = FindCompanionKind(gameObject().tag());
+    return kind && kind->AimsSpell(evolve.has_value()) && handsAnimator;
 }
 
 void VexlingPlayer::SetHands(int v) {

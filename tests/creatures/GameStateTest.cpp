@@ -38,6 +38,35 @@ TEST(GameState, KindLookUps) {
     EXPECT_FALSE(IsKindTag(""));
 }
 
+// Which forms show a spell, animate their hands or aim the spell with them,
+// and whose spells fly: the companion and spell code read only these.
+TEST(GameState, KindsAttackAsTheGameShowsThem) {
+    struct Case {
+        const char* tag;
+        bool canEvolve;
+        bool spell, hands, aims, flies;
+    } cases[] = {
+        {"Zibbit", true, true, false, false, false},  {"Flarnet", true, true, true, true, true},
+        {"Leafro", true, false, true, false, false},  {"Drizzop", false, true, true, true, true},
+        {"Mirri", true, false, true, false, true},    {"Mirri", false, true, false, true, true},
+        {"Gobbun", false, false, true, false, false}, {"Wobbet", true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const CompanionKind* kind = FindCompanionKind(c.tag);
+        ASSERT_NE(kind, nullptr) << c.tag;
+        EXPECT_EQ(kind->CastsSpell(c.canEvolve), c.spell) << c.tag << c.canEvolve;
+        EXPECT_EQ(kind->UsesHands(c.canEvolve), c.hands) << c.tag << c.canEvolve;
+        EXPECT_EQ(kind->AimsSpell(c.canEvolve), c.aims) << c.tag << c.canEvolve;
+        EXPECT_EQ(kind->spellFlies, c.flies) << c.tag;
+    }
+    // Wild kinds: Aero and Waterblue throw flying spells; a companion's flying
+    // spell is spent on Brawlo and Pukich.
+    for (const WildKind& kind : kWildKinds) {
+        EXPECT_EQ(kind.flyingSpell, kind.tag == "Aero" || kind.tag == "Waterblue") << kind.tag;
+        EXPECT_EQ(kind.spendsSpell, kind.tag == "Brawlo" || kind.tag == "Pukich") << kind.tag;
+    }
+}
+
 TEST(GameState, AliveFlagsAndResetToProcessDefaults) {
     // Each kind points at its own flag.
     std::set<bool*> flags;
