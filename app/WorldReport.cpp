@@ -6,6 +6,7 @@
 #include "mesh/ChunkRenderer.h"
 #include "mesh/WorldCounts.h"
 #include "platform/Scene.h"
+#include "world/ChunkCoords.h"
 #include "world/Map.h"
 
 namespace {
@@ -32,9 +33,9 @@ private:
 void AddLights(Hasher& h, const Map3D<uint8_t>& lights) {
     ForEachCell(lights.GetChunks(), [&](Vector3i pos, const Chunk3D<uint8_t>& cell) {
         h.Add(pos);
-        for (int z = 0; z < 16; ++z)
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) {
+        for (int z = 0; z < CHUNK_SIZE; ++z)
+            for (int y = 0; y < CHUNK_SIZE; ++y)
+                for (int x = 0; x < CHUNK_SIZE; ++x) {
                     const uint8_t v = cell.At(x, y, z);
                     h.Add(&v, 1);
                 }
@@ -54,9 +55,9 @@ uint64_t WorldHash(const Map& map) {
     const List3D<Chunk>& chunks = map.GetChunks();
     ForEachCell(chunks, [&](Vector3i pos, const Chunk& chunk) {
         h.Add(pos);
-        for (int z = 0; z < 16; ++z)
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 16; ++x) {
+        for (int z = 0; z < CHUNK_SIZE; ++z)
+            for (int y = 0; y < CHUNK_SIZE; ++y)
+                for (int x = 0; x < CHUNK_SIZE; ++x) {
                     const uint16_t v = chunk.GetPacked(x, y, z);
                     h.Add(&v, sizeof v);
                 }
@@ -71,8 +72,8 @@ uint64_t WorldHash(const Map& map) {
         for (int cx = lo.x - 2; cx < hi.x + 2; ++cx)
             if (const Chunk2D<int16_t>* cell = rays.GetChunk(cx, cz)) {
                 h.Add(Vector3i(cx, 0, cz));
-                for (int z = 0; z < 16; ++z)
-                    for (int x = 0; x < 16; ++x) {
+                for (int z = 0; z < CHUNK_SIZE; ++z)
+                    for (int x = 0; x < CHUNK_SIZE; ++x) {
                         const int16_t v = cell->At(x, z);
                         h.Add(&v, sizeof v);
                     }

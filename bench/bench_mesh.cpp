@@ -2,6 +2,7 @@
 // columns of stone hills, a sea at y 38 and plants, lit as the streamer does.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -56,32 +57,38 @@ HillWorld& World() {
     return world;
 }
 
-void CountFaces(benchmark::State& state, const Mesh& mesh) {
-    double faces = double(mesh.vertexCount() / 4);
+// The mesh's faces, and the microseconds one face took: a plain number, so
+// that it prints without a time unit of its own.
+void CountFaces(benchmark::State& state, const Mesh& mesh,
+                std::chrono::steady_clock::duration took) {
+    const double faces = double(mesh.vertexCount() / 4);
     state.counters["faces"] = faces;
-    state.counters["us_per_face"] = benchmark::Counter(
-        faces * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double runs = double(state.iterations());
+    const double us = std::chrono::duration<double, std::micro>(took).count();
+    state.counters["us_per_face"] = faces > 0 && runs > 0 ? us / (runs * faces) : 0.0;
 }
 
 void BM_ChunkBuild(benchmark::State& state) {
     Chunk& chunk = *World().surface;
     auto mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         mesh = ChunkBuilder::BuildChunk(std::move(mesh), chunk);
         benchmark::DoNotOptimize(mesh.get());
     }
-    CountFaces(state, *mesh);
+    CountFaces(state, *mesh, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_ChunkBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_ChunkBuildLighting(benchmark::State& state) {
     Chunk& chunk = *World().surface;
     auto mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         bool ok = ChunkBuilder::BuildChunkLighting(*mesh, chunk);
         benchmark::DoNotOptimize(ok);
     }
-    CountFaces(state, *mesh);
+    CountFaces(state, *mesh, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_ChunkBuildLighting)->Unit(benchmark::kMicrosecond);
 

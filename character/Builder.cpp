@@ -10,10 +10,6 @@
 #include "platform/Engine.h"
 #include "world/Map.h"
 
-namespace {
-constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
-}  // namespace
-
 void Builder::Awake() {
     if (cursorTemplate.build) {
         GameObject& copy = scene().Instantiate(cursorTemplate, transform().position(),
@@ -58,7 +54,7 @@ void Builder::Update() {
 
     // While paused the pointer is free for the pause panel: a click on its
     // buttons must not dig or build behind it. Nor may any click on the UI.
-    Map* m = engine().time.timeScale > kPausedTimeScale ? map.get() : nullptr;
+    Map* m = !engine().time.IsPaused() ? map.get() : nullptr;
     if (m && input.GetWorldClick(0)) {
         if (const std::optional<Vector3i> c = GetCursor(true)) {
             m->SetBlockAndRecompute(BlockData(), *c);

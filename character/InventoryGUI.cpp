@@ -9,8 +9,7 @@
 #include "world/Map.h"
 
 namespace {
-constexpr float kPausedTimeScale = 0.1f;  // at or below: the game is paused
-constexpr float kCellMargin = 5.0f;       // layout units
+constexpr float kCellMargin = 5.0f;  // layout units
 constexpr float kMarginUnits = 8.0f;
 constexpr float kWindowPaddingUnits = 24.0f;  // frame, spacing and the scroll bar
 constexpr float kWindowTitleUnits = 24.0f;
@@ -28,13 +27,13 @@ void InventoryGUI::Start() {
 
 void InventoryGUI::Update() {
     Input& input = engine().input;
-    const double timeScale = engine().time.timeScale;
-    if (input.GetKeyDown(Key::E) && timeScale > kPausedTimeScale) {
+    const bool paused = engine().time.IsPaused();
+    if (input.GetKeyDown(Key::E) && !paused) {
         show = !show;
         input.cursorVisible = show;
         input.cursorLocked = !show;
     }
-    if (timeScale <= kPausedTimeScale) show = false;
+    if (paused) show = false;
 }
 
 int InventoryGUI::Columns(const GuiRect& safe, float scale) {
@@ -78,7 +77,7 @@ void InventoryGUI::OnGUI() {
 
 void InventoryGUI::DrawSlot() const {
     // Only over the running game: not behind the pause panel.
-    if (engine().time.timeScale <= kPausedTimeScale) return;
+    if (engine().time.IsPaused()) return;
     const Builder* b = builder.get();
     if (!b) return;
     const float s = Gui::Scale();

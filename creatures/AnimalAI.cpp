@@ -49,7 +49,7 @@ void AnimalAI::Start() {
     pos_x = Trunc(p.x);
     pos_z = Trunc(p.z);
     stuckTestFrames = 0;
-    HP = 100;
+    HP = FULL_HIT_POINTS;
     motor = gameObject().GetComponent<CharacterMotor>();
     fighting = false;
 
@@ -74,15 +74,15 @@ void AnimalAI::Replace() {
 
 void AnimalAI::Update() {
     Engine& e = engine();
-    if (EveryNth(e, 10) && visibility) visible = visibility->visible;
+    if (EveryNth(e, VISIBILITY_FRAMES) && visibility) visible = visibility->visible;
 
     glm::vec3 p = transform().position();
     if (p.y <= FALL_OUT_Y) Replace();
 
     if (visible) {
-        if (EveryNth(e, 30) && bar) {
+        if (EveryNth(e, BAR_FRAMES) && bar) {
             Show(bar.get(), true);
-            SetFill(barHP.get(), float(HP) / 100.0f);
+            SetFill(barHP.get(), float(HP) / FULL_HIT_POINTS);
             if (player) {
                 glm::vec3 playerPos = player->transform().position();
                 bar->transform().LookAt({playerPos.x, bar->transform().position().y, playerPos.z});
@@ -150,7 +150,7 @@ void AnimalAI::Wander() {
 
     if (!afterJump) {
         transform().SetPosition(MoveTowards(p, wanderGoal, WANDER_SPEED * dt));
-        if (EveryNth(e, 10)) transform().LookAt(wanderLookAt);
+        if (EveryNth(e, TURN_FRAMES)) transform().LookAt(wanderLookAt);
     }
     afterJump = false;
 
@@ -201,7 +201,7 @@ void AnimalAI::Chase() {
     glm::vec3 p = transform().position();
     glm::vec3 cp = c->transform().position();
     glm::vec3 goal{cp.x, p.y, cp.z};
-    if (EveryNth(engine(), 40)) transform().LookAt(goal);
+    if (EveryNth(engine(), CHASE_TURN_FRAMES)) transform().LookAt(goal);
     transform().SetPosition(MoveTowards(p, goal, WANDER_SPEED * float(engine().time.deltaTime)));
 }
 
@@ -227,7 +227,7 @@ Routine AnimalAI::AttackRoutine() {
         attacking = true;
         if (FliesSpell() && aero_spell) {
             Show(aero_spell.get(), true);
-            if (EveryNth(engine(), 10)) {
+            if (EveryNth(engine(), AIM_FRAMES)) {
                 glm::vec3 cp = c->transform().position();
                 aero_spell->transform().LookAt({cp.x, cp.y + 1, cp.z});
             }

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "creatures/GameState.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -24,6 +25,12 @@ public:
     static constexpr float WANDER_SECONDS = 3;
     static constexpr double WIND_UP = 2;
     static constexpr double AFTER_STRIKE = 0.5;
+    // Frame intervals.
+    static constexpr int VISIBILITY_FRAMES = 10;  // on-screen state refreshed
+    static constexpr int BAR_FRAMES = 30;         // bar refreshed and turned to the player
+    static constexpr int TURN_FRAMES = 10;        // turns toward its wander goal
+    static constexpr int CHASE_TURN_FRAMES = 40;  // turns toward the companion it chases
+    static constexpr int AIM_FRAMES = 10;         // its flying spell turns to the companion
 
     // Scene data.
     Ref<GameObject> aero_spell;
@@ -44,7 +51,7 @@ public:
     int pos_x = 0, pos_z = 0;
     bool afterJump = false;
     float wanderTimeLeft = 1;
-    int HP = 100;
+    int HP = FULL_HIT_POINTS;
     Animator* anim = nullptr;
     bool attacking = false;
     int random_lvl = 1;  // written by the spawner

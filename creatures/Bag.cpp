@@ -86,7 +86,7 @@ void Bag::UnlockChain() {
 }
 
 void Bag::Update() {
-    if (Shown(panel_balls.get()) && EveryNth(engine(), 20)) RefreshPanels();
+    if (Shown(panel_balls.get()) && EveryNth(engine(), PANEL_FRAMES)) RefreshPanels();
     if (Shown(kindList.get())) RefreshList();
 }
 
@@ -96,7 +96,7 @@ void Bag::RefreshPanels() {
         for (int i = 0; i < 5; ++i) Show(energyPips[size_t(i)].get(), i < n);
     SetText(text_balls.get(), std::to_string(BallThrowerShared::balls_count));
 
-    const bool pulse = EveryNth(engine(), 30);
+    const bool pulse = EveryNth(engine(), PULSE_FRAMES);
     auto panel = [&](bool low, UiImage* image, Animator* anim) {
         if (image) image->color = low ? color_green : color_alpha;
         if (pulse && anim) anim->SetInteger("Button", low ? 1 : 0);

@@ -24,6 +24,9 @@ class UiImage;
 class Bag : public Component, public BagShared {
 public:
     static constexpr float REACH = 10;
+    // Frame intervals.
+    static constexpr int PANEL_FRAMES = 20;  // energy and balls panels refreshed
+    static constexpr int PULSE_FRAMES = 30;  // low panels pulse
 
     // Scene data.
     Ref<GameObject> bagPanel;

@@ -83,7 +83,7 @@ std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
     Random& random = engine().random;
     float x = random.Range(-h, h);
     float z = random.Range(-h, h);
-    lastDrawnPoint = glm::vec3(x, 100.0f, z);
+    lastDrawnPoint = glm::vec3(x, DRAW_HEIGHT, z);
     if (!map) return std::nullopt;
     int top = map->GetMaxY(creature::Trunc(x), creature::Trunc(z));
     if (top < MIN_TOP) return std::nullopt;

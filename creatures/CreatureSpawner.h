@@ -21,7 +21,8 @@ class CreatureSpawner : public Component {
 public:
     static constexpr float CREATURE_HALF_WIDTH = 80;
     static constexpr float BALLS_HALF_WIDTH = 70;
-    static constexpr int MIN_TOP = 51;  // lower columns are sea or beach
+    static constexpr int MIN_TOP = 51;         // lower columns are sea or beach
+    static constexpr float DRAW_HEIGHT = 100;  // the height a drawn point is first put at
     static constexpr double START_WAIT = 20;
     // Rejected points are redrawn, at most this many per spawn and frame; a
     // spawn that finds no point waits for the next frame instead of

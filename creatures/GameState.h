@@ -19,6 +19,10 @@ class GameObject;
 // They hold their process defaults until someone writes them and keep their
 // values across scene loads.
 
+// Hit points of a creature at full health, and the experience one level takes.
+inline constexpr int FULL_HIT_POINTS = 100;
+inline constexpr float EXPERIENCE_PER_LEVEL = 100;
+
 struct PlayerAIShared {
     static inline Ref<GameObject> vexling_player;  // the companion in the world, if any
     static inline int battle_count = 0;            // energy, 0..5
@@ -28,7 +32,7 @@ struct VexlingPlayerShared {
     static inline bool nearPlayer = false;     // companion near the player
     static inline bool fight_vexling = false;  // companion has a target
     static inline bool nearEnemy = false;      // companion in melee with its target
-    static inline int HP_vexling = 0;          // full at 100
+    static inline int HP_vexling = 0;          // full at FULL_HIT_POINTS
     static inline int level = 0;               // copy of the companion's level key
     static inline float experience_vexling = 0;
 };

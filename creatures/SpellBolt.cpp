@@ -84,7 +84,7 @@ void BarAtPlayer::Start() {
 }
 
 void BarAtPlayer::Update() {
-    if (!player || !EveryNth(engine(), 40)) return;
+    if (!player || !EveryNth(engine(), TURN_FRAMES)) return;
     glm::vec3 p = player->transform().position();
     transform().LookAt({p.x, transform().position().y, p.z});
 }

@@ -35,6 +35,7 @@ private:
 // Keeps a bar turned toward the player.
 class BarAtPlayer : public Component {
 public:
+    static constexpr int TURN_FRAMES = 40;
     Ref<GameObject> player;
     void Start() override;
     void Update() override;

@@ -48,7 +48,7 @@ void VexlingPlayer::Start() {
     nearPlayer = false;
     nearEnemy = false;
     level = ReadSavedKey(keys, LevelKeyName());
-    HP_vexling = 100;
+    HP_vexling = FULL_HIT_POINTS;
     PlayerAIShared::vexling_player = gameObject().ref();
 
     afterJump = false;
@@ -81,8 +81,8 @@ void VexlingPlayer::Update() {
     Engine& e = engine();
     SavedKeys& keys = e.keys;
 
-    if (EveryNth(e, 450) && !fight_vexling && HP_vexling != 100)
-        HP_vexling = std::min(HP_vexling + 10, 100);
+    if (EveryNth(e, HEAL_FRAMES) && !fight_vexling && HP_vexling != FULL_HIT_POINTS)
+        HP_vexling = std::min(HP_vexling + HEAL_STEP, FULL_HIT_POINTS);
 
     if (HP_vexling < 1 && !dead_) {
         dead_ = true;
@@ -94,13 +94,14 @@ void VexlingPlayer::Update() {
         scene().Destroy(gameObject());
     }
 
-    if (EveryNth(e, 20) && ReadSavedKey(keys, LevelKeyName()) == MAX_LEVEL)
-        experience_vexling = 100;
+    if (EveryNth(e, SAVE_FRAMES) && ReadSavedKey(keys, LevelKeyName()) == MAX_LEVEL)
+        experience_vexling = EXPERIENCE_PER_LEVEL;
 
-    if (experience_vexling >= 100 && ReadSavedKey(keys, LevelKeyName()) < MAX_LEVEL) {
-        experience_vexling = experience_vexling - 100 + 1;
+    if (experience_vexling >= EXPERIENCE_PER_LEVEL &&
+        ReadSavedKey(keys, LevelKeyName()) < MAX_LEVEL) {
+        experience_vexling = experience_vexling - EXPERIENCE_PER_LEVEL + 1;
         keys.SetInt(LevelKeyName(), ReadSavedKey(keys, LevelKeyName()) + 1);
-        HP_vexling = 100;
+        HP_vexling = FULL_HIT_POINTS;
         ++levelUps_;
         e.audio.Play(Sound::LevelUp);
         StartCoroutine(LevelUpRoutine());
@@ -108,11 +109,11 @@ void VexlingPlayer::Update() {
         e.log.Debug(std::to_string(level));
     }
 
-    if (EveryNth(e, 20)) keys.SetInt(ExpKeyName(), int(experience_vexling));
+    if (EveryNth(e, SAVE_FRAMES)) keys.SetInt(ExpKeyName(), int(experience_vexling));
 
-    if (EveryNth(e, 10)) {
-        SetFill(barHP.get(), float(HP_vexling) / 100.0f);
-        SetFill(bar_exp1.get(), experience_vexling / 100.0f);
+    if (EveryNth(e, BAR_FRAMES)) {
+        SetFill(barHP.get(), float(HP_vexling) / FULL_HIT_POINTS);
+        SetFill(bar_exp1.get(), experience_vexling / EXPERIENCE_PER_LEVEL);
         if (player) {
             glm::vec3 playerPos = player->transform().position();
             for (GameObject* b : {bar.get(), bar_exp.get()})
@@ -132,7 +133,7 @@ void VexlingPlayer::Update() {
         if (GameObject* t = currentEnemy.get()) {
             glm::vec3 tp = t->transform().position();
             walkGoal = glm::vec3(tp.x, pos.y, tp.z);
-            if (EveryNth(e, 20)) transform().LookAt(walkGoal);
+            if (EveryNth(e, TURN_FRAMES)) transform().LookAt(walkGoal);
             if (!attacking) {
                 attacking = true;
                 attack_ = StartCoroutine(AttackRoutine());
@@ -192,18 +193,18 @@ void VexlingPlayer::Follow() {
         // At its place: no stuck test, it is meant to stand.
         stuckTestFrames = 0;
         walkGoal = pos + glm::vec3(body.forward().x, 0, body.forward().z);
-        if (EveryNth(engine(), 20)) transform().LookAt(walkGoal);
+        if (EveryNth(engine(), TURN_FRAMES)) transform().LookAt(walkGoal);
         return;
     }
     ++stuckTestFrames;
-    WalkStep(goal, 20, aside ? STEP_ASIDE_SPEED : WALK_SPEED);
+    WalkStep(goal, TURN_FRAMES, aside ? STEP_ASIDE_SPEED : WALK_SPEED);
 }
 
 void VexlingPlayer::TargetMove_Player() {
     ++stuckTestFrames;
     SetHands(0);
     if (GameObject* p = player.get())
-        WalkStep(p->transform().position(), 20);
+        WalkStep(p->transform().position(), TURN_FRAMES);
     else
         FinishStep();
 }
@@ -211,7 +212,7 @@ void VexlingPlayer::TargetMove_Player() {
 void VexlingPlayer::Target_Enemy() {
     ++stuckTestFrames;
     if (GameObject* t = currentEnemy.get())
-        WalkStep(t->transform().position(), 30);
+        WalkStep(t->transform().position(), CHASE_TURN_FRAMES);
     else
         FinishStep();
 }

@@ -21,6 +21,13 @@ public:
     static constexpr float WALK_SPEED = 3;
     static constexpr double WIND_UP = 1;
     static constexpr double AFTER_STRIKE = 0.5;
+    // Frame intervals.
+    static constexpr int HEAL_FRAMES = 450;  // out of a fight, heals HEAL_STEP this often
+    static constexpr int HEAL_STEP = 10;
+    static constexpr int SAVE_FRAMES = 20;        // experience checked and stored
+    static constexpr int BAR_FRAMES = 10;         // bars refreshed
+    static constexpr int TURN_FRAMES = 20;        // turns toward its goal
+    static constexpr int CHASE_TURN_FRAMES = 30;  // turns toward a target it walks to
     // Following: a place beside the player and a little ahead, off the line
     // of sight, reached at walking speed; standing there it turns the way the
     // player looks. Inside the cone around the view's centre it steps aside

@@ -5,6 +5,7 @@
 #include "platform/CpuClock.h"
 #include "platform/Engine.h"
 #include "world/BlockSet.h"
+#include "world/ChunkCoords.h"
 #include "world/Map.h"
 
 namespace {
@@ -80,9 +81,10 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
         return b == stone ? stoneCell : b == dirt ? dirtCell : b == sand ? sandCell : map.Encode(b);
     };
     bool generated = false;
-    const int x0 = chunkPos.x * 16, y0 = chunkPos.y * 16, z0 = chunkPos.z * 16;
-    for (int z = z0 - 1; z <= z0 + 16; ++z) {
-        for (int x = x0 - 1; x <= x0 + 16; ++x) {
+    const int x0 = ChunkOrigin(chunkPos.x), y0 = ChunkOrigin(chunkPos.y),
+              z0 = ChunkOrigin(chunkPos.z);
+    for (int z = z0 - 1; z <= z0 + CHUNK_SIZE; ++z) {
+        for (int x = x0 - 1; x <= x0 + CHUNK_SIZE; ++x) {
             const int terrainHeight = GetTerrainHeight(x, z);
             const int islandHeight = GetIslandHeight(x, z);
             // Above water, ground and island alike there is nothing to write.
@@ -122,7 +124,7 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
 
 bool TerrainGenerator::NextChunk(int cx, int cy, int cz) {
     CpuScope cpu(cpuSeconds);
-    const Vector3i worldPos(cx * 16, cy * 16, cz * 16);
+    const Vector3i worldPos(ChunkOrigin(cx), ChunkOrigin(cy), ChunkOrigin(cz));
     terrainNoise3D.GenerateNoise(worldPos);
     islandNoise3D.GenerateNoise(worldPos);
     caveNoise3D.GenerateNoise(worldPos);
@@ -132,8 +134,8 @@ bool TerrainGenerator::NextChunk(int cx, int cy, int cz) {
 Routine TerrainGenerator::Generate(int cx, int cz) {
     {
         CpuScope cpu(cpuSeconds);
-        terrainNoise.GenerateNoise(cx * 16, cz * 16);
-        islandNoise.GenerateNoise(cx * 16, cz * 16);
+        terrainNoise.GenerateNoise(ChunkOrigin(cx), ChunkOrigin(cz));
+        islandNoise.GenerateNoise(ChunkOrigin(cx), ChunkOrigin(cz));
     }
     for (int cy = 0; NextChunk(cx, cy, cz); ++cy) co_await NextFrame{};
 }
@@ -141,8 +143,8 @@ Routine TerrainGenerator::Generate(int cx, int cz) {
 void TerrainGenerator::GenerateColumn(int cx, int cz) {
     {
         CpuScope cpu(cpuSeconds);
-        terrainNoise.GenerateNoise(cx * 16, cz * 16);
-        islandNoise.GenerateNoise(cx * 16, cz * 16);
+        terrainNoise.GenerateNoise(ChunkOrigin(cx), ChunkOrigin(cz));
+        islandNoise.GenerateNoise(ChunkOrigin(cx), ChunkOrigin(cz));
     }
     for (int cy = 0; NextChunk(cx, cy, cz); ++cy) {
     }

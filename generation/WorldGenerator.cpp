@@ -13,6 +13,7 @@
 #include "platform/GameNames.h"
 #include "platform/SavedGameKey.h"
 #include "world/BlockSet.h"
+#include "world/ChunkCoords.h"
 #include "world/Map.h"
 
 namespace {
@@ -142,7 +143,7 @@ void WorldGenerator::EndLoading(GameObject* loading, GameObject* controlsRig) {
 }
 
 Vector3i WorldGenerator::CameraColumn(float x, float z) {
-    return Vector3i(int(x) >> 4, 0, int(z) >> 4);
+    return Vector3i(ChunkOf(int(x)), 0, ChunkOf(int(z)));
 }
 
 std::optional<Vector3i> WorldGenerator::PlayerColumn() const {

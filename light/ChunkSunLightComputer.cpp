@@ -6,6 +6,7 @@
 #include "light/LightComputerUtils.h"
 #include "light/LightSpread.h"
 #include "light/SunLightComputer.h"
+#include "world/ChunkCoords.h"
 #include "world/ColumnMap.h"
 #include "world/Map.h"
 
@@ -54,7 +55,7 @@ void ChunkSunLightComputer::ScatterSun(Map& map, ColumnMap& columnMap, int cx, i
     list.clear();
     SunLightMap& sun = map.GetSunLightmap();
     LightDirtyMarker marker(map);
-    auto built = [&](Vector3i p) { return columnMap.IsBuilt(p.x >> 4, p.z >> 4); };
+    auto built = [&](Vector3i p) { return columnMap.IsBuilt(ChunkOf(p.x), ChunkOf(p.z)); };
 
     // What older neighbours spread into the column while it was air is stale
     // now that it has blocks.

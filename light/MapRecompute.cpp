@@ -2,6 +2,7 @@
 #include "light/LightComputer.h"
 #include "light/LightComputerUtils.h"
 #include "light/SunLightComputer.h"
+#include "world/ChunkCoords.h"
 #include "world/Map.h"
 
 void Map::SetBlockAndRecompute(BlockData block, Vector3i pos) {
@@ -15,9 +16,9 @@ void Map::SetBlockAndRecompute(BlockData block, Vector3i pos) {
     if (l.x == 0) SetDirty(c - Vector3i(1, 0, 0));
     if (l.y == 0) SetDirty(c - Vector3i(0, 1, 0));
     if (l.z == 0) SetDirty(c - Vector3i(0, 0, 1));
-    if (l.x == 15) SetDirty(c + Vector3i(1, 0, 0));
-    if (l.y == 15) SetDirty(c + Vector3i(0, 1, 0));
-    if (l.z == 15) SetDirty(c + Vector3i(0, 0, 1));
+    if (l.x == LAST_LOCAL) SetDirty(c + Vector3i(1, 0, 0));
+    if (l.y == LAST_LOCAL) SetDirty(c + Vector3i(0, 1, 0));
+    if (l.z == LAST_LOCAL) SetDirty(c + Vector3i(0, 0, 1));
     // Whether the cell lets light through decides how corners beside it are
     // averaged, across chunk edges and corners too.
     LightComputerUtils::SetLightDirty(*this, pos);

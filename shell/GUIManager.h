@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Time.h"
 
 class Engine;
 
@@ -13,12 +14,11 @@ class Engine;
 class GUIManager : public Component {
 public:
     static constexpr double PAUSED_TIME_SCALE = 0.0001;
-    static constexpr double PAUSE_THRESHOLD = 0.1;
 
     // The scene's one GUIManager, looked up on first use (and again once
     // the one found has gone with its scene).
     static GUIManager* guimanager(const Scene& scene);
-    static bool IsPause(double timeScale) { return timeScale <= PAUSE_THRESHOLD; }
+    static bool IsPause(double timeScale) { return timeScale <= Time::PAUSE_THRESHOLD; }
     static bool IsPause(const Engine& engine);
     static bool IsPlaying(const Engine& engine) { return !IsPause(engine); }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Ref.h"
 #include "world/BlockData.h"
+#include "world/ChunkCoords.h"
 #include "world/Vector3i.h"
 
 class ChunkRenderer;
@@ -13,7 +14,8 @@ class Map;
 // direction) decoded through the map's block set, so a chunk's blocks take 8 KiB.
 class Chunk {
 public:
-    static constexpr int SIZE_X_BITS = 4, SIZE_Y_BITS = 4, SIZE_Z_BITS = 4;
+    static constexpr int SIZE_X_BITS = CHUNK_BITS, SIZE_Y_BITS = CHUNK_BITS,
+                         SIZE_Z_BITS = CHUNK_BITS;
     static constexpr int SIZE_X = 1 << SIZE_X_BITS, SIZE_Y = 1 << SIZE_Y_BITS,
                          SIZE_Z = 1 << SIZE_Z_BITS;
     static constexpr int CELLS = SIZE_X * SIZE_Y * SIZE_Z;

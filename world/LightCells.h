@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "world/ChunkCoords.h"
 #include "world/Map3D.h"
 #include "world/Vector3i.h"
 
@@ -44,8 +45,12 @@ protected:
         uint8_t v = cell->At(localPos.x, localPos.y, localPos.z);
         return v > MIN_LIGHT ? v : MIN_LIGHT;
     }
-    static Vector3i ChunkOf(int x, int y, int z) { return {x >> 4, y >> 4, z >> 4}; }
-    static Vector3i LocalOf(int x, int y, int z) { return {x & 15, y & 15, z & 15}; }
+    static Vector3i ChunkOf(int x, int y, int z) {
+        return {::ChunkOf(x), ::ChunkOf(y), ::ChunkOf(z)};
+    }
+    static Vector3i LocalOf(int x, int y, int z) {
+        return {::LocalOf(x), ::LocalOf(y), ::LocalOf(z)};
+    }
 
     Map3D<uint8_t> lights_;
 };

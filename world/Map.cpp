@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Scene.h"
+#include "world/ChunkCoords.h"
 
 void Map::Awake() { blockSet_ = scene().FindObjectOfType<BlockSet>(); }
 
@@ -14,8 +15,8 @@ uint16_t Map::Encode(BlockData block) const {
 }
 
 void Map::SetBlock(BlockData block, int x, int y, int z) {
-    if (Chunk* chunk = GetChunkInstance(Vector3i(x >> 4, y >> 4, z >> 4)))
-        chunk->SetBlock(block, x & 15, y & 15, z & 15);
+    if (Chunk* chunk = GetChunkInstance(Vector3i(ChunkOf(x), ChunkOf(y), ChunkOf(z))))
+        chunk->SetBlock(block, LocalOf(x), LocalOf(y), LocalOf(z));
 }
 
 Chunk* Map::GetChunkInstance(Vector3i chunkPos) {
@@ -25,9 +26,9 @@ Chunk* Map::GetChunkInstance(Vector3i chunkPos) {
 }
 
 int Map::GetMaxY(int x, int z) const {
-    int lx = x & 15, lz = z & 15;
+    int lx = LocalOf(x), lz = LocalOf(z);
     for (int cy = chunks_.GetMax().y; cy >= 0; --cy) {
-        const Chunk* chunk = chunks_.SafeGet(x >> 4, cy, z >> 4);
+        const Chunk* chunk = chunks_.SafeGet(ChunkOf(x), cy, ChunkOf(z));
         if (!chunk) continue;
         for (int ly = Chunk::SIZE_Y - 1; ly >= 0; --ly)
             if ((chunk->GetPacked(lx, ly, lz) >> 2) != 0) return cy * Chunk::SIZE_Y + ly;

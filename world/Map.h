@@ -5,6 +5,7 @@
 #include "world/BlockData.h"
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
+#include "world/ChunkCoords.h"
 #include "world/LightMap.h"
 #include "world/ColumnEdits.h"
 #include "world/List3D.h"
@@ -30,9 +31,9 @@ public:
 
     // Air where no chunk exists; never creates anything.
     BlockData GetBlock(int x, int y, int z) const {
-        const Chunk* chunk = chunks_.SafeGet(x >> 4, y >> 4, z >> 4);
+        const Chunk* chunk = chunks_.SafeGet(ChunkOf(x), ChunkOf(y), ChunkOf(z));
         if (!chunk) return {};
-        return Decode(chunk->GetPacked(x & 15, y & 15, z & 15));
+        return Decode(chunk->GetPacked(LocalOf(x), LocalOf(y), LocalOf(z)));
     }
     BlockData GetBlock(Vector3i pos) const { return GetBlock(pos.x, pos.y, pos.z); }
 

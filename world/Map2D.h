@@ -2,6 +2,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "world/ChunkCoords.h"
 #include "world/List2D.h"
 #include "world/Vector2i.h"
 
@@ -22,7 +23,7 @@ public:
 
 private:
     static int CheckedIndex(int x, int z) {
-        if ((x & 15) != x || (z & 15) != z)
+        if (!IsLocal(x) || !IsLocal(z))
             throw std::out_of_range("Chunk2D: local " + Vector2i(x, z).ToString() +
                                     " outside 0..15");
         return Index(x, z);
@@ -39,12 +40,14 @@ public:
     Map2D() = default;
     explicit Map2D(I defaultValue) : defaultValue_(defaultValue) {}
 
-    void Set(I val, int x, int z) { GetChunkInstance(x >> 4, z >> 4)->At(x & 15, z & 15) = val; }
+    void Set(I val, int x, int z) {
+        GetChunkInstance(ChunkOf(x), ChunkOf(z))->At(LocalOf(x), LocalOf(z)) = val;
+    }
 
     // Never creates a cell.
     I Get(int x, int z) const {
-        const Chunk2D<I>* c = chunks_.SafeGet(x >> 4, z >> 4);
-        return c ? c->At(x & 15, z & 15) : defaultValue_;
+        const Chunk2D<I>* c = chunks_.SafeGet(ChunkOf(x), ChunkOf(z));
+        return c ? c->At(LocalOf(x), LocalOf(z)) : defaultValue_;
     }
 
     // Column chunk coordinates (cx, cz).

@@ -2,6 +2,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "world/ChunkCoords.h"
 #include "world/List3D.h"
 #include "world/Vector3i.h"
 
@@ -24,7 +25,7 @@ public:
 
 private:
     static int CheckedIndex(int x, int y, int z) {
-        if ((x & 15) != x || (y & 15) != y || (z & 15) != z)
+        if (!IsLocal(x) || !IsLocal(y) || !IsLocal(z))
             throw std::out_of_range("Chunk3D: local " + Vector3i(x, y, z).ToString() +
                                     " outside 0..15");
         return Index(x, y, z);
@@ -42,14 +43,15 @@ public:
     explicit Map3D(I defaultValue) : defaultValue_(defaultValue) {}
 
     void Set(I val, int x, int y, int z) {
-        GetChunkInstance(x >> 4, y >> 4, z >> 4)->At(x & 15, y & 15, z & 15) = val;
+        GetChunkInstance(ChunkOf(x), ChunkOf(y), ChunkOf(z))
+            ->At(LocalOf(x), LocalOf(y), LocalOf(z)) = val;
     }
     void Set(I val, Vector3i pos) { Set(val, pos.x, pos.y, pos.z); }
 
     // Never creates a cell.
     I Get(int x, int y, int z) const {
-        const Chunk3D<I>* c = chunks_.SafeGet(x >> 4, y >> 4, z >> 4);
-        return c ? c->At(x & 15, y & 15, z & 15) : defaultValue_;
+        const Chunk3D<I>* c = chunks_.SafeGet(ChunkOf(x), ChunkOf(y), ChunkOf(z));
+        return c ? c->At(LocalOf(x), LocalOf(y), LocalOf(z)) : defaultValue_;
     }
     I Get(Vector3i pos) const { return Get(pos.x, pos.y, pos.z); }
 

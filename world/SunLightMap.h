@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "world/ChunkCoords.h"
 #include "world/LightCells.h"
 #include "world/Map2D.h"
 #include "world/Vector3i.h"
@@ -52,7 +53,7 @@ public:
 
 private:
     static void CheckLocal(Vector3i l) {
-        if ((l.x & 15) != l.x || (l.y & 15) != l.y || (l.z & 15) != l.z)
+        if (!IsLocal(l.x) || !IsLocal(l.y) || !IsLocal(l.z))
             throw std::out_of_range("SunLightMap: local " + l.ToString() + " outside 0..15");
     }
     // Unchecked forms for local coordinates already masked with 15.
