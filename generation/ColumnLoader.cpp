@@ -131,7 +131,7 @@ bool ColumnLoader::IsMeshed(int cx, int cz) const {
     for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
         if (const Chunk* chunk = map_.GetChunk(Vector3i(cx, cy, cz)))
             if (const ChunkRenderer* renderer = chunk->GetChunkRenderer())
-                if (renderer->dirty()) return false;
+                if (renderer->dirty() || renderer->building()) return false;
     return true;
 }
 

@@ -80,6 +80,13 @@ void WorldGenerator::Awake() {
     loader = std::make_unique<ColumnLoader>(*map, *columnMap, edits, *terrainGenerator);
     map->SetEditLog(&edits);
     pool = std::make_unique<WorkerPool>(threads < 0 ? WorkerPool::DefaultThreads() : threads);
+    // Meshes go to the workers when frames keep to a time budget; a run
+    // paced by frames builds them in place, which costs no more than
+    // waiting for them would.
+    if (pool->threads() > 0 && !pacedByFrames) {
+        ChunkRenderer::workers = pool.get();
+        StartCoroutine(FinishMeshes());
+    }
 
     for (int z = -START_RADIUS; z <= START_RADIUS; ++z)
         for (int x = -START_RADIUS; x <= START_RADIUS; ++x)
@@ -91,9 +98,25 @@ void WorldGenerator::Start() {
         if (Camera* camera = o->GetComponent<Camera>()) camera->farClip = FogDistance(viewDistance);
 }
 
+WorldGenerator::~WorldGenerator() { LetGoOfWorkers(); }
+
 void WorldGenerator::OnDestroy() {
     if (map) map->SetEditLog(nullptr);
+    LetGoOfWorkers();
+}
+
+void WorldGenerator::LetGoOfWorkers() {
+    const bool meshing = pool && ChunkRenderer::workers == pool.get();
+    if (meshing) ChunkRenderer::workers = nullptr;
     pool.reset();  // no job outlives the generator it reads
+    if (meshing) ChunkRenderer::AbandonBuilds();
+}
+
+Routine WorldGenerator::FinishMeshes() {
+    for (;;) {
+        co_await NextFrame{};
+        ChunkRenderer::FinishBuilds(false);
+    }
 }
 
 float WorldGenerator::FogDistance(int viewDistance) {

@@ -14,6 +14,7 @@
 #include "generation/TreeGenerator.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
 #include "platform/WorkerPool.h"
 #include "world/ColumnEdits.h"
 #include "world/ColumnMap.h"
@@ -60,6 +61,7 @@ public:
     // frame commits what is finished within FRAME_BUDGET_S.
     bool pacedByFrames = true;
 
+    ~WorldGenerator() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -118,6 +120,9 @@ private:
     void CommitColumns(WorkerPool::Clock::time_point deadline);
     void Commit(ColumnJob& job);
     void UnloadFarColumns(Vector3i centre);
+    // After every frame's updates: puts in the meshes the workers made.
+    Routine FinishMeshes();
+    void LetGoOfWorkers();
     // The player's column, or the origin while the start disc is laid out.
     std::optional<Vector3i> PlayerColumn() const;
 

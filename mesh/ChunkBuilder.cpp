@@ -82,7 +82,36 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
         return;
     }
     if (!cells.Load(chunk)) return;
-    const Map& map = chunk.GetMap();
+    std::array<uint16_t, Chunk::CELLS> packed;
+    for (int i = 0; i < Chunk::CELLS; ++i)
+        packed[size_t(i)] = chunk.GetPacked(i & 15, (i >> 4) & 15, i >> 8);
+    Faces(st, cells, packed.data(), chunk.GetMap(), onlyLight);
+    cells.Unload();
+}
+
+std::unique_ptr<ChunkBuilder::Snapshot> ChunkBuilder::TakeSnapshot(const Chunk& chunk) {
+    auto s = std::make_unique<Snapshot>();
+    s->map = &chunk.GetMap();
+    if (s->cells.ShowsNothing(chunk) || !s->cells.Load(chunk)) {
+        s->showsNothing = true;
+        return s;
+    }
+    for (int i = 0; i < Chunk::CELLS; ++i)
+        s->packed[size_t(i)] = chunk.GetPacked(i & 15, (i >> 4) & 15, i >> 8);
+    return s;
+}
+
+std::unique_ptr<Mesh> ChunkBuilder::BuildSnapshot(const Snapshot& snapshot) {
+    Staging& st = staging();
+    st.count = 0;
+    for (auto& list : st.quads) list.clear();
+    if (snapshot.showsNothing) return nullptr;
+    Faces(st, snapshot.cells, snapshot.packed.data(), *snapshot.map, false);
+    return ToMesh(nullptr);
+}
+
+void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const uint16_t* packedCells,
+                         const Map& map, bool onlyLight) {
     PackedVertex* vertices = st.vertices.data();
     PackedLight* lights = st.lights.data();
     size_t count = 0;
@@ -131,7 +160,7 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
                 int x = __builtin_ctz(bits) - 1;
                 int i = CellCache::IndexOf(x, y, z);
                 uint8_t flags = cells.GetFlags(i);
-                const Look& look = st.LookOf(map, chunk.GetPacked(x, y, z));
+                const Look& look = st.LookOf(map, packedCells[Chunk::Index(x, y, z)]);
                 uint32_t cellWord = packed::PackPosition(16 * x, 16 * y, 16 * z, 0);
                 if (flags & CellCache::CUBE) {
                     // Hidden behind an opaque cube.
@@ -170,7 +199,6 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
                 }
             }
     st.count = count;
-    cells.Unload();
     for (uint16_t packed : st.looked) st.lookOf[packed] = -1;
     st.looked.clear();
     st.looks.clear();
@@ -178,6 +206,10 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
 
 std::unique_ptr<Mesh> ChunkBuilder::BuildChunk(std::unique_ptr<Mesh> mesh, Chunk& chunk) {
     Build(chunk, false);
+    return ToMesh(std::move(mesh));
+}
+
+std::unique_ptr<Mesh> ChunkBuilder::ToMesh(std::unique_ptr<Mesh> mesh) {
     const Staging& st = staging();
     if (st.count == 0) return nullptr;
     uint32_t lo[3] = {~0u, ~0u, ~0u}, hi[3] = {0, 0, 0};

@@ -22,6 +22,20 @@ public:
     // build, so only a full build can bring it up to date.
     static bool BuildChunkLighting(Mesh& mesh, Chunk& chunk);
 
+    // A full build in two halves, so that the faces can be worked out on a
+    // worker thread: TakeSnapshot copies what the build reads (the cells and
+    // light around the chunk, its own cells) on the thread that owns the
+    // map; BuildSnapshot makes the mesh from the copy on any thread, the
+    // same mesh BuildChunk would have made then (none when nothing shows).
+    struct Snapshot {
+        CellCache cells;
+        std::array<uint16_t, Chunk::CELLS> packed;
+        const Map* map = nullptr;
+        bool showsNothing = false;
+    };
+    static std::unique_ptr<Snapshot> TakeSnapshot(const Chunk& chunk);
+    static std::unique_ptr<Mesh> BuildSnapshot(const Snapshot& snapshot);
+
 private:
     // What one block value (block and direction) writes, worked out the
     // first time a build meets it.
@@ -46,4 +60,10 @@ private:
     };
     static Staging& staging();
     static void Build(Chunk& chunk, bool onlyLight);
+    // The faces of loaded cells into the thread's staging; `packed` holds
+    // the chunk's own cells in Chunk::Index order.
+    static void Faces(Staging& st, const CellCache& cells, const uint16_t* packed, const Map& map,
+                      bool onlyLight);
+    // The staging's faces as a mesh; none when there are none.
+    static std::unique_ptr<Mesh> ToMesh(std::unique_ptr<Mesh> mesh);
 };

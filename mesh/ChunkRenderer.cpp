@@ -1,10 +1,13 @@
 #include "mesh/ChunkRenderer.h"
 
+#include <thread>
+
 #include "mesh/ChunkBuilder.h"
 #include "platform/CpuClock.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
+#include "platform/WorkerPool.h"
 #include "world/Map.h"
 
 std::string ChunkRenderer::ObjectName(Vector3i pos) {
@@ -35,13 +38,23 @@ void ChunkRenderer::Awake() {
     if (!dirty_ && !lightDirty_) SetUpdateAsleep(true);
 }
 
+struct ChunkRenderer::Job {
+    std::unique_ptr<ChunkBuilder::Snapshot> snapshot;
+    std::unique_ptr<Mesh> mesh;
+    std::atomic<bool> done{false};
+};
+
 void ChunkRenderer::Update() {
+    if (job_) return;  // the build under way comes first
     if (dirty_ || lightDirty_) {
         CpuScope cpu(cpuSeconds);
         if (dirty_) {
             dirty_ = false;
             lightDirty_ = false;
-            Build();
+            if (workers && workers->threads() > 0 && chunk && filter)
+                StartBuild();
+            else
+                Build();
         } else {
             lightDirty_ = false;
             BuildLighting();
@@ -50,9 +63,54 @@ void ChunkRenderer::Update() {
     if (!dirty_ && !lightDirty_) SetUpdateAsleep(true);
 }
 
+void ChunkRenderer::StartBuild() {
+    auto job = std::make_shared<Job>();
+    job->snapshot = ChunkBuilder::TakeSnapshot(*chunk);
+    job_ = job;
+    building_.push_back(ref<ChunkRenderer>());
+    workers->PostFirst([job] {
+        job->mesh = ChunkBuilder::BuildSnapshot(*job->snapshot);
+        job->snapshot.reset();
+        job->done.store(true, std::memory_order_release);
+    });
+}
+
+void ChunkRenderer::FinishBuilds(bool wait) {
+    std::vector<Ref<ChunkRenderer>> still;
+    for (Ref<ChunkRenderer>& r : building_) {
+        ChunkRenderer* renderer = r.get();
+        if (!renderer || !renderer->job_) continue;  // gone, or its object with it
+        Job& job = *renderer->job_;
+        if (wait)
+            while (!job.done.load(std::memory_order_acquire)) std::this_thread::yield();
+        if (!job.done.load(std::memory_order_acquire)) {
+            still.push_back(r);
+            continue;
+        }
+        std::unique_ptr<Mesh> mesh = std::move(job.mesh);
+        renderer->job_.reset();
+        // Let go of since (unloaded): the mesh is not wanted.
+        if (renderer->chunk && renderer->filter) renderer->Install(std::move(mesh));
+    }
+    building_.swap(still);
+}
+
+void ChunkRenderer::AbandonBuilds() {
+    for (Ref<ChunkRenderer>& r : building_)
+        if (ChunkRenderer* renderer = r.get(); renderer && renderer->job_) {
+            renderer->job_.reset();
+            renderer->SetDirty();
+        }
+    building_.clear();
+}
+
 void ChunkRenderer::Build() {
     if (!chunk || !filter) return;
-    filter->mesh = ChunkBuilder::BuildChunk(std::move(filter->mesh), *chunk);
+    Install(ChunkBuilder::BuildChunk(std::move(filter->mesh), *chunk));
+}
+
+void ChunkRenderer::Install(std::unique_ptr<Mesh> mesh) {
+    filter->mesh = std::move(mesh);
     if (!filter->mesh) {
         scene().Destroy(gameObject());
         return;

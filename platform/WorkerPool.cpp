@@ -38,6 +38,14 @@ void WorkerPool::Post(std::function<void()> job) {
     if (!workers_.empty()) wake_.notify_one();
 }
 
+void WorkerPool::PostFirst(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_front(std::move(job));
+    }
+    if (!workers_.empty()) wake_.notify_one();
+}
+
 int WorkerPool::RunInline(Clock::time_point deadline) {
     if (!workers_.empty()) return 0;
     int ran = 0;

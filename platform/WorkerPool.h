@@ -22,6 +22,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void Post(std::function<void()> job);
+    // Ahead of every queued job: work someone waits for this frame.
+    void PostFirst(std::function<void()> job);
     // Only without threads: runs queued jobs on the caller until the queue is
     // empty or `deadline` has passed (at least one job if any is queued).
     // Returns how many ran.

@@ -205,10 +205,10 @@ TEST(ColumnLoader, UnloadFreesTheColumnAndReloadBringsEditsBack) {
         ASSERT_NE(r, nullptr);
         EXPECT_FALSE(r->dirty());
         ASSERT_NE(r->filter->mesh, nullptr);
-        const std::vector<glm::vec3> shown = r->filter->mesh->vertices();
         const std::unique_ptr<Mesh> fresh = ChunkBuilder::BuildChunk(nullptr, *chunk);
         ASSERT_NE(fresh, nullptr);
-        EXPECT_EQ(shown, fresh->vertices());
+        EXPECT_EQ(r->filter->mesh->Unpacked().vertices, fresh->Unpacked().vertices);
+        EXPECT_EQ(r->filter->mesh->Unpacked().colors, fresh->Unpacked().colors);
     }
 }
 

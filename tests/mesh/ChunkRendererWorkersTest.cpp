@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "mesh/ChunkBuilder.h"
+#include "mesh/ChunkRenderer.h"
+#include "platform/WorkerPool.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// Renderers build on a pool of workers for the test's length.
+struct OnWorkers {
+    explicit OnWorkers(int threads) : pool(threads) { ChunkRenderer::workers = &pool; }
+    ~OnWorkers() {
+        ChunkRenderer::FinishBuilds(true);
+        ChunkRenderer::workers = nullptr;
+    }
+    WorkerPool pool;
+};
+
+// What a mesh would draw: positions, texture coordinates, light and triangles.
+Mesh::Arrays Drawn(const Mesh& mesh) { return mesh.Unpacked(); }
+
+void ExpectSameMesh(const Mesh& a, const Mesh& b) {
+    const Mesh::Arrays x = Drawn(a), y = Drawn(b);
+    EXPECT_EQ(x.vertices, y.vertices);
+    EXPECT_EQ(x.uv, y.uv);
+    EXPECT_EQ(x.colors, y.colors);
+    ASSERT_EQ(a.subMeshCount(), b.subMeshCount());
+    for (int s = 0; s < a.subMeshCount(); ++s) EXPECT_EQ(a.Triangles(s), b.Triangles(s)) << s;
+}
+
+// Blocks of every kind scattered through chunk (0, 1, 0) and the cells
+// around it, and one light-giving cube.
+void Scatter(TestWorld& w, uint32_t seed) {
+    std::mt19937 rng(seed);
+    const Block* kinds[] = {w.stone, w.glass, w.water, w.cactus, w.plant, nullptr};
+    std::uniform_int_distribution<int> pos(-1, 16), kind(0, 5);
+    for (int i = 0; i < 1500; ++i) {
+        const Block* b = kinds[kind(rng)];
+        if (b) w.Put(b, pos(rng), 16 + pos(rng), pos(rng));
+    }
+    w.Put(w.lamp, 8, 24, 8);
+}
+
+TEST(ChunkRendererWorkers, MeshMadeOnAWorkerIsTheMeshMadeInPlace) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        TestWorld w;
+        Scatter(w, seed);
+        const Vector3i at(0, 1, 0);
+        w.map->SetDirty(at);
+        w.Frame();  // in place: no workers
+        ChunkRenderer& r = *w.Renderer(at);
+        ASSERT_NE(r.filter->mesh, nullptr);
+        const Mesh::Arrays inPlace = Drawn(*r.filter->mesh);
+        const std::unique_ptr<Mesh> reference = ChunkBuilder::BuildChunk(nullptr, *r.chunk);
+
+        OnWorkers workers(2);
+        r.SetDirty();
+        w.Frame();
+        EXPECT_TRUE(r.building());
+        ChunkRenderer::FinishBuilds(true);
+        EXPECT_FALSE(r.building());
+        ASSERT_NE(r.filter->mesh, nullptr);
+        ExpectSameMesh(*r.filter->mesh, *reference);
+        EXPECT_EQ(Drawn(*r.filter->mesh).vertices, inPlace.vertices);
+    }
+}
+
+TEST(ChunkRendererWorkers, ChangeDuringABuildIsBuiltAfterIt) {
+    TestWorld w;
+    OnWorkers workers(1);
+    w.Put(w.stone, 3, 3, 3);
+    w.map->SetDirty(Vector3i::zero);
+    w.Frame();
+    ChunkRenderer& r = *w.Renderer(Vector3i::zero);
+    ASSERT_TRUE(r.building());
+    w.Put(w.stone, 3, 4, 3);  // while the first build runs
+    r.SetDirty();
+    ChunkRenderer::FinishBuilds(true);
+    EXPECT_TRUE(r.dirty());
+    w.Frame();
+    ChunkRenderer::FinishBuilds(true);
+    EXPECT_FALSE(r.dirty());
+    EXPECT_FALSE(r.building());
+    ASSERT_NE(r.filter->mesh, nullptr);
+    EXPECT_EQ(r.filter->mesh->vertexCount(), 40u) << "two stacked cubes show ten faces";
+}
+
+TEST(ChunkRendererWorkers, ChunkLetGoOfDuringABuildGetsNoMesh) {
+    TestWorld w;
+    OnWorkers workers(1);
+    w.Put(w.stone, 3, 3, 3);
+    w.map->SetDirty(Vector3i::zero);
+    w.Frame();
+    ChunkRenderer& r = *w.Renderer(Vector3i::zero);
+    ASSERT_TRUE(r.building());
+    r.chunk = nullptr;  // as an unload does
+    ChunkRenderer::FinishBuilds(true);
+    EXPECT_FALSE(r.building());
+    EXPECT_EQ(r.filter->mesh, nullptr);
+}
+
+}  // namespace
