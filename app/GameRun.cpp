@@ -16,7 +16,7 @@
 #include "scenes/SceneData.h"
 
 namespace {
-constexpr std::chrono::milliseconds kOpenerGrace{2000};
+constexpr std::chrono::milliseconds OPENER_GRACE{2000};
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "vexlings: %s\n", message.c_str());
@@ -160,6 +160,6 @@ int GameRun::Finish() {
             return Fail(error, 1);
     }
     // A store page just asked for gets a moment to open; a hanging opener is left.
-    WaitForOpeners(kOpenerGrace);
+    WaitForOpeners(OPENER_GRACE);
     return 0;
 }

@@ -19,15 +19,15 @@ T ParseInt(const std::string& flag, const std::string& value, T min, T max) {
 
 // Frame times go on as floats (the GUI's among them); far below a
 // microsecond they round to nothing there.
-constexpr double kMinFrameSeconds = 1e-6;
-constexpr double kMaxFrameSeconds = 1;
+constexpr double MIN_FRAME_SECONDS = 1e-6;
+constexpr double MAX_FRAME_SECONDS = 1;
 
 double ParseSeconds(const std::string& flag, const std::string& value) {
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(value.c_str(), &end);
-    if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || v < kMinFrameSeconds ||
-        v > kMaxFrameSeconds)
+    if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || v < MIN_FRAME_SECONDS ||
+        v > MAX_FRAME_SECONDS)
         throw std::invalid_argument(flag + ": expected seconds from 0.000001 to 1, got \"" + value +
                                     "\"");
     return v;

@@ -24,10 +24,10 @@ struct Group {
     const char* name;
     size_t minFaces, maxFaces;  // both included
 };
-constexpr std::array<Group, 4> kGroups{{{"us_0_faces", 0, 0},
-                                        {"us_1_99_faces", 1, 99},
-                                        {"us_100_499_faces", 100, 499},
-                                        {"us_500_faces", 500, ~size_t(0)}}};
+constexpr std::array<Group, 4> GROUPS{{{"us_0_faces", 0, 0},
+                                       {"us_1_99_faces", 1, 99},
+                                       {"us_100_499_faces", 100, 499},
+                                       {"us_500_faces", 500, ~size_t(0)}}};
 
 void BM_ChunkBuildReal(benchmark::State& state) {
     StartDisc& disc = Disc();
@@ -47,14 +47,14 @@ void BM_ChunkBuildReal(benchmark::State& state) {
     double total = 0, allFaces = 0;
     // Least squares of microseconds per chunk over faces.
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    std::array<double, kGroups.size()> groupUs{}, groupCount{};
+    std::array<double, GROUPS.size()> groupUs{}, groupCount{};
     for (size_t i = 0; i < n; ++i) {
         faces[i] = meshes[i] ? meshes[i]->vertexCount() / 4 : 0;
         double us = seconds[i] / iterations * 1e6, f = double(faces[i]);
         total += us, allFaces += f;
         sx += f, sy += us, sxx += f * f, sxy += f * us;
-        for (size_t g = 0; g < kGroups.size(); ++g)
-            if (faces[i] >= kGroups[g].minFaces && faces[i] <= kGroups[g].maxFaces)
+        for (size_t g = 0; g < GROUPS.size(); ++g)
+            if (faces[i] >= GROUPS[g].minFaces && faces[i] <= GROUPS[g].maxFaces)
                 groupUs[g] += us, groupCount[g] += 1;
     }
     double count = double(n);
@@ -65,9 +65,9 @@ void BM_ChunkBuildReal(benchmark::State& state) {
     state.counters["us_per_face"] = total / allFaces;
     state.counters["fit_us_per_face"] = slope;
     state.counters["fit_fixed_us"] = (sy - slope * sx) / count;
-    for (size_t g = 0; g < kGroups.size(); ++g) {
-        state.counters[kGroups[g].name] = groupCount[g] > 0 ? groupUs[g] / groupCount[g] : 0;
-        state.counters[std::string(kGroups[g].name) + "_chunks"] = groupCount[g];
+    for (size_t g = 0; g < GROUPS.size(); ++g) {
+        state.counters[GROUPS[g].name] = groupCount[g] > 0 ? groupUs[g] / groupCount[g] : 0;
+        state.counters[std::string(GROUPS[g].name) + "_chunks"] = groupCount[g];
     }
 }
 BENCHMARK(BM_ChunkBuildReal)->Unit(benchmark::kMillisecond);

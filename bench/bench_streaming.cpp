@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kFrames = 6000;
+constexpr int FRAMES = 6000;
 
 // Resident memory now, in MiB (Linux).
 double ResidentMiB() {
@@ -32,7 +32,7 @@ double ResidentMiB() {
     }
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
-constexpr double kDt = 1.0 / 60.0;
+constexpr double DT = 1.0 / 60.0;
 
 // 6000 frames of a player moving at twice walking speed along a slow curve,
 // starting once the start disc is loaded. The world keeps to its per-frame
@@ -62,22 +62,22 @@ void BM_StreamWalk(benchmark::State& state) {
             o.AddComponent<Map>();
             streamer = &o.AddComponent<WorldGenerator>();
         });
-        while (!WorldGeneratorShared::load_end || !streamer->IsIdle()) engine.Frame(kDt);
+        while (!WorldGeneratorShared::load_end || !streamer->IsIdle()) engine.Frame(DT);
         const int before = streamer->GetStats().columnsBuilt;
-        const float speed = 2.0f * CharacterMotorMoving::moveSpeed;
+        const float speed = 2.0f * CharacterMotorMoving::MOVE_SPEED;
         glm::vec3 at(0.5f, 90.0f, 0.5f);
         frameMs.clear();
         const auto start = std::chrono::steady_clock::now();
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < FRAMES; ++f) {
             const float heading = float(f) * 0.0005f;
-            at += glm::vec3(std::cos(heading), 0.0f, std::sin(heading)) * speed * float(kDt);
+            at += glm::vec3(std::cos(heading), 0.0f, std::sin(heading)) * speed * float(DT);
             player->transform().SetPosition(at);
             const double f0 = ThreadCpuSeconds();
-            engine.Frame(kDt);
+            engine.Frame(DT);
             frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
             const Vector3i c = WorldGenerator::CameraColumn(at.x, at.z);
             if (!streamer->IsColumnBuilt(c.x, c.z)) ++unbuiltFrames;
-            if (f == kFrames / 3) rssThird = ResidentMiB();
+            if (f == FRAMES / 3) rssThird = ResidentMiB();
         }
         rssEnd = ResidentMiB();
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kColumns = 8;  // an 8x8-column loaded area
-constexpr int kSide = kColumns * 16;
-constexpr int kHeight = 64;  // four chunk layers
-constexpr size_t kReads = 1 << 16;
+constexpr int COLUMNS = 8;  // an 8x8-column loaded area
+constexpr int SIDE = COLUMNS * 16;
+constexpr int HEIGHT = 64;  // four chunk layers
+constexpr size_t READS = 1 << 16;
 
 // A loaded area with hilly stone and dirt under air, like a generated surface.
 struct World {
@@ -33,12 +33,12 @@ struct World {
         }
         set.Renumber();
         map.SetBlockSet(&set);
-        for (int z = 0; z < kSide; ++z)
-            for (int x = 0; x < kSide; ++x) {
+        for (int z = 0; z < SIDE; ++z)
+            for (int x = 0; x < SIDE; ++x) {
                 int top = 30 + (x * 7 + z * 3) % 17;
                 for (int y = 0; y <= top; ++y)
                     map.SetBlock(set.GetBlock(y == top ? 2 : y > top - 3 ? 1 : 0), x, y, z);
-                map.SetBlock(set.GetBlock(0), x, kHeight - 1, z);  // make the top layer exist
+                map.SetBlock(set.GetBlock(0), x, HEIGHT - 1, z);  // make the top layer exist
             }
     }
 };
@@ -46,17 +46,17 @@ struct World {
 std::vector<Vector3i> RandomPositions(int side, int height) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> xz(0, side - 1), y(0, height - 1);
-    std::vector<Vector3i> out(kReads);
+    std::vector<Vector3i> out(READS);
     for (auto& p : out) p = {xz(rng), y(rng), xz(rng)};
     return out;
 }
 
 void BM_MapGetBlock(benchmark::State& state) {
     static World world;
-    auto positions = RandomPositions(kSide, kHeight);
+    auto positions = RandomPositions(SIDE, HEIGHT);
     size_t i = 0;
     for (auto _ : state) {
-        BlockData d = world.map.GetBlock(positions[i++ & (kReads - 1)]);
+        BlockData d = world.map.GetBlock(positions[i++ & (READS - 1)]);
         benchmark::DoNotOptimize(d);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -71,11 +71,11 @@ struct Lights {
     SunLightMap sun;
     Lights() {
         std::mt19937 rng(3);
-        for (int z = 0; z < kSide; ++z)
-            for (int x = 0; x < kSide; ++x) {
+        for (int z = 0; z < SIDE; ++z)
+            for (int x = 0; x < SIDE; ++x) {
                 int height = 31 + (x * 7 + z * 3) % 17;
                 sun.SetSunHeight(height, x, z);
-                for (int y = 0; y < kHeight; ++y) {
+                for (int y = 0; y < HEIGHT; ++y) {
                     block.SetLight(uint8_t(rng() % 16), x, y, z);
                     if (y < height) sun.SetLight(uint8_t(rng() % 15), x, y, z);
                 }
@@ -85,10 +85,10 @@ struct Lights {
 
 template <class Store>
 void LightGet(benchmark::State& state, const Store& store) {
-    auto positions = RandomPositions(kSide, kHeight);
+    auto positions = RandomPositions(SIDE, HEIGHT);
     size_t i = 0;
     for (auto _ : state) {
-        uint8_t light = store.GetLight(positions[i++ & (kReads - 1)]);
+        uint8_t light = store.GetLight(positions[i++ & (READS - 1)]);
         benchmark::DoNotOptimize(light);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));

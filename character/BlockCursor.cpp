@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr float kHalf = 0.502f;      // just outside the block, so it never hides in it
-constexpr float kThickness = 0.03f;  // bar width
-constexpr glm::vec4 kColor{0.08f, 0.08f, 0.1f, 1.0f};
+constexpr float HALF = 0.502f;      // just outside the block, so it never hides in it
+constexpr float THICKNESS = 0.03f;  // bar width
+constexpr glm::vec4 COLOR{0.08f, 0.08f, 0.1f, 1.0f};
 
 // An axis-aligned box as 8 corners and 12 triangles.
 void AddBox(glm::vec3 lo, glm::vec3 hi, std::vector<glm::vec3>& v, std::vector<int>& tris) {
@@ -37,7 +37,7 @@ void AddBox(glm::vec3 lo, glm::vec3 hi, std::vector<glm::vec3>& v, std::vector<i
 std::unique_ptr<Mesh> BuildBlockCursorMesh() {
     std::vector<glm::vec3> v;
     std::vector<int> tris;
-    const float h = kHalf, t = kThickness / 2;
+    const float h = HALF, t = THICKNESS / 2;
     // Along each axis, four bars at the corners of the other two.
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3, w = (axis + 2) % 3;
@@ -56,7 +56,7 @@ std::unique_ptr<Mesh> BuildBlockCursorMesh() {
     }
     auto mesh = std::make_unique<Mesh>();
     mesh->SetVertices(v);
-    mesh->SetColors(std::vector<glm::vec4>(v.size(), kColor));
+    mesh->SetColors(std::vector<glm::vec4>(v.size(), COLOR));
     mesh->SetNormals(std::vector<glm::vec3>(v.size(), glm::vec3(0, 1, 0)));
     mesh->SetUVs(std::vector<glm::vec2>(v.size(), glm::vec2(0.5f)));
     mesh->SetSubMeshCount(1);

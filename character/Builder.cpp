@@ -34,7 +34,7 @@ std::optional<Vector3i> Builder::GetCursor(bool inside) const {
     const Map* m = map.get();
     if (!camera || !m) return std::nullopt;
     const Ray ray{camera->transform().position(), camera->transform().forward()};
-    const std::optional<MapRayHit> hit = MapRayIntersection::Hit(*m, ray, kReach);
+    const std::optional<MapRayHit> hit = MapRayIntersection::Hit(*m, ray, REACH);
     if (!hit) return std::nullopt;
     return hit->Cell(inside);
 }

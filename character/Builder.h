@@ -19,7 +19,7 @@ class Map;
 // pointed block. The two Control keys log the light at the pointed cells.
 class Builder : public Component {
 public:
-    static constexpr float kReach = 10.0f;
+    static constexpr float REACH = 10.0f;
 
     Template cursorTemplate;      // scene data: what the cursor looks like
     Ref<GameObject> cursor;       // the copy made at creation, moved and shown by the builder

@@ -18,12 +18,12 @@ void CharacterInputController::Awake() {
 bool CharacterInputController::ShoreAhead(glm::vec3 move) const {
     const Map* m = map.get();
     const glm::vec2 flat(move.x, move.z);
-    if (!m || !character || !(glm::length(flat) > kMinClimbInput)) return false;
-    const glm::vec2 d = glm::normalize(flat) * (character->radius + kShoreProbe);
+    if (!m || !character || !(glm::length(flat) > MIN_CLIMB_INPUT)) return false;
+    const glm::vec2 d = glm::normalize(flat) * (character->radius + SHORE_PROBE);
     const glm::vec3 p = transform().position();
     const int x = int(std::nearbyint(p.x + d.x)), z = int(std::nearbyint(p.z + d.y));
     // The bank at the feet, or its top edge just under them.
-    for (const float dy : {kShoreProbeUp, kShoreProbeUp - 0.5f})
+    for (const float dy : {SHORE_PROBE_UP, SHORE_PROBE_UP - 0.5f})
         if (m->GetBlock(x, int(std::nearbyint(p.y + dy)), z).IsSolid()) return true;
     return false;
 }
@@ -55,7 +55,7 @@ void CharacterInputController::Update() {
     // A swimmer pushing against a shore with Jump held keeps rising out of
     // the water until it clears one block; it swims up the bank.
     const bool climbing =
-        !inWater && swimFeetY && jumpHeld && feet.y < *swimFeetY + kShoreClimb && ShoreAhead(world);
+        !inWater && swimFeetY && jumpHeld && feet.y < *swimFeetY + SHORE_CLIMB && ShoreAhead(world);
 
     if (inWater || climbing) {
         if (waterMotor) waterMotor->SetEnabled(true);
@@ -79,7 +79,7 @@ void CharacterInputController::Update() {
     // A release clears the request only once a physics step has seen it, so a
     // tap shorter than a frame, or followed by a frame without a step, still
     // reaches the motor.
-    if (!jumpHeld && time.fixedTime > jumpPressedStep) jumpPressedTime = kNoJump;
-    motor->inputJump = now - jumpPressedTime <= kJumpBuffer;
+    if (!jumpHeld && time.fixedTime > jumpPressedStep) jumpPressedTime = NO_JUMP;
+    motor->inputJump = now - jumpPressedTime <= JUMP_BUFFER;
     motor->holdingInputJump = jumpHeld;
 }

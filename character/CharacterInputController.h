@@ -16,19 +16,19 @@ class Map;
 // swimmer pressing against a bank with Jump held swims up it, one block at most.
 class CharacterInputController : public Component {
 public:
-    static constexpr float kNoJump = -100.0f;
-    static constexpr float kJumpBuffer = 0.2f;  // seconds a press keeps asking to jump
+    static constexpr float NO_JUMP = -100.0f;
+    static constexpr float JUMP_BUFFER = 0.2f;  // seconds a press keeps asking to jump
 
     CharacterCollider* character = nullptr;  // these three on the same object
     CharacterMotor* motor = nullptr;
     CharacterMotorSwimming* waterMotor = nullptr;
     Ref<Map> map;
-    static constexpr float kShoreClimb = 1.5f;     // how far above its last swimming height
-    static constexpr float kShoreProbe = 0.25f;    // ahead of the capsule, for the bank
-    static constexpr float kShoreProbeUp = 0.05f;  // above the feet
-    static constexpr float kMinClimbInput = 0.1f;  // a push towards the bank, not a drift
+    static constexpr float SHORE_CLIMB = 1.5f;      // how far above its last swimming height
+    static constexpr float SHORE_PROBE = 0.25f;     // ahead of the capsule, for the bank
+    static constexpr float SHORE_PROBE_UP = 0.05f;  // above the feet
+    static constexpr float MIN_CLIMB_INPUT = 0.1f;  // a push towards the bank, not a drift
 
-    float jumpPressedTime = kNoJump;  // game time of the pending press
+    float jumpPressedTime = NO_JUMP;  // game time of the pending press
     double jumpPressedStep = 0;       // the physics clock when it was pressed
 
     void Awake() override;

@@ -9,7 +9,7 @@
 
 void CharacterMotorMoving::ApplyMoving(const CharacterMotor& motor, glm::vec3& velocity,
                                        float dt) const {
-    const glm::vec3 desired = motor.inputMoveDirection * moveSpeed;
+    const glm::vec3 desired = motor.inputMoveDirection * MOVE_SPEED;
     glm::vec3 change = desired - glm::vec3(velocity.x, 0.0f, velocity.z);
     const float limit = GetMaxAcceleration(motor.IsGrounded()) * dt;
     const float length = glm::length(change);
@@ -19,14 +19,14 @@ void CharacterMotorMoving::ApplyMoving(const CharacterMotor& motor, glm::vec3& v
 
 void CharacterMotorMoving::ApplyGravity(const CharacterMotor& motor, glm::vec3& velocity,
                                         float dt) const {
-    velocity.y -= gravity * dt;
-    velocity.y = std::max(velocity.y, -maxFallSpeed);
+    velocity.y -= GRAVITY * dt;
+    velocity.y = std::max(velocity.y, -MAX_FALL_SPEED);
     // A grounded character still asks to move down a little, which keeps its ground.
     if (motor.IsGrounded()) velocity.y = std::min(velocity.y, 0.0f);
 }
 
 float CharacterMotorJumping::CalculateJumpVerticalSpeed(float targetJumpHeight) {
-    return std::sqrt(2.0f * targetJumpHeight * CharacterMotorMoving::gravity);
+    return std::sqrt(2.0f * targetJumpHeight * CharacterMotorMoving::GRAVITY);
 }
 
 void CharacterMotorJumping::ApplyJumping(const CharacterMotor& motor, glm::vec3& velocity,
@@ -36,14 +36,14 @@ void CharacterMotorJumping::ApplyJumping(const CharacterMotor& motor, glm::vec3&
         jumping = true;
         jumpStartTime = now;
         velocity.y = 0;
-        velocity.y += CalculateJumpVerticalSpeed(baseHeight);
+        velocity.y += CalculateJumpVerticalSpeed(BASE_HEIGHT);
         return;
     }
     if (jumping) {
         // Holding on cancels gravity for as long as the extra height takes at take-off speed.
-        const float holdTime = extraHeight / CalculateJumpVerticalSpeed(baseHeight);
+        const float holdTime = EXTRA_HEIGHT / CalculateJumpVerticalSpeed(BASE_HEIGHT);
         if (motor.holdingInputJump && now < jumpStartTime + double(holdTime))
-            velocity.y += CharacterMotorMoving::gravity * dt;
+            velocity.y += CharacterMotorMoving::GRAVITY * dt;
     }
     if (grounded || velocity.y <= 0) jumping = false;
 }

@@ -11,25 +11,25 @@ class CharacterMotor;
 // Walking: steers the horizontal velocity towards the wished one and pulls down.
 class CharacterMotorMoving {
 public:
-    static constexpr float moveSpeed = 6.0f;
-    static constexpr float maxGroundAcceleration = 20.0f;
-    static constexpr float maxAirAcceleration = 5.0f;
-    static constexpr float gravity = 20.0f;
-    static constexpr float maxFallSpeed = 5.0f;
+    static constexpr float MOVE_SPEED = 6.0f;
+    static constexpr float MAX_GROUND_ACCELERATION = 20.0f;
+    static constexpr float MAX_AIR_ACCELERATION = 5.0f;
+    static constexpr float GRAVITY = 20.0f;
+    static constexpr float MAX_FALL_SPEED = 5.0f;
 
     void ApplyMoving(const CharacterMotor& motor, glm::vec3& velocity, float dt) const;
     void ApplyGravity(const CharacterMotor& motor, glm::vec3& velocity, float dt) const;
     static float GetMaxAcceleration(bool grounded) {
-        return grounded ? maxGroundAcceleration : maxAirAcceleration;
+        return grounded ? MAX_GROUND_ACCELERATION : MAX_AIR_ACCELERATION;
     }
 };
 
-// Jumps: a tap rises `baseHeight`; holding the button keeps the take-off
-// speed long enough to rise `extraHeight` more.
+// Jumps: a tap rises `BASE_HEIGHT`; holding the button keeps the take-off
+// speed long enough to rise `EXTRA_HEIGHT` more.
 class CharacterMotorJumping {
 public:
-    static constexpr float baseHeight = 1.0f;
-    static constexpr float extraHeight = 1.4f;
+    static constexpr float BASE_HEIGHT = 1.0f;
+    static constexpr float EXTRA_HEIGHT = 1.4f;
 
     bool jumping = false;
     double jumpStartTime = 0;  // physics clock, seconds

@@ -9,10 +9,10 @@ class CharacterCollider;
 // rising while the jump button is held.
 class CharacterMotorSwimming : public Component {
 public:
-    static constexpr float moveSpeed = 5.0f;
-    static constexpr float maxAcceleration = 10.0f;  // per step, not per second
-    static constexpr float gravity = 15.0f;
-    static constexpr float maxFallSpeed = 4.0f;
+    static constexpr float MOVE_SPEED = 5.0f;
+    static constexpr float MAX_ACCELERATION = 10.0f;  // per step, not per second
+    static constexpr float GRAVITY = 15.0f;
+    static constexpr float MAX_FALL_SPEED = 4.0f;
 
     CharacterCollider* character = nullptr;  // on the same object
     glm::vec3 inputMoveDirection{0.0f};

@@ -9,13 +9,13 @@
 #include "world/Map.h"
 
 namespace {
-constexpr float kCellMargin = 5.0f;  // layout units
-constexpr float kMarginUnits = 8.0f;
-constexpr float kWindowPaddingUnits = 24.0f;  // frame, spacing and the scroll bar
-constexpr float kWindowTitleUnits = 24.0f;
+constexpr float CELL_MARGIN = 5.0f;  // layout units
+constexpr float MARGIN_UNITS = 8.0f;
+constexpr float WINDOW_PADDING_UNITS = 24.0f;  // frame, spacing and the scroll bar
+constexpr float WINDOW_TITLE_UNITS = 24.0f;
 // The slot's place at the HUD column's right edge, in layout units.
-constexpr float kSlotRightUnits = 8.0f;
-constexpr float kSlotTopUnits = 100.0f;
+constexpr float SLOT_RIGHT_UNITS = 8.0f;
+constexpr float SLOT_TOP_UNITS = 100.0f;
 }  // namespace
 
 void InventoryGUI::Start() {
@@ -37,26 +37,26 @@ void InventoryGUI::Update() {
 }
 
 int InventoryGUI::Columns(const GuiRect& safe, float scale) {
-    const float room = safe.width / scale - 2 * kMarginUnits - kWindowPaddingUnits;
-    return std::clamp(int(room / kCellUnits), kMinColumns, kMaxColumns);
+    const float room = safe.width / scale - 2 * MARGIN_UNITS - WINDOW_PADDING_UNITS;
+    return std::clamp(int(room / CELL_UNITS), MIN_COLUMNS, MAX_COLUMNS);
 }
 
 GuiRect InventoryGUI::WindowRect(const GuiRect& safe, float scale, int blocks) {
     const int columns = Columns(safe, scale);
     const int rows = std::max(1, (blocks + columns - 1) / columns);
-    const float margin = kMarginUnits * scale;
+    const float margin = MARGIN_UNITS * scale;
     const float w = std::min(safe.width - 2 * margin,
-                             (float(columns) * kCellUnits + kWindowPaddingUnits) * scale);
-    const float top = safe.y + kTopUnits * scale;
+                             (float(columns) * CELL_UNITS + WINDOW_PADDING_UNITS) * scale);
+    const float top = safe.y + TOP_UNITS * scale;
     const float room = safe.max().y - margin - top;
     const float h = std::min(
-        room, (float(rows) * kCellUnits + kWindowTitleUnits + kWindowPaddingUnits) * scale);
+        room, (float(rows) * CELL_UNITS + WINDOW_TITLE_UNITS + WINDOW_PADDING_UNITS) * scale);
     return {safe.x + (safe.width - w) / 2, top + (room - h) / 2, w, h};
 }
 
 GuiRect InventoryGUI::SlotRect(const GuiRect& safe, float scale) {
-    const float size = kSlotUnits * scale;
-    return {safe.max().x - (kSlotRightUnits + kSlotUnits) * scale, safe.y + kSlotTopUnits * scale,
+    const float size = SLOT_UNITS * scale;
+    return {safe.max().x - (SLOT_RIGHT_UNITS + SLOT_UNITS) * scale, safe.y + SLOT_TOP_UNITS * scale,
             size, size};
 }
 
@@ -114,7 +114,7 @@ const Block* InventoryGUI::DrawInventory(const BlockSet& blockSet, glm::vec2& sc
 bool InventoryGUI::DrawBlock(const Block* block, bool selected, Input* hits) {
     GuiRect r = Gui::GetAspectRect(1.0f);
     if (selected) Gui::Box(r);
-    const float margin = kCellMargin * Gui::Scale();
+    const float margin = CELL_MARGIN * Gui::Scale();
     r = r.Shrunk(margin, margin);
     if (hits && block) hits->AddUiHitRect({r.x, r.y, r.width, r.height}, block->GetName());
     return block && block->DrawPreview(r);

@@ -15,12 +15,12 @@ class Input;
 // a slot in the HUD shows the selected block (empty while none is).
 class InventoryGUI : public Component {
 public:
-    static constexpr int kMaxColumns = 8;
-    static constexpr int kMinColumns = 4;
-    static constexpr float kCellUnits = 56.0f;  // thumb-sized cells
+    static constexpr int MAX_COLUMNS = 8;
+    static constexpr int MIN_COLUMNS = 4;
+    static constexpr float CELL_UNITS = 56.0f;  // thumb-sized cells
     // Below the top-left touch pads, so they stay reachable.
-    static constexpr float kTopUnits = 68.0f;
-    static constexpr float kSlotUnits = 48.0f;
+    static constexpr float TOP_UNITS = 68.0f;
+    static constexpr float SLOT_UNITS = 48.0f;
 
     Ref<BlockSet> blockSet;
     Ref<Builder> builder;
@@ -42,12 +42,12 @@ public:
     // Rows of pictures in a scroll view; returns the selection after this pass's clicks.
     // With `hits`, each picture is a UI rectangle named after its block.
     static const Block* DrawInventory(const BlockSet& blockSet, glm::vec2& scrollPosition,
-                                      const Block* selected, int columns = kMaxColumns,
+                                      const Block* selected, int columns = MAX_COLUMNS,
                                       Input* hits = nullptr);
     // One square cell, framed when selected; true when its picture was clicked.
     static bool DrawBlock(const Block* block, bool selected, Input* hits = nullptr);
 
 private:
     void DrawSlot() const;
-    int columns_ = kMaxColumns;
+    int columns_ = MAX_COLUMNS;
 };

@@ -9,7 +9,7 @@
 #include "world/Map.h"
 
 namespace {
-constexpr int kMaxPasses = 3;
+constexpr int MAX_PASSES = 3;
 }  // namespace
 
 std::optional<Contact> MapCharacterCollision::GetClosestContact(const Map& map,
@@ -20,7 +20,7 @@ std::optional<Contact> MapCharacterCollision::GetClosestContact(const Map& map,
     const int x0 = int(std::floor(p.x - r)), x1 = int(std::ceil(p.x + r));
     const int y0 = int(std::floor(p.y)), y1 = int(std::ceil(p.y + h));
     const int z0 = int(std::floor(p.z - r)), z1 = int(std::ceil(p.z + r));
-    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    constexpr float TINY = std::numeric_limits<float>::denorm_min();
 
     std::optional<Contact> best;
     for (int x = x0; x <= x1; ++x) {
@@ -30,7 +30,7 @@ std::optional<Contact> MapCharacterCollision::GetClosestContact(const Map& map,
                 const std::optional<Contact> c = BlockCharacterCollision::GetContactBlockCharacter(
                     glm::vec3(float(x), float(y), float(z)), p, collider);
                 // A sphere centre inside the block gives no direction to push in.
-                if (!c || !(glm::length(c->delta()) > kTiny)) continue;
+                if (!c || !(glm::length(c->delta()) > TINY)) continue;
                 if (!best || c->sqrDistance() > best->sqrDistance()) best = c;
             }
         }
@@ -39,7 +39,7 @@ std::optional<Contact> MapCharacterCollision::GetClosestContact(const Map& map,
 }
 
 void MapCharacterCollision::Collision(const Map& map, CharacterCollider& collider) {
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
+    for (int pass = 0; pass < MAX_PASSES; ++pass) {
         const std::optional<Contact> c = GetClosestContact(map, collider);
         if (!c) return;
         const glm::vec3 push = c->delta();

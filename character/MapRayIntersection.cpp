@@ -15,7 +15,7 @@ float Min(float a, float b) { return a < b ? a : b; }
 int Round(float v) { return int(std::nearbyint(v)); }
 
 struct CubeHit {
-    float t = MapRayIntersection::kMiss;
+    float t = MapRayIntersection::MISS;
     int axis = 0;  // of the face crossed at t
     bool fromInside = false;
 };
@@ -23,7 +23,7 @@ struct CubeHit {
 // The slab test, keeping which axis' face bounds the interval at each end.
 CubeHit CubeRayHit(glm::vec3 blockPos, const Ray& ray) {
     const glm::vec3 o = ray.origin, d = ray.direction;
-    float tNear = -MapRayIntersection::kMiss, tFar = MapRayIntersection::kMiss;
+    float tNear = -MapRayIntersection::MISS, tFar = MapRayIntersection::MISS;
     int nearAxis = 0, farAxis = 0;
     const CubeHit miss;
     for (int i = 0; i < 3; ++i) {

@@ -34,7 +34,7 @@ struct MapRayHit {
 // and fluids (crossed plants count, water does not).
 class MapRayIntersection {
 public:
-    static constexpr float kMiss = 3.4028235e38f;  // the largest finite float
+    static constexpr float MISS = 3.4028235e38f;  // the largest finite float
 
     // The entry point within `distance`; none for no hit or a hit at exactly `distance`.
     static std::optional<glm::vec3> Intersection(const Map& map, const Ray& ray, float distance);
@@ -46,6 +46,6 @@ public:
     static std::optional<float> SolidDistance(const Map& map, const Ray& ray, float distance,
                                               int* axis = nullptr);
     // The ray parameter where it meets the unit cube centred on `blockPos`
-    // (where it leaves the cube if it starts inside), or kMiss.
+    // (where it leaves the cube if it starts inside), or MISS.
     static float BlockRayIntersection(glm::vec3 blockPos, const Ray& ray);
 };

@@ -6,8 +6,7 @@
 #include "platform/Engine.h"
 
 namespace {
-constexpr float kFollowRate = 25.0f;      // fraction of the gap closed per second of frame time
-constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
+constexpr float FOLLOW_RATE = 25.0f;  // fraction of the gap closed per second of frame time
 }  // namespace
 
 void MouseLook::Start() {
@@ -21,7 +20,7 @@ void MouseLook::Update() {
     const Input& input = engine().input;
     // Look belongs to the running game: while paused, or while the pointer is
     // free for a panel, no look input (mouse, stick or drag) builds up.
-    const bool looking = engine().time.timeScale > kPausedTimeScale && input.cursorLocked;
+    const bool looking = !engine().time.IsPaused() && input.cursorLocked;
     const glm::vec2 d =
         looking ? glm::vec2(-input.GetAxis("Mouse Y"), input.GetAxis("Mouse X")) : glm::vec2(0.0f);
     angles += d * sensitivity;
@@ -31,6 +30,6 @@ void MouseLook::Update() {
     if (axis == Axis::Y) angles.x = EulerAnglesDegrees(t.localRotation).x;
     if (axis == Axis::X) angles.y = EulerAnglesDegrees(t.localRotation).y;
     const glm::quat target = EulerDegrees(angles.x, angles.y, 0.0f);
-    const float f = std::min(1.0f, kFollowRate * float(engine().time.deltaTime));
+    const float f = std::min(1.0f, FOLLOW_RATE * float(engine().time.deltaTime));
     t.localRotation = glm::slerp(t.localRotation, target, f);
 }

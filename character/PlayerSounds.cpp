@@ -8,7 +8,7 @@
 
 namespace {
 // A teleport (the spawn, a respawn) is no walk.
-constexpr float kMaxStepPerFrame = 2.0f;
+constexpr float MAX_STEP_PER_FRAME = 2.0f;
 }  // namespace
 
 void PlayerSounds::Start() {
@@ -27,10 +27,10 @@ void PlayerSounds::Update() {
         step.y = 0;
         const float moved = glm::length(step);
         const bool walking =
-            collider_ && collider_->IsGrounded() && !inWater && moved < kMaxStepPerFrame;
+            collider_ && collider_->IsGrounded() && !inWater && moved < MAX_STEP_PER_FRAME;
         walked_ = walking ? walked_ + moved : 0;
-        if (walked_ >= kStride) {
-            walked_ -= kStride;
+        if (walked_ >= STRIDE) {
+            walked_ -= STRIDE;
             audio.Play(Sound::Footstep, 0.6f);
         }
         if (jumping && !wasJumping_) audio.Play(Sound::Jump);

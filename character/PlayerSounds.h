@@ -12,7 +12,7 @@ class CharacterMotor;
 // a splash on falling into water.
 class PlayerSounds : public Component {
 public:
-    static constexpr float kStride = 1.6f;  // blocks walked per footstep
+    static constexpr float STRIDE = 1.6f;  // blocks walked per footstep
 
     void Start() override;
     void Update() override;

@@ -99,7 +99,7 @@ void AnimalAI::Update() {
         VexlingPlayerShared::fight_vexling = false;
         if (PlayerAIShared::battle_count > 0) --PlayerAIShared::battle_count;
         if (GameObject* c = PlayerAIShared::vexling_player.get()) {
-            if (ReadSavedKey(e.keys, LevelKey(c->tag())) < SavedRange::kMaxLevel &&
+            if (ReadSavedKey(e.keys, LevelKey(c->tag())) < SavedRange::MAX_LEVEL &&
                 VexlingPlayerShared::level > 0)
                 VexlingPlayerShared::experience_vexling +=
                     40.0f * float(random_lvl) / float(VexlingPlayerShared::level);

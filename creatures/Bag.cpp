@@ -16,9 +16,7 @@
 using namespace creature;
 
 namespace {
-constexpr int kFlarnet = 1;
-
-constexpr double kPausedTimeScale = 0.1;  // at or below: the game is paused
+constexpr int FLARNET = 1;
 
 bool Locked(const SavedKeys& keys, const CompanionKind& kind) {
     return !kind.unlockKey.empty() && ReadSavedKey(keys, kind.unlockKey) == 0;
@@ -29,23 +27,23 @@ void SetText(GameObject* o, const std::string& text) {
 }  // namespace
 
 int Bag::Level(int index) const {
-    return ReadSavedKey(engine().keys, kCompanionKinds[size_t(index)].levelKey);
+    return ReadSavedKey(engine().keys, COMPANION_KINDS[size_t(index)].levelKey);
 }
 
 void Bag::Start() {
     Show(vexballs_rewarded.get(), false);
     Show(energy_rewarded.get(), false);
-    for (const CompanionKind& kind : kCompanionKinds) *kind.alive = true;
+    for (const CompanionKind& kind : COMPANION_KINDS) *kind.alive = true;
     map = scene().FindObjectOfType<Map>();
     Show(kindList.get(), false);
 
     SavedKeys& keys = engine().keys;
-    for (const CompanionKind& kind : kCompanionKinds)
+    for (const CompanionKind& kind : COMPANION_KINDS)
         if (ReadSavedKey(keys, kind.levelKey) == 0) keys.SetInt(kind.levelKey, 1);
 
     for (int i = 0; i < 7; ++i) {
         const int level = Level(i);
-        if (i != kFlarnet) {
+        if (i != FLARNET) {
             if (level <= 2) {
                 Show(button_evolve[size_t(i)].get(), false);
                 Show(button_base[size_t(i)].get(), true);
@@ -72,7 +70,7 @@ void Bag::Start() {
     color_alpha = {0.117f, 1.0f, 0.0f, 0.0f};
     color_green = {0.117f, 1.0f, 0.0f, 1.0f};
 
-    for (const CompanionKind& kind : kCompanionKinds)
+    for (const CompanionKind& kind : COMPANION_KINDS)
         if (!kind.unlockKey.empty() && ReadSavedKey(keys, kind.levelKey) > 1)
             keys.SetInt(kind.unlockKey, 1);
     UnlockChain();
@@ -80,9 +78,9 @@ void Bag::Start() {
 
 void Bag::UnlockChain() {
     SavedKeys& keys = engine().keys;
-    for (size_t i = 1; i < kCompanionKinds.size(); ++i)
-        if (ReadSavedKey(keys, kCompanionKinds[i - 1].levelKey) > 2)
-            keys.SetInt(kCompanionKinds[i].unlockKey, 1);
+    for (size_t i = 1; i < COMPANION_KINDS.size(); ++i)
+        if (ReadSavedKey(keys, COMPANION_KINDS[i - 1].levelKey) > 2)
+            keys.SetInt(COMPANION_KINDS[i].unlockKey, 1);
 }
 
 void Bag::Update() {
@@ -111,7 +109,7 @@ void Bag::RefreshList() {
         GameObject* evolvedButton = button_evolve[size_t(i)].get();
         const int level = Level(i);
         if (evolvedButton && Shown(evolvedButton)) continue;
-        if (i != kFlarnet) {
+        if (i != FLARNET) {
             if (level > 2) {
                 Show(evolvedButton, true);
                 Show(button_base[size_t(i)].get(), false);
@@ -127,7 +125,7 @@ void Bag::RefreshList() {
     }
     UnlockChain();
     for (int i = 0; i < 7; ++i) {
-        const CompanionKind& kind = kCompanionKinds[size_t(i)];
+        const CompanionKind& kind = COMPANION_KINDS[size_t(i)];
         GameObject* watch = buttons_watch[size_t(i)].get();
         const bool alive = *kind.alive;
         if (kind.unlockKey.empty()) {
@@ -145,7 +143,7 @@ void Bag::RefreshList() {
     }
     for (int i = 0; i < 7; ++i) SetText(text_lvl[size_t(i)].get(), std::to_string(Level(i)));
     for (int i = 0; i < 7; ++i)
-        if (Locked(keys, kCompanionKinds[size_t(i)])) Show(buttons_watch[size_t(i)].get(), true);
+        if (Locked(keys, COMPANION_KINDS[size_t(i)])) Show(buttons_watch[size_t(i)].get(), true);
 }
 
 void Bag::OnBag() {
@@ -170,7 +168,7 @@ bool Bag::WantsPointer() const {
 void Bag::GiveBackPointer() {
     // The pointer was freed to reach the bag; with nothing of the bag left
     // open, and the game running, mouse look comes back.
-    if (engine().time.timeScale <= kPausedTimeScale || WantsPointer()) return;
+    if (engine().time.IsPaused() || WantsPointer()) return;
     Input& input = engine().input;
     input.cursorVisible = false;
     input.cursorLocked = true;
@@ -195,14 +193,14 @@ void Bag::OnBallsGet() {
     ShowVideo();
     Show(vexballs_rewarded.get(), false);
     BallThrowerShared::balls_count =
-        std::min(BallThrowerShared::balls_count + 5, SavedRange::kMaxBalls);
+        std::min(BallThrowerShared::balls_count + 5, SavedRange::MAX_BALLS);
     engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
 }
 
 const Template& Bag::TemplateFor(int index) const {
     const int level = Level(index);
     if (level < 3) return base[size_t(index)];
-    if (index == kFlarnet && level <= 5) return flarnet_evolve_flarnox;
+    if (index == FLARNET && level <= 5) return flarnet_evolve_flarnox;
     return evolved[size_t(index)];
 }
 
@@ -211,7 +209,7 @@ void Bag::OnKind(int index) {
     // The kind's offer covers its button while it is locked or dead; a
     // click lands on both, so the covered button gives way. The offer shows
     // a frame late, so the kind's own state decides.
-    const CompanionKind& kind = kCompanionKinds[size_t(index)];
+    const CompanionKind& kind = COMPANION_KINDS[size_t(index)];
     if (Locked(engine().keys, kind) || !*kind.alive) return;
     if (Shown(buttons_watch[size_t(index)].get())) return;
     const std::optional<Vector3i> c = GetCursor(false);
@@ -223,7 +221,7 @@ void Bag::OnKind(int index) {
 }
 
 void Bag::OnWatchAds(int index) {
-    const CompanionKind& kind = kCompanionKinds[size_t(index)];
+    const CompanionKind& kind = COMPANION_KINDS[size_t(index)];
     SavedKeys& keys = engine().keys;
     const bool locked = Locked(keys, kind);
     ShowVideo();
@@ -251,7 +249,7 @@ bool Bag::OnMessage(std::string_view op) {
     if (op == "veexballs_rewarded") return Show(vexballs_rewarded.get(), true), true;
     if (op == "vexballs_close_rewarded") return CloseOffer(vexballs_rewarded.get()), true;
     if (op == "OnBallsGet") return OnBallsGet(), true;
-    for (const CompanionKind& kind : kCompanionKinds) {
+    for (const CompanionKind& kind : COMPANION_KINDS) {
         if (op == "On_" + std::string(kind.tag)) return OnKind(kind.index), true;
         if (op == "On_watch_Ads_" + std::string(kind.tag)) return OnWatchAds(kind.index), true;
     }

@@ -18,7 +18,7 @@ class UiImage;
 
 // The bag screen: fields a companion on the pointed block, shows energy and
 // balls, and spends rewarded videos on unlocks, revivals, energy and balls.
-// Per-kind arrays follow the companion order of kCompanionKinds (Zibbit,
+// Per-kind arrays follow the companion order of COMPANION_KINDS (Zibbit,
 // Flarnet, Leafro, Drizzop, Mirri, Gobbun, Wobbet). Its buttons send their
 // operation names to this component's object.
 class Bag : public Component, public BagShared {

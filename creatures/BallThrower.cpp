@@ -91,7 +91,7 @@ void ThrownBall::Update() {
 void Balls::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::Hand)) return;
     BallThrowerShared::balls_count =
-        std::min(BallThrowerShared::balls_count + PER_PICKUP, SavedRange::kMaxBalls);
+        std::min(BallThrowerShared::balls_count + PER_PICKUP, SavedRange::MAX_BALLS);
     engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
     engine().audio.Play(Sound::BallPickup);
     scene().Destroy(gameObject());

@@ -20,7 +20,7 @@ Routine CreatureSpawner::SpawnAll() {
     SpawnBalls();
     const bool out = bool(PlayerAIShared::vexling_player);
     const auto levels = FirstSpawnLevels(out, VexlingPlayerShared::level,
-                                         ReadSavedKey(engine().keys, kCompanionKinds[0].levelKey));
+                                         ReadSavedKey(engine().keys, COMPANION_KINDS[0].levelKey));
     for (size_t i = 0; i < vexlings.size(); ++i) {
         Pending p{Pending::Slot, int(i), {}, levels};
         if (!TrySpawn(p)) pending_.push_back(std::move(p));

@@ -10,18 +10,18 @@ void ResetSharedGameState() {
     VexlingPlayerShared::level = 0;
     VexlingPlayerShared::experience_vexling = 0;
     BallThrowerShared::balls_count = 0;
-    for (const auto& kind : kCompanionKinds) *kind.alive = false;
+    for (const auto& kind : COMPANION_KINDS) *kind.alive = false;
     WorldGeneratorShared::load_end = false;
 }
 
 const CompanionKind* FindCompanionKind(std::string_view tag) {
-    for (const auto& kind : kCompanionKinds)
+    for (const auto& kind : COMPANION_KINDS)
         if (kind.tag == tag) return &kind;
     return nullptr;
 }
 
 const WildKind* FindWildKind(std::string_view tag) {
-    for (const auto& kind : kWildKinds)
+    for (const auto& kind : WILD_KINDS)
         if (kind.tag == tag) return &kind;
     return nullptr;
 }

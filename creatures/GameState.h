@@ -93,7 +93,7 @@ struct CompanionKind {
 
 // The companion kinds in unlock-chain order: kind i's level above 2 unlocks
 // kind i + 1.
-inline const std::array<CompanionKind, 7> kCompanionKinds = {{
+inline const std::array<CompanionKind, 7> COMPANION_KINDS = {{
     {0, "Zibbit", "Zibbit_lvl", "", &BagShared::zibbit_alive, AttackStyle::Spell, false},
     {1, "Flarnet", "Flarnet_lvl", SavedKey::Flarn_unlock, &BagShared::flarnet_alive,
      AttackStyle::SpellAndHands, true},
@@ -117,7 +117,7 @@ struct WildKind {
     bool spendsSpell;  // a companion's flying spell that touches it is spent
 };
 
-inline constexpr std::array<WildKind, 6> kWildKinds = {{
+inline constexpr std::array<WildKind, 6> WILD_KINDS = {{
     {"Aero", 0, -1, true, false},
     {"Shadrel", 2, -1, false, false},
     {"Brawlo", 4, 6, false, true},

@@ -17,7 +17,7 @@ class CharacterMotor;
 // battle ray picked and fights it, levels up and evolves into its next form.
 class VexlingPlayer : public Component, public VexlingPlayerShared {
 public:
-    static constexpr int MAX_LEVEL = SavedRange::kMaxLevel;
+    static constexpr int MAX_LEVEL = SavedRange::MAX_LEVEL;
     static constexpr float WALK_SPEED = 3;
     static constexpr double WIND_UP = 1;
     static constexpr double AFTER_STRIKE = 0.5;

@@ -11,7 +11,7 @@ uint64_t Mix(uint64_t v) {
     v = (v ^ (v >> 27)) * 0x94d049bb133111ebull;
     return v ^ (v >> 31);
 }
-constexpr uint64_t kRollBits = 24;
+constexpr uint64_t ROLL_BITS = 24;
 }  // namespace
 
 ColumnGenerator::ColumnGenerator(const TerrainGenerator& terrain, std::vector<TreeKind> trees,
@@ -24,7 +24,7 @@ ColumnGenerator::TreeDraw ColumnGenerator::DrawTree(uint64_t worldSeed, int cx, 
     const int kind = kinds > 0 ? int((bits >> 32) % uint64_t(kinds)) : 0;
     // 24 bits over 2^24 - 1 reaches both 0 and 1, like the shared generator.
     const float roll =
-        float(double(bits & ((1u << kRollBits) - 1)) / double((1u << kRollBits) - 1));
+        float(double(bits & ((1u << ROLL_BITS) - 1)) / double((1u << ROLL_BITS) - 1));
     return {kind, roll};
 }
 

@@ -6,11 +6,11 @@
 #include "world/Vector2i.h"
 
 // 2D noise over a chunk column and its one-block border, sampled every
-// `step` blocks and interpolated in between. GetNoise(p) returns the field
+// `STEP` blocks and interpolated in between. GetNoise(p) returns the field
 // at p + 1; it accepts offset - 1 ... offset + 16 on each axis.
 class NoiseArray2D {
 public:
-    static constexpr int step = 4;
+    static constexpr int STEP = 4;
     static constexpr int SIZE = 18;
 
     NoiseArray2D(float scale, Random& random) : noise(scale, random) {}

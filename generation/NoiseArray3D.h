@@ -5,12 +5,12 @@
 #include "generation/PerlinNoise3D.h"
 #include "world/Vector3i.h"
 
-// 3D noise over a chunk and its one-block border, sampled every `step`
+// 3D noise over a chunk and its one-block border, sampled every `STEP`
 // blocks and interpolated trilinearly. GetNoise(p) returns the field at
 // p + 1; it accepts offset - 1 ... offset + 16 on each axis.
 class NoiseArray3D {
 public:
-    static constexpr int step = 4;
+    static constexpr int STEP = 4;
     static constexpr int SIZE = 18;
 
     NoiseArray3D(float scale, Random& random);

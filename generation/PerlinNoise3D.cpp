@@ -10,7 +10,7 @@ namespace {
 
 // Fixed, so that the lattice hash is the same for every instance; only the
 // gradients are random.
-constexpr std::array<int16_t, 256> kPermutation = {
+constexpr std::array<int16_t, 256> PERMUTATION = {
     225, 155, 210, 108, 175, 199, 221, 144, 203, 116, 70,  213, 69,  158, 33,  252, 5,   82,  173,
     133, 222, 139, 174, 27,  9,   71,  90,  246, 75,  130, 91,  191, 169, 138, 2,   151, 194, 235,
     81,  7,   25,  113, 228, 159, 205, 253, 134, 142, 248, 65,  224, 217, 22,  121, 229, 63,  89,
@@ -27,15 +27,15 @@ constexpr std::array<int16_t, 256> kPermutation = {
     0,   216, 186, 60,  83,  105, 97,  204, 52,
 };
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float TWO_PI = 6.2831855f;
 
 }  // namespace
 
-PerlinNoise3D::PerlinNoise3D(float scale, Random& random) : perm(kPermutation), scale(scale) {
+PerlinNoise3D::PerlinNoise3D(float scale, Random& random) : perm(PERMUTATION), scale(scale) {
     for (auto& g : gradients) {
         const float z = 1.0f - 2.0f * random.Value();
         const float r = std::sqrt(1.0f - z * z);
-        const float theta = kTwoPi * random.Value();
+        const float theta = TWO_PI * random.Value();
         // Not std::sin/cos: the gradients must be the same on every platform.
         const SinCos t = ExactSinCos(theta);
         g = glm::vec3(r * t.cos, r * t.sin, z);

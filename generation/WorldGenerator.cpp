@@ -33,8 +33,8 @@ int IntSetting(const Engine& engine, const char* key, int fallback, int lo, int 
     return int(std::clamp<long>(v, lo, hi));
 }
 
-constexpr double kSmoothing = 0.2;  // weight of a new sample in the running estimates
-constexpr int kMaxThreads = 64;
+constexpr double SMOOTHING = 0.2;  // weight of a new sample in the running estimates
+constexpr int MAX_THREADS = 64;
 }  // namespace
 
 void WorldGenerator::Awake() {
@@ -46,7 +46,7 @@ void WorldGenerator::Awake() {
     time_loading = 0;
     viewDistance =
         IntSetting(engine(), "view_distance", viewDistance, MIN_VIEW_DISTANCE, MAX_VIEW_DISTANCE);
-    threads = IntSetting(engine(), "threads", threads, -1, kMaxThreads);
+    threads = IntSetting(engine(), "threads", threads, -1, MAX_THREADS);
     if (const std::string pacing = engine().Setting("world_pacing"); !pacing.empty())
         pacedByFrames = pacing != "budget";
     map = gameObject().GetComponent<Map>();
@@ -120,8 +120,8 @@ Routine WorldGenerator::FinishMeshes() {
 }
 
 float WorldGenerator::FogDistance(int viewDistance) {
-    constexpr float kMinimum = 16.0f, kInset = 12.0f;
-    return std::max(kMinimum, float(viewDistance * Chunk::SIZE_X) - kInset);
+    constexpr float MINIMUM = 16.0f, INSET = 12.0f;
+    return std::max(MINIMUM, float(viewDistance * Chunk::SIZE_X) - INSET);
 }
 
 void WorldGenerator::Update() {
@@ -220,7 +220,7 @@ void WorldGenerator::CommitColumns(Clock::time_point deadline) {
     const double meshNow = ChunkRenderer::cpuSeconds;
     if (committedLastFrame > 0)
         meshSecondsPerColumn +=
-            kSmoothing * ((meshNow - lastMeshSeconds) / committedLastFrame - meshSecondsPerColumn);
+            SMOOTHING * ((meshNow - lastMeshSeconds) / committedLastFrame - meshSecondsPerColumn);
     lastMeshSeconds = meshNow;
     committedLastFrame = 0;
 

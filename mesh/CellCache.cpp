@@ -41,7 +41,7 @@ bool CellCache::PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hidd
 
 bool CellCache::ShowsNothing(const Chunk& chunk) {
     map_ = &chunk.GetMap();
-    constexpr uint8_t kUniform = EMPTY | OPAQUE_CUBE | FLUID;
+    constexpr uint8_t UNIFORM = EMPTY | OPAQUE_CUBE | FLUID;
     uint8_t all = 0xFF;
     for (int z = 0; z < 16; ++z)
         for (int y = 0; y < 16; ++y) {
@@ -54,7 +54,7 @@ bool CellCache::ShowsNothing(const Chunk& chunk) {
             } else {
                 for (int x = 0; x < 16; ++x) all &= Flags(row[x]);
             }
-            if (!(all & kUniform)) return false;
+            if (!(all & UNIFORM)) return false;
         }
     if (all & EMPTY) return true;
     // Opaque cubes hide behind opaque cubes, fluid behind anything but air.

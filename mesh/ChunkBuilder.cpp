@@ -8,15 +8,15 @@
 namespace {
 
 // At most 24 vertices a cell (six faces; a plant needs 8).
-constexpr size_t kMostVertices = size_t(Chunk::CELLS) * 24;
-constexpr size_t kQuadsReserve = size_t(Chunk::CELLS) * 6;
-constexpr float kUvInset = 1.0f / 256.0f;  // of the rectangle's size
+constexpr size_t MOST_VERTICES = size_t(Chunk::CELLS) * 24;
+constexpr size_t QUADS_RESERVE = size_t(Chunk::CELLS) * 6;
+constexpr float UV_INSET = 1.0f / 256.0f;  // of the rectangle's size
 
 // Corner k of the rectangle as the face tables order them. The corners sit a
 // hair inside: a coordinate interpolated right at a face's edge can round
 // past it and sample the next tile, showing as a thin line along block edges.
 std::array<uint32_t, 4> Corners(const TextureRect& r) {
-    float dx = r.width * kUvInset, dy = r.height * kUvInset;
+    float dx = r.width * UV_INSET, dy = r.height * UV_INSET;
     uint32_t x0 = packed::PackUv(r.x + dx), y0 = packed::PackUv(r.y + dy);
     uint32_t x1 = packed::PackUv(r.x + r.width - dx), y1 = packed::PackUv(r.y + r.height - dy);
     return {x1 | y0 << 16, x1 | y1 << 16, x0 | y1 << 16, x0 | y0 << 16};
@@ -31,7 +31,7 @@ PackedLight Light(uint32_t sum) { return {uint8_t(sum & 0xFF), uint8_t(sum >> 8)
 }  // namespace
 
 ChunkBuilder::Staging::Staging()
-    : vertices(kMostVertices), lights(kMostVertices), lookOf(1 << 16, -1) {}
+    : vertices(MOST_VERTICES), lights(MOST_VERTICES), lookOf(1 << 16, -1) {}
 
 ChunkBuilder::Staging& ChunkBuilder::staging() {
     // Per thread, so that builds may run on several at once.
@@ -138,7 +138,7 @@ void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const uint16_t* pa
     auto quadList = [&](int atlas) -> std::vector<PackedQuad>& {
         if (size_t(atlas) >= st.quads.size()) {
             st.quads.resize(size_t(atlas) + 1);
-            st.quads.back().reserve(kQuadsReserve);
+            st.quads.back().reserve(QUADS_RESERVE);
         }
         return st.quads[size_t(atlas)];
     };

@@ -6,8 +6,8 @@
 #include "platform/Scene.h"
 
 namespace {
-constexpr size_t kCallsKept = 64;
-constexpr int kFullScreenTypes =
+constexpr size_t CALLS_KEPT = 64;
+constexpr int FULL_SCREEN_TYPES =
     AdType::INTERSTITIAL | AdType::SKIPPABLE_VIDEO | AdType::REWARDED_VIDEO;
 
 std::string Seconds(double s) {
@@ -53,7 +53,7 @@ const Ads::Slot* Ads::SlotFor(int type) const {
 void Ads::Record(const std::string& call) {
     engine().log.Debug("ads: " + call);
     calls_.push_back(call);
-    if (calls_.size() > kCallsKept) calls_.pop_front();
+    if (calls_.size() > CALLS_KEPT) calls_.pop_front();
 }
 
 void Ads::Confirm(int adTypes) {
@@ -67,12 +67,12 @@ void Ads::Initialize(const std::string& appKey, int adTypes) {
         Record(call + " without an application key: ads stay off");
         return;
     }
-    int types = adTypes & kFullScreenTypes;
+    int types = adTypes & FULL_SCREEN_TYPES;
     if ((types & AdType::SKIPPABLE_VIDEO) && !(confirmed_ & AdType::SKIPPABLE_VIDEO)) {
         types &= ~AdType::SKIPPABLE_VIDEO;
         call += ", skippable video left out (not confirmed)";
     }
-    if (adTypes & ~kFullScreenTypes) call += ", banners are not offered";
+    if (adTypes & ~FULL_SCREEN_TYPES) call += ", banners are not offered";
     appKey_ = appKey;
     initialized_ |= types;
     // Only the key's end goes to the log.
@@ -127,7 +127,7 @@ bool Ads::Show(int adTypes, Listener onClosed) {
             pick = &s;
             break;
         }
-    if (!pick) return fail(adTypes & kFullScreenTypes ? "nothing cached" : "no such ad here");
+    if (!pick) return fail(adTypes & FULL_SCREEN_TYPES ? "nothing cached" : "no such ad here");
 
     pick->loaded = false;
     if (pick->autoCache) StartCaching(*pick);
@@ -218,7 +218,7 @@ void Ads::Update() {
     bool clicked = closeClicked_;
     closeClicked_ = false;
     if (CanClose())
-        while (input.ClaimClick(kCloseButtonName)) clicked = true;
+        while (input.ClaimClick(CLOSE_BUTTON_NAME)) clicked = true;
     if (clicked && Close()) return;
     current_->elapsed += dt;
     if (current_->elapsed >= ShownDuration()) {

@@ -82,7 +82,7 @@ public:
     const std::deque<std::string>& calls() const { return calls_; }
 
     // The close button's name for input scripts ("click AdClose").
-    static constexpr const char* kCloseButtonName = "AdClose";
+    static constexpr const char* CLOSE_BUTTON_NAME = "AdClose";
 
     void Update() override;
     void OnGUI() override;

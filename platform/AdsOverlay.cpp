@@ -41,33 +41,33 @@ void DrawHook(ImGuiContext* context, ImGuiContextHook* hook) {
 
 namespace {
 // Layout units.
-constexpr glm::vec2 kCloseSize{150, 52};
-constexpr float kMargin = 12;
-constexpr float kBarHeight = 10;
-constexpr float kFontUnits = 13;  // the GUI font's height at scale 1
+constexpr glm::vec2 CLOSE_SIZE{150, 52};
+constexpr float MARGIN = 12;
+constexpr float BAR_HEIGHT = 10;
+constexpr float FONT_UNITS = 13;  // the GUI font's height at scale 1
 }  // namespace
 
 AdOverlayLayout LayoutAdOverlay(glm::vec2 screen, const GuiRect& safe, float s) {
     AdOverlayLayout l;
     l.scale = s;
     l.screen = {0, 0, screen.x, screen.y};
-    const float m = kMargin * s;
-    const glm::vec2 close = kCloseSize * s;
+    const float m = MARGIN * s;
+    const glm::vec2 close = CLOSE_SIZE * s;
     l.closeButton = {safe.max().x - close.x - m, safe.y + m, close.x, close.y};
     l.tag = {safe.x + m, safe.y + m, 40 * s, 24 * s};
     const float barW = safe.width * 0.6f;
-    l.bar = {safe.x + (safe.width - barW) / 2, safe.max().y - m - kBarHeight * s, barW,
-             kBarHeight * s};
-    const float font = kFontUnits * s;
+    l.bar = {safe.x + (safe.width - barW) / 2, safe.max().y - m - BAR_HEIGHT * s, barW,
+             BAR_HEIGHT * s};
+    const float font = FONT_UNITS * s;
     auto line = [&](float top, float fontScale) {
         return GuiRect{safe.x + m, top, safe.width - 2 * m, font * fontScale * 1.2f};
     };
     // The middle block sits between the close button and the footer.
     float top = std::max(l.closeButton.max().y + m, safe.y + safe.height * 0.3f);
-    l.title = line(top, kAdTitleText);
-    l.kind = line(l.title.max().y + font * 0.3f, kAdKindText);
+    l.title = line(top, AD_TITLE_TEXT);
+    l.kind = line(l.title.max().y + font * 0.3f, AD_KIND_TEXT);
     l.countdown = line(l.kind.max().y + font * 0.3f, 1.0f);
-    l.footer = line(l.bar.y - m - font * kAdFooterText * 1.2f, kAdFooterText);
+    l.footer = line(l.bar.y - m - font * AD_FOOTER_TEXT * 1.2f, AD_FOOTER_TEXT);
     return l;
 }
 
@@ -100,14 +100,14 @@ void DrawAdOverlay(const AdOverlayView& view, glm::vec2 screen) {
     CenteredText(list, font, l.tag.center().x, l.tag.center().y - font / 2,
                  IM_COL32(20, 20, 20, 255), "Ad");
 
-    CenteredText(list, font * kAdTitleText, l.title.center().x, l.title.y,
+    CenteredText(list, font * AD_TITLE_TEXT, l.title.center().x, l.title.y,
                  IM_COL32(250, 240, 255, 255), "Advertisement");
-    CenteredText(list, font * kAdKindText, l.kind.center().x, l.kind.y,
+    CenteredText(list, font * AD_KIND_TEXT, l.kind.center().x, l.kind.y,
                  IM_COL32(200, 210, 240, 255), AdKindText(view).c_str());
     CenteredText(list, font, l.countdown.center().x, l.countdown.y, IM_COL32(220, 220, 230, 255),
                  AdCountdownText(view).c_str());
-    CenteredText(list, font * kAdFooterText, l.footer.center().x, l.footer.y,
-                 IM_COL32(170, 170, 190, 200), kAdFooter);
+    CenteredText(list, font * AD_FOOTER_TEXT, l.footer.center().x, l.footer.y,
+                 IM_COL32(170, 170, 190, 200), AD_FOOTER);
 
     list->AddRectFilled(V(l.bar.min()), V(l.bar.max()), IM_COL32(255, 255, 255, 50), round);
     glm::vec2 fill = l.bar.min() + glm::vec2(l.bar.width * view.progress, l.bar.height);
@@ -150,7 +150,7 @@ void Ads::OnGUI() {
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
     ImGui::Begin("##advertisement", nullptr, flags);
     GuiRect close = LayoutAdOverlay(screen, Gui::SafeArea(), Gui::Scale()).closeButton;
-    engine().input.AddUiHitRect({close.x, close.y, close.width, close.height}, kCloseButtonName);
+    engine().input.AddUiHitRect({close.x, close.y, close.width, close.height}, CLOSE_BUTTON_NAME);
     if (CanClose() && ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
         close.Contains({io.MousePos.x, io.MousePos.y}))
         closeClicked_ = true;

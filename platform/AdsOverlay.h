@@ -18,14 +18,14 @@ struct AdOverlayView {
 // lies in its safe area, sized in layout units.
 struct AdOverlayLayout {
     GuiRect screen;
-    GuiRect closeButton;  // top right
-    GuiRect bar;          // progress along the bottom
-    GuiRect tag;          // the "Ad" mark, top left
+    GuiRect closeButton;                     // top right
+    GuiRect bar;                             // progress along the bottom
+    GuiRect tag;                             // the "Ad" mark, top left
     GuiRect title, kind, countdown, footer;  // lines of text, full width
     float scale = 1;
 };
 // Text heights of the lines above, in GUI font heights.
-constexpr float kAdTitleText = 3.5f, kAdKindText = 1.5f, kAdFooterText = 0.9f;
+constexpr float AD_TITLE_TEXT = 3.5f, AD_KIND_TEXT = 1.5f, AD_FOOTER_TEXT = 0.9f;
 
 AdOverlayLayout LayoutAdOverlay(glm::vec2 screen, const GuiRect& safe, float scale);
 // At the scale of a display of ordinary density.
@@ -33,6 +33,6 @@ AdOverlayLayout LayoutAdOverlay(glm::vec2 screen);
 std::string AdCloseLabel(const AdOverlayView& view);
 std::string AdKindText(const AdOverlayView& view);
 std::string AdCountdownText(const AdOverlayView& view);
-constexpr const char* kAdFooter = "A stand-in ad - nothing is fetched or tracked";
+constexpr const char* AD_FOOTER = "A stand-in ad - nothing is fetched or tracked";
 // Draws over everything else in the current GUI frame.
 void DrawAdOverlay(const AdOverlayView& view, glm::vec2 screen);

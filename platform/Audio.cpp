@@ -4,9 +4,9 @@
 
 #include "platform/SoundSynth.h"
 
-double SoundClip::seconds() const { return double(samples.size()) / Audio::kSampleRate; }
+double SoundClip::seconds() const { return double(samples.size()) / Audio::SAMPLE_RATE; }
 
-Audio::Audio() : clips_(SynthesizeSounds(kSampleRate)) {}
+Audio::Audio() : clips_(SynthesizeSounds(SAMPLE_RATE)) {}
 Audio::~Audio() = default;
 
 void Audio::Play(std::string_view name, float gain) {

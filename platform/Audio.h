@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// A short mono sound, 16-bit samples at Audio::kSampleRate.
+// A short mono sound, 16-bit samples at Audio::SAMPLE_RATE.
 struct SoundClip {
     std::vector<int16_t> samples;
     double seconds() const;
@@ -25,7 +25,7 @@ public:
 // tests can see which actions made which sounds.
 class Audio {
 public:
-    static constexpr int kSampleRate = 22050;
+    static constexpr int SAMPLE_RATE = 22050;
 
     Audio();
     ~Audio();

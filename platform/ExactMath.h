@@ -11,16 +11,16 @@ struct SinCos {
 
 // For any finite angle in radians; within one float step of std::sin/cos.
 inline SinCos ExactSinCos(float angle) {
-    constexpr double kPi = 3.14159265358979323846;
-    constexpr double kTwoPi = 2 * kPi;
+    constexpr double PI = 3.14159265358979323846;
+    constexpr double TWO_PI = 2 * PI;
     // Into [-pi, pi]; nearbyint rounds the same everywhere.
     const double x = double(angle);
-    const double r = x - std::nearbyint(x / kTwoPi) * kTwoPi;
+    const double r = x - std::nearbyint(x / TWO_PI) * TWO_PI;
     const double r2 = r * r;
     // Taylor series to the 29th/28th power: below 1e-17 off on [-pi, pi].
-    constexpr int kTerms = 15;
+    constexpr int TERMS = 15;
     double s = 0, c = 0;
-    for (int n = kTerms - 1; n >= 0; --n) {
+    for (int n = TERMS - 1; n >= 0; --n) {
         s = 1.0 - s * r2 / double((2 * n + 2) * (2 * n + 3));
         c = 1.0 - c * r2 / double((2 * n + 1) * (2 * n + 2));
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<const char*, size_t(Key::Count)> kKeyNames = {
+constexpr std::array<const char*, size_t(Key::Count)> KEY_NAMES = {
     "Escape", "Tab",  "E",    "LeftControl", "RightControl", "W", "A", "S",  "D",
     "Up",     "Down", "Left", "Right",       "Space",        "F", "Q", "F2", "F3",
 };
@@ -143,8 +143,8 @@ void Input::PressPointer(int b, bool held, glm::vec2 position) {
 }
 
 bool Input::ParseKey(std::string_view name, Key& out) {
-    for (size_t i = 0; i < kKeyNames.size(); ++i) {
-        if (SameIgnoringCase(name, kKeyNames[i])) {
+    for (size_t i = 0; i < KEY_NAMES.size(); ++i) {
+        if (SameIgnoringCase(name, KEY_NAMES[i])) {
             out = Key(i);
             return true;
         }
@@ -153,5 +153,5 @@ bool Input::ParseKey(std::string_view name, Key& out) {
 }
 
 const char* Input::KeyName(Key key) {
-    return size_t(key) < kKeyNames.size() ? kKeyNames[size_t(key)] : "?";
+    return size_t(key) < KEY_NAMES.size() ? KEY_NAMES[size_t(key)] : "?";
 }

@@ -13,14 +13,14 @@
 namespace {
 
 // Scripts are written by hand or by tools; more than this is a wrong file.
-constexpr size_t kMaxFileBytes = size_t(64) << 20;
+constexpr size_t MAX_FILE_BYTES = size_t(64) << 20;
 
-constexpr std::string_view kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+constexpr std::string_view AXES[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
 // Movement axes are a stick's -1..1; look deltas are mouse counts a frame,
 // and far past this they turn the view into nonsense (and positions into NaN).
-constexpr float kMaxMove = 1.0f;
-constexpr float kMaxLook = 1000.0f;
-constexpr float kMaxPixel = 100000.0f;  // pointer spots, well past any screen
+constexpr float MAX_MOVE = 1.0f;
+constexpr float MAX_LOOK = 1000.0f;
+constexpr float MAX_PIXEL = 100000.0f;  // pointer spots, well past any screen
 
 std::string Range(float limit) {
     auto text = [](float v) {
@@ -31,7 +31,7 @@ std::string Range(float limit) {
     };
     return text(-limit) + ".." + text(limit);
 }
-constexpr std::string_view kButtons[] = {"Jump", "AttackRay", "Kaptoball"};
+constexpr std::string_view BUTTONS[] = {"Jump", "AttackRay", "Kaptoball"};
 
 std::vector<std::string_view> Split(std::string_view line) {
     std::vector<std::string_view> out;
@@ -71,7 +71,7 @@ bool ParseFloat(std::string_view s, float& out) {
 }  // namespace
 
 bool InputScript::ParseControl(std::string_view name, Control& out) {
-    for (auto b : kButtons) {
+    for (auto b : BUTTONS) {
         if (name == b) {
             out.kind = Control::Kind::Button;
             out.button = std::string(b);
@@ -94,7 +94,7 @@ bool InputScript::ParseControl(std::string_view name, Control& out) {
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
     std::string why;
-    std::optional<std::string> text = ReadDataFile(file, kMaxFileBytes, why);
+    std::optional<std::string> text = ReadDataFile(file, MAX_FILE_BYTES, why);
     if (!text) throw InputScriptError(file.string() + ": " + why + " (the input script)");
     return Parse(*text, file.string());
 }
@@ -129,11 +129,11 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
             a.kind = Action::Kind::Hold;
             if (argc < 2) fail("hold needs an axis and a value");
             a.name = Join(words, 3, words.size() - 1);
-            if (std::find(std::begin(kAxes), std::end(kAxes), a.name) == std::end(kAxes))
+            if (std::find(std::begin(AXES), std::end(AXES), a.name) == std::end(AXES))
                 fail("unknown axis \"" + a.name + "\" (Horizontal, Vertical, Mouse X, Mouse Y)");
             if (!ParseFloat(words.back(), a.value.x))
                 fail("value \"" + std::string(words.back()) + "\" is not a number");
-            float limit = a.name.rfind("Mouse", 0) == 0 ? kMaxLook : kMaxMove;
+            float limit = a.name.rfind("Mouse", 0) == 0 ? MAX_LOOK : MAX_MOVE;
             if (std::abs(a.value.x) > limit)
                 fail("value " + std::string(words.back()) + " for \"" + a.name + "\" is outside " +
                      Range(limit));
@@ -150,18 +150,18 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
             if (argc != 2) fail("look needs DX and DY");
             if (!ParseFloat(words[3], a.value.x) || !ParseFloat(words[4], a.value.y))
                 fail("look deltas must be numbers");
-            if (std::abs(a.value.x) > kMaxLook || std::abs(a.value.y) > kMaxLook)
+            if (std::abs(a.value.x) > MAX_LOOK || std::abs(a.value.y) > MAX_LOOK)
                 fail("look deltas " + std::string(words[3]) + " " + std::string(words[4]) +
-                     " are outside " + Range(kMaxLook));
+                     " are outside " + Range(MAX_LOOK));
         } else if (verb == "pointer") {
             // A spot in pixels, or the centre of a UI object drawn last frame.
             a.kind = Action::Kind::Pointer;
             if (argc < 1) fail("pointer needs X Y or a UI object name");
             if (argc == 2 && ParseFloat(words[3], a.value.x) && ParseFloat(words[4], a.value.y)) {
                 a.name.clear();
-                if (std::abs(a.value.x) > kMaxPixel || std::abs(a.value.y) > kMaxPixel)
+                if (std::abs(a.value.x) > MAX_PIXEL || std::abs(a.value.y) > MAX_PIXEL)
                     fail("pointer " + std::string(words[3]) + " " + std::string(words[4]) +
-                         " is outside " + Range(kMaxPixel));
+                         " is outside " + Range(MAX_PIXEL));
             } else {
                 a.name = Join(words, 3, words.size());
             }

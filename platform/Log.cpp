@@ -12,6 +12,6 @@ void Log::Push(std::string line) {
         std::fputc('\n', stderr);
     }
     ring_.push_back(std::move(line));
-    if (ring_.size() > kRingSize) ring_.pop_front();
+    if (ring_.size() > RING_SIZE) ring_.pop_front();
     ++count_;
 }

@@ -7,7 +7,7 @@
 // The debug log: every line goes to stderr and into a ring the game can show.
 class Log {
 public:
-    static constexpr size_t kRingSize = 256;
+    static constexpr size_t RING_SIZE = 256;
 
     void Debug(std::string_view line);
     void Warning(std::string_view line);

@@ -9,10 +9,10 @@
 // A damaged or hand-edited store may hold anything; clamping where a value is
 // read keeps levels, counts and flags in range and sums free of overflow.
 namespace SavedRange {
-inline constexpr int kMaxLevel = 50;
-inline constexpr int kMaxExperience = 100;
-inline constexpr int kMaxBalls = 1'000'000;
-inline constexpr int kMaxStarts = 1'000'000'000;  // "FirstTime" counts up by one
+inline constexpr int MAX_LEVEL = 50;
+inline constexpr int MAX_EXPERIENCE = 100;
+inline constexpr int MAX_BALLS = 1'000'000;
+inline constexpr int MAX_STARTS = 1'000'000'000;  // "FirstTime" counts up by one
 
 struct Range {
     int lo, hi;
@@ -23,11 +23,11 @@ inline Range For(std::string_view key) {
     auto ends = [&](std::string_view suffix) {
         return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;
     };
-    if (key == SavedKey::FirstTime) return {0, kMaxStarts};
+    if (key == SavedKey::FirstTime) return {0, MAX_STARTS};
     if (key == SavedKey::Rate || key == SavedKey::First_Time) return {0, 1};
-    if (key == SavedKey::Balls) return {0, kMaxBalls};
-    if (ends(SavedKey::LevelSuffix)) return {0, kMaxLevel};  // 0: never played
-    if (ends(SavedKey::ExperienceSuffix)) return {0, kMaxExperience};
+    if (key == SavedKey::Balls) return {0, MAX_BALLS};
+    if (ends(SavedKey::LevelSuffix)) return {0, MAX_LEVEL};  // 0: never played
+    if (ends(SavedKey::ExperienceSuffix)) return {0, MAX_EXPERIENCE};
     if (ends("_unlock")) return {0, 1};
     return {INT32_MIN, INT32_MAX};
 }

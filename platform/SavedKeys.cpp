@@ -16,10 +16,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kFileName = "saved-keys.sqlite";
-constexpr const char* kSideSuffixes[] = {"-wal", "-shm"};
+constexpr const char* FILE_NAME = "saved-keys.sqlite";
+constexpr const char* SIDE_SUFFIXES[] = {"-wal", "-shm"};
 // Another program's transaction is waited for this long before giving up.
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int BUSY_TIMEOUT_MS = 2000;
 
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
     fs::path out = p;
@@ -84,7 +84,7 @@ SavedKeys::~SavedKeys() { Close(); }
 void SavedKeys::OpenFile(const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    file_ = dataDir / kFileName;
+    file_ = dataDir / FILE_NAME;
     if (!fs::is_directory(dataDir)) {
         log_.Warning("saved keys: cannot create the folder " + dataDir.string() + " (" +
                      ec.message() + "); keys last until exit");
@@ -92,7 +92,7 @@ void SavedKeys::OpenFile(const fs::path& dataDir) {
     }
     bool existed = Exists(file_);
     bool sideExisted[2];
-    for (int i = 0; i < 2; ++i) sideExisted[i] = Exists(WithSuffix(file_, kSideSuffixes[i]));
+    for (int i = 0; i < 2; ++i) sideExisted[i] = Exists(WithSuffix(file_, SIDE_SUFFIXES[i]));
 
     std::optional<Failure> failure = OpenReadWrite(file_.string());
     if (!failure) {
@@ -103,7 +103,7 @@ void SavedKeys::OpenFile(const fs::path& dataDir) {
     // Side files this attempt made are not needed to read the store.
     auto removeOwnSideFiles = [&] {
         for (int i = 0; i < 2; ++i)
-            if (!sideExisted[i]) fs::remove(WithSuffix(file_, kSideSuffixes[i]), ec);
+            if (!sideExisted[i]) fs::remove(WithSuffix(file_, SIDE_SUFFIXES[i]), ec);
     };
     removeOwnSideFiles();
     if (existed && IsDamage(failure->code)) {
@@ -152,7 +152,7 @@ std::optional<SavedKeys::Failure> SavedKeys::OpenReadWrite(const std::string& ta
     if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
         return fail();
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
     // A kill right after a store must lose nothing: WAL with full sync.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                             "CREATE TABLE IF NOT EXISTS keys (key TEXT PRIMARY KEY, value "
@@ -170,7 +170,7 @@ std::optional<SavedKeys::Failure> SavedKeys::OpenReadOnly() {
             SQLITE_OK)
             return Failure{db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM,
                            db_ ? sqlite3_errmsg(db_) : "out of memory"};
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
         return Prepare(false);
     };
     std::optional<Failure> failure = attempt(file_.string(), 0);
@@ -238,7 +238,7 @@ bool SavedKeys::MoveAside(const std::string& why) {
     fs::path aside = base;
     for (int n = 2;; ++n) {
         bool taken = Exists(aside);
-        for (const char* s : kSideSuffixes) taken = taken || Exists(WithSuffix(aside, s));
+        for (const char* s : SIDE_SUFFIXES) taken = taken || Exists(WithSuffix(aside, s));
         if (!taken) break;
         std::string suffix = "-";
         suffix += std::to_string(n);  // (gcc 12 warns falsely on "-" + to_string)
@@ -261,7 +261,7 @@ bool SavedKeys::MoveAside(const std::string& why) {
     }
     // The log and index go with it: left here they would be replayed into
     // the fresh store.
-    for (const char* s : kSideSuffixes) {
+    for (const char* s : SIDE_SUFFIXES) {
         std::error_code ignored;
         if (Exists(WithSuffix(file_, s)))
             fs::rename(WithSuffix(file_, s), WithSuffix(aside, s), ignored);

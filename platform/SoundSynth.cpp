@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kPeak = 0.8f;  // of full scale, after mixing
+constexpr float PI = 3.14159265f;
+constexpr float PEAK = 0.8f;  // of full scale, after mixing
 
 enum class Wave { Sine, Square, Saw, Triangle };
 
@@ -28,7 +28,7 @@ public:
         for (int i = 0; i < n; ++i) {
             const float t = float(i) / float(n);
             float f = f0 + (f1 - f0) * t;
-            if (vibrato > 0) f *= 1 + 0.03f * std::sin(2 * kPi * vibrato * float(i) / float(rate_));
+            if (vibrato > 0) f *= 1 + 0.03f * std::sin(2 * PI * vibrato * float(i) / float(rate_));
             phase += f / float(rate_);
             phase -= std::floor(phase);
             samples_[size_t(start + i)] += Shape(wave, phase) * Envelope(t, seconds) * gain;
@@ -54,7 +54,7 @@ public:
     SoundClip Finish() const {
         float peak = 1e-6f;
         for (float v : samples_) peak = std::max(peak, std::abs(v));
-        const float scale = kPeak / peak * 32767.0f;
+        const float scale = PEAK / peak * 32767.0f;
         SoundClip clip;
         clip.samples.reserve(samples_.size());
         for (float v : samples_)
@@ -70,7 +70,7 @@ private:
     static float Shape(Wave wave, float phase) {
         switch (wave) {
             case Wave::Sine:
-                return std::sin(2 * kPi * phase);
+                return std::sin(2 * PI * phase);
             case Wave::Square:
                 return phase < 0.5f ? 0.6f : -0.6f;
             case Wave::Saw:

@@ -9,21 +9,21 @@
 
 namespace {
 // Layout units, from the corner each group sits in.
-constexpr float kStickRadius = 56.0f;
-constexpr glm::vec2 kStickCenter{76.0f, -76.0f};  // from the bottom left
+constexpr float STICK_RADIUS = 56.0f;
+constexpr glm::vec2 STICK_CENTER{76.0f, -76.0f};  // from the bottom left
 struct PadPlace {
     glm::vec2 center;  // from the corner
     float radius;
 };
 // Bottom right: the jump pad under the right thumb, the others round it.
-constexpr PadPlace kJump{{-52, -52}, 40};
-constexpr PadPlace kRay{{-132, -40}, 28};
-constexpr PadPlace kDig{{-120, -112}, 28};
-constexpr PadPlace kBall{{-44, -136}, 28};
-constexpr PadPlace kPut{{-188, -96}, 28};
+constexpr PadPlace JUMP{{-52, -52}, 40};
+constexpr PadPlace RAY{{-132, -40}, 28};
+constexpr PadPlace DIG{{-120, -112}, 28};
+constexpr PadPlace BALL{{-44, -136}, 28};
+constexpr PadPlace PUT{{-188, -96}, 28};
 // Top left.
-constexpr PadPlace kPause{{34, 34}, 26};
-constexpr PadPlace kInventory{{96, 34}, 26};
+constexpr PadPlace PAUSE{{34, 34}, 26};
+constexpr PadPlace INVENTORY{{96, 34}, 26};
 }  // namespace
 
 TouchControls::Layout TouchControls::LayoutFor(const GuiRect& area, float s) {
@@ -31,18 +31,18 @@ TouchControls::Layout TouchControls::LayoutFor(const GuiRect& area, float s) {
     const glm::vec2 bottomLeft(area.x, area.max().y);
     const glm::vec2 bottomRight = area.max();
     const glm::vec2 topLeft = area.min();
-    l.stick = {bottomLeft + kStickCenter * s, kStickRadius * s};
+    l.stick = {bottomLeft + STICK_CENTER * s, STICK_RADIUS * s};
     auto at = [s](glm::vec2 corner, PadPlace p) {
         return Circle{corner + p.center * s, p.radius * s};
     };
     auto pad = [&](Pad p) -> Circle& { return l.pads[size_t(p)]; };
-    pad(Pad::Jump) = at(bottomRight, kJump);
-    pad(Pad::AttackRay) = at(bottomRight, kRay);
-    pad(Pad::Remove) = at(bottomRight, kDig);
-    pad(Pad::Ball) = at(bottomRight, kBall);
-    pad(Pad::Place) = at(bottomRight, kPut);
-    pad(Pad::Pause) = at(topLeft, kPause);
-    pad(Pad::Inventory) = at(topLeft, kInventory);
+    pad(Pad::Jump) = at(bottomRight, JUMP);
+    pad(Pad::AttackRay) = at(bottomRight, RAY);
+    pad(Pad::Remove) = at(bottomRight, DIG);
+    pad(Pad::Ball) = at(bottomRight, BALL);
+    pad(Pad::Place) = at(bottomRight, PUT);
+    pad(Pad::Pause) = at(topLeft, PAUSE);
+    pad(Pad::Inventory) = at(topLeft, INVENTORY);
     return l;
 }
 

@@ -29,10 +29,10 @@ public:
 
     float lookSpeed = 0.15f;  // look axis units per pixel at 720 lines
 
-    // Thumb-sized circles (at least kMinPadDiameter layout units across) in
+    // Thumb-sized circles (at least MIN_PAD_DIAMETER layout units across) in
     // the corners of `area` that the HUD leaves free: the stick bottom left,
     // the action pads bottom right, pause and inventory top left.
-    static constexpr float kMinPadDiameter = 48.0f;
+    static constexpr float MIN_PAD_DIAMETER = 48.0f;
     static Layout LayoutFor(const GuiRect& area, float scale);
     // As drawn on a screen of this size at the scale its density gives.
     static Layout LayoutFor(glm::vec2 screen);

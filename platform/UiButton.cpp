@@ -9,7 +9,7 @@
 #include "platform/UiScrollView.h"
 
 namespace {
-constexpr float kCornerRadius = 6.0f;
+constexpr float CORNER_RADIUS = 6.0f;
 }  // namespace
 
 void UiButton::Press() {
@@ -56,7 +56,7 @@ void UiButton::OnGUI() {
             hovered ? glm::min(color + glm::vec4(0.1f, 0.1f, 0.1f, 0), glm::vec4(1)) : color;
         list->AddRectFilled(ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y),
                             ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)),
-                            kCornerRadius * Gui::Scale());
+                            CORNER_RADIUS * Gui::Scale());
     }
     if (!label.empty()) {
         ImVec2 size = ImGui::CalcTextSize(label.c_str());

@@ -9,7 +9,7 @@
 #include "platform/UiScrollView.h"
 
 namespace {
-constexpr float kCornerRadius = 6.0f;
+constexpr float CORNER_RADIUS = 6.0f;
 }  // namespace
 
 void UiImage::OnGUI() {
@@ -36,5 +36,5 @@ void UiImage::OnGUI() {
         return;
     }
     list->AddRectFilled(ImVec2(rect->x, rect->y), ImVec2(rect->max().x, rect->max().y), tint,
-                        kCornerRadius * Gui::Scale());
+                        CORNER_RADIUS * Gui::Scale());
 }

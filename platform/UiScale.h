@@ -5,17 +5,17 @@
 // are written in units of about one density-independent pixel (dp); the
 // scale turns them into screen pixels. It follows the display's density,
 // bounded so that the window's short side always holds between
-// kMinShortSideUnits and kMaxShortSideUnits units: every layout is drawn to
+// MIN_SHORT_SIDE_UNITS and MAX_SHORT_SIDE_UNITS units: every layout is drawn to
 // fit the smaller figure, and large desktop windows do not show tiny UI.
 namespace UiScale {
 
-constexpr float kMinShortSideUnits = 360.0f;
-constexpr float kMaxShortSideUnits = 600.0f;
+constexpr float MIN_SHORT_SIDE_UNITS = 360.0f;
+constexpr float MAX_SHORT_SIDE_UNITS = 600.0f;
 // Density-independent pixels are defined against this many dots per inch.
 #ifdef __ANDROID__
-constexpr float kBaseDpi = 160.0f;
+constexpr float BASE_DPI = 160.0f;
 #else
-constexpr float kBaseDpi = 96.0f;
+constexpr float BASE_DPI = 96.0f;
 #endif
 
 // Pixels per unit for a screen of `screen` pixels whose display has

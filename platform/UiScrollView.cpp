@@ -9,9 +9,9 @@
 #include "platform/UiRect.h"
 
 namespace {
-constexpr float kWheelStep = 40.0f;     // layout units per wheel notch
-constexpr float kBarWidth = 4.0f;       // layout units
-constexpr float kDragThreshold = 6.0f;  // layout units before a press becomes a drag
+constexpr float WHEEL_STEP = 40.0f;     // layout units per wheel notch
+constexpr float BAR_WIDTH = 4.0f;       // layout units
+constexpr float DRAG_THRESHOLD = 6.0f;  // layout units before a press becomes a drag
 }  // namespace
 
 GuiRect Intersect(const GuiRect& a, const GuiRect& b) {
@@ -42,19 +42,19 @@ void UiScrollView::OnGUI() {
     const ImGuiIO& io = ImGui::GetIO();
     const glm::vec2 mouse(io.MousePos.x, io.MousePos.y);
     const bool inside = view->Contains(mouse);
-    if (inside && io.MouseWheel != 0) ScrollBy(-io.MouseWheel * kWheelStep, viewUnits);
+    if (inside && io.MouseWheel != 0) ScrollBy(-io.MouseWheel * WHEEL_STEP, viewUnits);
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) dragging_ = inside;
     if (!io.MouseDown[0]) dragging_ = false;
-    if (dragging_ && ImGui::IsMouseDragging(ImGuiMouseButton_Left, kDragThreshold * s))
+    if (dragging_ && ImGui::IsMouseDragging(ImGuiMouseButton_Left, DRAG_THRESHOLD * s))
         ScrollBy(-io.MouseDelta.y / s, viewUnits);
     if (MaxScroll(viewUnits) <= 0) return;
     // A thin bar shows where in the list the view is.
     const float total = std::max(contentHeight, viewUnits);
     const float barH = view->height * viewUnits / total;
     const float barY = view->y + (view->height - barH) * (scroll / MaxScroll(viewUnits));
-    ImGui::GetBackgroundDrawList()->AddRectFilled(
-        ImVec2(view->max().x - kBarWidth * s, barY), ImVec2(view->max().x, barY + barH),
-        IM_COL32(255, 255, 255, 90), kBarWidth * s / 2);
+    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(view->max().x - BAR_WIDTH * s, barY),
+                                                  ImVec2(view->max().x, barY + barH),
+                                                  IM_COL32(255, 255, 255, 90), BAR_WIDTH * s / 2);
 }
 
 std::optional<GuiRect> UiClipRect(const Component& c) {

@@ -6,7 +6,7 @@
 #include "platform/UiScrollView.h"
 
 namespace {
-constexpr float kBackingPadding = 5.0f;  // layout units
+constexpr float BACKING_PADDING = 5.0f;  // layout units
 }  // namespace
 
 void UiText::OnGUI() {
@@ -22,7 +22,7 @@ void UiText::OnGUI() {
     float y = rect->center().y - extent.y / 2;
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     if (backing.w > 0) {
-        const float pad = kBackingPadding * Gui::Scale();
+        const float pad = BACKING_PADDING * Gui::Scale();
         list->AddRectFilled(
             ImVec2(x - pad, y - pad / 2), ImVec2(x + extent.x + pad, y + extent.y + pad / 2),
             ImGui::ColorConvertFloat4ToU32(ImVec4(backing.x, backing.y, backing.z, backing.w)),

@@ -9,14 +9,14 @@
 namespace {
 // A browser build without threads runs every job inline.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreadsAvailable = false;
+constexpr bool THREADS_AVAILABLE = false;
 #else
-constexpr bool kThreadsAvailable = true;
+constexpr bool THREADS_AVAILABLE = true;
 #endif
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
-    if (!kThreadsAvailable) threads = 0;
+    if (!THREADS_AVAILABLE) threads = 0;
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -59,7 +59,7 @@ int WorkerPool::RunInline(Clock::time_point deadline) {
 }
 
 int WorkerPool::DefaultThreads() {
-    if (!kThreadsAvailable) return 0;
+    if (!THREADS_AVAILABLE) return 0;
     int hardware = int(std::thread::hardware_concurrency());
 #ifdef __linux__
     // The cores this process may run on (taskset, containers), not the machine's.

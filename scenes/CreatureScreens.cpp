@@ -32,7 +32,7 @@ public:
     }
 };
 
-constexpr glm::vec4 kHudBacking{0.04f, 0.06f, 0.1f, 0.6f};
+constexpr glm::vec4 HUD_BACKING{0.04f, 0.06f, 0.1f, 0.6f};
 
 GameObject& Ui(Scene& scene, const std::string& name, GameObject* parent, glm::vec2 anchor,
                glm::vec2 offset, glm::vec2 size) {
@@ -91,7 +91,7 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     bag.showRewardedVideo = [at] {
         if (Ads* ads = Ads::Find(*at)) ads->Show(AdType::REWARDED_VIDEO);
     };
-    for (const CompanionKind& kind : kCompanionKinds) {
+    for (const CompanionKind& kind : COMPANION_KINDS) {
         const size_t i = size_t(kind.index);
         bag.base[i] = CompanionTemplate(kind.tag, 0);
         bag.evolved[i] = CompanionTemplate(kind.tag, CompanionFormCount(kind.tag) - 1);
@@ -147,13 +147,13 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     listImage.color = {0.08f, 0.1f, 0.14f, 0.95f};
     listImage.panel = true;
     Text(Ui(scene, "Title", &list, {0.5f, 0}, {0, 10}, {300, 30}), "Your Vexlings", 1.2f);
-    constexpr float kRowHeight = 56;
+    constexpr float ROW_HEIGHT = 56;
     GameObject& rows = Ui(scene, "KindRows", &list, {0, 0}, {0, 46}, {340, 230});
-    rows.AddComponent<UiScrollView>().contentHeight = kRowHeight * float(kCompanionKinds.size());
-    for (const CompanionKind& kind : kCompanionKinds) {
+    rows.AddComponent<UiScrollView>().contentHeight = ROW_HEIGHT * float(COMPANION_KINDS.size());
+    for (const CompanionKind& kind : COMPANION_KINDS) {
         const size_t i = size_t(kind.index);
         const std::string tag(kind.tag);
-        const float y = kRowHeight * float(i);
+        const float y = ROW_HEIGHT * float(i);
         const glm::vec4 c = KindColor(kind.index);
         const glm::vec4 bright = glm::min(c + glm::vec4(0.2f, 0.2f, 0.2f, 0), glm::vec4(1));
         auto kindButton = [&](const std::string& name, const std::string& label, glm::vec4 color) {
@@ -214,23 +214,23 @@ void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camer
     GameObject& noEnergy = Ui(scene, "TextEnergy", &messages, {0.5f, 0.5f}, {0, -76}, {320, 28});
     UiText& noEnergyText = Text(noEnergy, "No energy left! It comes back over time.");
     noEnergyText.color = {1, 0.55f, 0.45f, 1};
-    noEnergyText.backing = kHudBacking;
+    noEnergyText.backing = HUD_BACKING;
     GameObject& noBalls =
         Ui(scene, "TextKaptoballOut", &messages, {0.5f, 0.5f}, {0, -44}, {320, 28});
     UiText& noBallsText = Text(noBalls, "No balls left!");
     noBallsText.color = {1, 0.55f, 0.45f, 1};
-    noBallsText.backing = kHudBacking;
+    noBallsText.backing = HUD_BACKING;
     // Under the bag button in the HUD's right-hand column.
     GameObject& ready = Ui(scene, "KaptoballReady", &messages, {1, 0}, {-8, 156}, {136, 24});
     UiText& readyText = Text(ready, "Ball ready (Q)");
     readyText.color = {0.9f, 0.9f, 1, 1};
-    readyText.backing = kHudBacking;
+    readyText.backing = HUD_BACKING;
 
     // Why a press of the battle ray did nothing, above the other messages.
     GameObject& rayLine = Ui(scene, "TextBattleRay", &messages, {0.5f, 0.5f}, {0, -108}, {320, 28});
     UiText& rayText = Text(rayLine, "");
     rayText.color = {1, 0.85f, 0.5f, 1};
-    rayText.backing = kHudBacking;
+    rayText.backing = HUD_BACKING;
     rayLine.SetActive(false);
 
     PlayerAI& ai = player.AddComponent<PlayerAI>();

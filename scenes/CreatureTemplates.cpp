@@ -60,13 +60,13 @@ private:
 // do not crowd the screen with numbers.
 class NearLabel : public Component {
 public:
-    static constexpr float kRange = 32;
+    static constexpr float RANGE = 32;
     void Update() override {
         auto* text = gameObject().GetComponent<UiText>();
         GameObject* camera = scene().FindWithTag(Tag::MainCamera);
         if (!text || !camera) return;
         const float d = glm::length(camera->transform().position() - transform().position());
-        if (text->enabled() != (d <= kRange)) text->SetEnabled(d <= kRange);
+        if (text->enabled() != (d <= RANGE)) text->SetEnabled(d <= RANGE);
     }
 };
 
@@ -312,7 +312,7 @@ Template WildCreatureTemplate(std::string_view tag) {
 
 std::array<Template, 14> WildSlotTemplates() {
     std::array<Template, 14> slots;
-    for (const WildKind& kind : kWildKinds) {
+    for (const WildKind& kind : WILD_KINDS) {
         for (int slot : {kind.slot, kind.otherSlot}) {
             if (slot < 0) continue;
             slots[size_t(slot)] = WildCreatureTemplate(kind.tag);
@@ -325,10 +325,10 @@ std::array<Template, 14> WildSlotTemplates() {
 int CompanionFormCount(std::string_view tag) { return tag == "Flarnet" ? 3 : 2; }
 
 Template CompanionTemplate(std::string_view tag, int form) {
-    static const char* kFlarnetForms[] = {"Flarnet", "Flarnox", "Flarnet Final"};
+    static const char* FLARNET_FORMS[] = {"Flarnet", "Flarnox", "Flarnet Final"};
     std::string name(tag);
     if (tag == "Flarnet")
-        name = kFlarnetForms[form];
+        name = FLARNET_FORMS[form];
     else if (form > 0)
         name += " Evolved";
     std::string kind(tag);

@@ -42,12 +42,12 @@ namespace {
 
 // The player starts above the origin column, held until that column is
 // generated and lit, then falls onto the ground.
-constexpr glm::vec3 kPlayerStart{0.0f, 90.0f, 0.0f};
+constexpr glm::vec3 PLAYER_START{0.0f, 90.0f, 0.0f};
 // Sphere centres one block apart, so no block edge fits between them; the
 // capsule passes one-block-wide, two-block-high gaps.
-constexpr float kPlayerHeight = 1.7f;
-constexpr float kPlayerRadius = 0.35f;
-constexpr float kEyeHeight = 1.5f;  // inside the upper sphere
+constexpr float PLAYER_HEIGHT = 1.7f;
+constexpr float PLAYER_RADIUS = 0.35f;
+constexpr float EYE_HEIGHT = 1.5f;  // inside the upper sphere
 
 // Fills the loading screen's bar from the streamer's count of lit columns.
 class LoadingProgress : public Component {
@@ -149,10 +149,10 @@ void BuildGameScene(Scene& scene) {
     // The player first: the streamer looks it up when it wakes.
     GameObject& player = scene.CreateObject("Player");
     player.SetTag(std::string(Tag::Player));
-    player.transform().SetPosition(kPlayerStart);
+    player.transform().SetPosition(PLAYER_START);
     CharacterCollider& collider = player.AddComponent<CharacterCollider>();
-    collider.height = kPlayerHeight;
-    collider.radius = kPlayerRadius;
+    collider.height = PLAYER_HEIGHT;
+    collider.radius = PLAYER_RADIUS;
     player.AddComponent<CharacterMotor>();
     player.AddComponent<CharacterMotorSwimming>();
     player.AddComponent<CharacterInputController>();
@@ -163,7 +163,7 @@ void BuildGameScene(Scene& scene) {
 
     GameObject& camera = scene.CreateObject("Main Camera", &player);
     camera.SetTag(std::string(Tag::MainCamera));
-    camera.transform().localPosition = glm::vec3(0.0f, kEyeHeight, 0.0f);
+    camera.transform().localPosition = glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
     camera.AddComponent<Camera>();
     camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
     player.AddComponent<Builder>().cursorTemplate = BlockCursorTemplate();

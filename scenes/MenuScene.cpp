@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr const char* kDefaultStoreUrl = "https://play.google.com/store/apps/details?id=";
-constexpr const char* kDefaultAdsAppKey = "vexlings-standin-7f3c2a91";
-constexpr const char* kBundleId = "com.vexlings.game";
+constexpr const char* DEFAULT_STORE_URL = "https://play.google.com/store/apps/details?id=";
+constexpr const char* DEFAULT_ADS_APP_KEY = "vexlings-standin-7f3c2a91";
+constexpr const char* BUNDLE_ID = "com.vexlings.game";
 
 UiText& Text(Scene& scene, const char* name, GameObject& parent, glm::vec2 anchor, glm::vec2 offset,
              glm::vec2 size, const char* text) {
@@ -30,14 +30,14 @@ UiText& Text(Scene& scene, const char* name, GameObject& parent, glm::vec2 ancho
 }  // namespace
 
 std::string StoreBaseUrl(const Engine& engine) {
-    return engine.Setting("store_url", kDefaultStoreUrl);
+    return engine.Setting("store_url", DEFAULT_STORE_URL);
 }
 
 std::string AdsAppKey(const Engine& engine) {
-    return engine.Setting("ads_app_key", kDefaultAdsAppKey);
+    return engine.Setting("ads_app_key", DEFAULT_ADS_APP_KEY);
 }
 
-std::string BundleId() { return kBundleId; }
+std::string BundleId() { return BUNDLE_ID; }
 
 void EnsureAdsObject(Scene& scene) {
     if (scene.FindObjectOfType<ADS>()) return;

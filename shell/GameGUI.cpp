@@ -5,10 +5,10 @@
 
 namespace {
 // Layout units: arms of the cross, and its dark outline round them.
-constexpr float kCrossSize = 22.0f;
-constexpr float kCrossGap = 3.0f;
-constexpr float kCrossWidth = 2.0f;
-constexpr float kOutline = 1.5f;
+constexpr float CROSS_SIZE = 22.0f;
+constexpr float CROSS_GAP = 3.0f;
+constexpr float CROSS_WIDTH = 2.0f;
+constexpr float OUTLINE = 1.5f;
 }  // namespace
 
 GuiRect GameGUI::CrosshairRect(glm::vec2 screen, glm::vec2 size) {
@@ -23,14 +23,14 @@ void GameGUI::OnGUI() {
     // White arms over a dark outline read on sky, sand and snow alike; the
     // gap leaves the aimed-at block edge visible.
     const float s = Gui::Scale();
-    const GuiRect r = CrosshairRect(Gui::ScreenSize(), glm::vec2(kCrossSize * s));
+    const GuiRect r = CrosshairRect(Gui::ScreenSize(), glm::vec2(CROSS_SIZE * s));
     const glm::vec2 c = r.center();
-    const float arm = r.width / 2, gap = kCrossGap * s;
+    const float arm = r.width / 2, gap = CROSS_GAP * s;
     const glm::vec2 dirs[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int pass = 0; pass < 2; ++pass) {
         const bool outline = pass == 0;
-        const float grow = outline ? kOutline * s : 0.0f;
-        const float width = kCrossWidth * s + 2 * grow;
+        const float grow = outline ? OUTLINE * s : 0.0f;
+        const float width = CROSS_WIDTH * s + 2 * grow;
         const glm::vec4 color = outline ? glm::vec4(0, 0, 0, 0.75f) : glm::vec4(1, 1, 1, 0.95f);
         for (glm::vec2 d : dirs)
             Gui::Line(c + d * (gap - grow), c + d * (arm + grow), color, width);

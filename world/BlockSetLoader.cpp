@@ -23,14 +23,14 @@ using nlohmann::json;
 namespace {
 
 // Block sets need a handful of levels; far more is a damaged or hostile file.
-constexpr int kMaxJsonDepth = 64;
-constexpr size_t kMaxFileBytes = size_t(16) << 20;
+constexpr int MAX_JSON_DEPTH = 64;
+constexpr size_t MAX_FILE_BYTES = size_t(16) << 20;
 // Each atlas is a material and a sub-mesh of every chunk; the game ships three.
-constexpr size_t kMaxAtlases = 16;
+constexpr size_t MAX_ATLASES = 16;
 // A painted atlas of 64x64 tiles of 16 pixels is 1024x1024 pixels, 4 MiB.
-constexpr int kMaxGridTiles = 64;
+constexpr int MAX_GRID_TILES = 64;
 // An atlas from a PNG: at most 2048x2048 pixels, 16 MiB.
-constexpr int kMaxTexturePixels = 2048;
+constexpr int MAX_TEXTURE_PIXELS = 2048;
 
 // Names the entry an error is about: `atlases[0] "terrain"` or `blocks[3]`.
 struct Entry {
@@ -110,9 +110,9 @@ std::shared_ptr<Atlas> ReadAtlas(const json& a, const Entry& entry,
     entry.KnownFields(a, {"name", "width", "height", "alpha", "blend", "tiles", "texture"});
     auto atlas = std::make_shared<Atlas>();
     atlas->SetName(entry.String(a, "name"));
-    const std::string grid = "tile grid limit 1.." + std::to_string(kMaxGridTiles) + ": ";
-    int width = entry.Int(entry.Field(a, "width"), "width", 1, kMaxGridTiles, grid + "width");
-    int height = entry.Int(entry.Field(a, "height"), "height", 1, kMaxGridTiles, grid + "height");
+    const std::string grid = "tile grid limit 1.." + std::to_string(MAX_GRID_TILES) + ": ";
+    int width = entry.Int(entry.Field(a, "width"), "width", 1, MAX_GRID_TILES, grid + "width");
+    int height = entry.Int(entry.Field(a, "height"), "height", 1, MAX_GRID_TILES, grid + "height");
     atlas->SetWidth(width);
     atlas->SetHeight(height);
     atlas->SetAlpha(entry.Bool(a, "alpha"));
@@ -151,7 +151,7 @@ std::shared_ptr<Atlas> ReadAtlas(const json& a, const Entry& entry,
     } else {
         std::filesystem::path png = baseDir / entry.String(a, "texture");
         try {
-            material->mainTexture = Texture::LoadPng(png, kMaxTexturePixels);
+            material->mainTexture = Texture::LoadPng(png, MAX_TEXTURE_PIXELS);
         } catch (const std::exception& e) {
             entry.Fail(std::string("texture: ") + e.what());
         }
@@ -251,9 +251,9 @@ Entry MakeEntry(const std::string& file, const char* list, size_t index, const j
 
 void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& fileName,
                       const std::filesystem::path& baseDir) {
-    if (size_t at = FindJsonNestingPast(text, kMaxJsonDepth); at != std::string_view::npos)
+    if (size_t at = FindJsonNestingPast(text, MAX_JSON_DEPTH); at != std::string_view::npos)
         throw BlockSetError(fileName + ":" + LineColumn(text, at) +
-                            ": bad JSON: nested deeper than " + std::to_string(kMaxJsonDepth) +
+                            ": bad JSON: nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
                             " levels");
     json doc;
     try {
@@ -282,9 +282,9 @@ void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& f
     const json& blockList = top.Field(doc, "blocks");
     if (!atlasList.is_array()) top.Fail("field \"atlases\" must be a list");
     if (!blockList.is_array()) top.Fail("field \"blocks\" must be a list");
-    if (atlasList.size() > kMaxAtlases)
+    if (atlasList.size() > MAX_ATLASES)
         top.Fail(std::to_string(atlasList.size()) + " atlases, over the limit of " +
-                 std::to_string(kMaxAtlases));
+                 std::to_string(MAX_ATLASES));
     if (blockList.size() > size_t(BlockSet::MAX_BLOCKS))
         top.Fail(std::to_string(blockList.size()) + " blocks, at most " +
                  std::to_string(BlockSet::MAX_BLOCKS));
@@ -315,7 +315,7 @@ void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& f
 
 void LoadBlockSet(BlockSet& set, const std::filesystem::path& file) {
     std::string why;
-    std::optional<std::string> text = ReadDataFile(file, kMaxFileBytes, why);
+    std::optional<std::string> text = ReadDataFile(file, MAX_FILE_BYTES, why);
     if (!text) throw BlockSetError(file.string() + ": " + why + " (the block set file)");
     LoadBlockSetText(set, *text, file.string(), file.parent_path());
 }

@@ -12,7 +12,7 @@ struct TileDef {
     void (*paint)(Canvas&);
 };
 
-constexpr TileDef kTiles[] = {
+constexpr TileDef TILES[] = {
     {"dirt", PaintDirt},
     {"grass_top", PaintGrassTop},
     {"grass_side", PaintGrassSide},
@@ -39,7 +39,7 @@ constexpr TileDef kTiles[] = {
 };
 
 const TileDef* FindTile(std::string_view name) {
-    for (const TileDef& t : kTiles)
+    for (const TileDef& t : TILES)
         if (t.name == name) return &t;
     return nullptr;
 }
@@ -63,7 +63,7 @@ float TileNoise(float x, float y, int cells, int cellsY, uint32_t seed) {
 const std::vector<std::string_view>& TileNames() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> out;
-        for (const TileDef& t : kTiles) out.push_back(t.name);
+        for (const TileDef& t : TILES) out.push_back(t.name);
         return out;
     }();
     return names;

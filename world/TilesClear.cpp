@@ -6,8 +6,8 @@
 namespace {
 
 constexpr int N = Canvas::N;
-constexpr float kPi = 3.14159265f;
-const Color kClear = Rgb(0, 0, 0, 0);
+constexpr float PI = 3.14159265f;
+const Color CLEAR = Rgb(0, 0, 0, 0);
 
 // A blade from the bottom row up, leaning as it rises.
 void Blade(Canvas& c, float x, int height, float lean, Color base, Color tip) {
@@ -58,14 +58,14 @@ void PaintLeaves(Canvas& c) {
         for (int x = 0; x < N; ++x) {
             float chance = 0.06f + 0.22f * c.Noise(float(x), float(y), 4, 4, 3);
             if (c.Rand(x, y, 4) >= chance) continue;
-            c.Put(x, y, kClear);
+            c.Put(x, y, CLEAR);
             if (c.Get(x, y - 1).a) c.Put(x, y - 1, leaf[4]);
         }
 }
 
 // Clear glass in a pale frame, with two streaks of shine.
 void PaintGlass(Canvas& c) {
-    c.Fill(kClear);
+    c.Fill(CLEAR);
     const Color frame = Rgb(206, 226, 236), shadow = Rgb(150, 178, 194), shine = Rgb(236, 246, 252);
     for (int i = 0; i < N; ++i) {
         c.Put(i, 0, frame);
@@ -79,7 +79,7 @@ void PaintGlass(Canvas& c) {
 }
 
 void PaintTallGrass(Canvas& c) {
-    c.Fill(kClear);
+    c.Fill(CLEAR);
     for (int i = 0; i < 10; ++i) {
         float x = 1.0f + float(i) * 1.45f + c.Rand(i, 0, 1);
         int height = 6 + c.RandInt(i, 9, 2);
@@ -90,20 +90,20 @@ void PaintTallGrass(Canvas& c) {
 }
 
 void PaintRose(Canvas& c) {
-    c.Fill(kClear);
+    c.Fill(CLEAR);
     Stem(c, 7, 6);
     Bloom(c, 8.0f, 4.5f, 4.0f, Rgb(208, 32, 36), Rgb(150, 18, 24), Rgb(60, 26, 16));
 }
 
 void PaintDandelion(Canvas& c) {
-    c.Fill(kClear);
+    c.Fill(CLEAR);
     Stem(c, 7, 7);
     Bloom(c, 8.0f, 5.0f, 3.6f, Rgb(250, 214, 40), Rgb(214, 162, 20), Rgb(236, 150, 18));
 }
 
 // A stick with a flame: white core, yellow, orange, red tips.
 void PaintTorch(Canvas& c) {
-    c.Fill(kClear);
+    c.Fill(CLEAR);
     for (int y = 7; y < N; ++y) {
         c.Put(7, y, Rgb(128, 94, 54));
         c.Put(8, y, Rgb(94, 68, 38));
@@ -128,7 +128,7 @@ void PaintTorch(Canvas& c) {
 void PaintWater(Canvas& c) {
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
-            float u = float(x) / N * 2.0f * kPi, v = float(y) / N * 2.0f * kPi;
+            float u = float(x) / N * 2.0f * PI, v = float(y) / N * 2.0f * PI;
             float a = std::sin(3.0f * v + 1.1f * std::sin(u));
             float b = std::sin(2.0f * v - u + 0.9f * std::sin(2.0f * u) + 2.0f);
             Color col = Mix(Rgb(40, 88, 192, 168), Rgb(52, 104, 206, 172), c.Rand(x, y, 1) * 0.6f);

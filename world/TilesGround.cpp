@@ -7,10 +7,10 @@ namespace {
 
 constexpr int N = Canvas::N;
 
-const Color kDirt[] = {Rgb(94, 64, 42), Rgb(112, 78, 52), Rgb(126, 89, 60), Rgb(140, 101, 69),
-                       Rgb(152, 112, 78)};
-const Color kGrass[] = {Rgb(58, 104, 36), Rgb(72, 124, 44), Rgb(86, 142, 52), Rgb(100, 160, 60),
-                        Rgb(118, 178, 72)};
+const Color DIRT[] = {Rgb(94, 64, 42), Rgb(112, 78, 52), Rgb(126, 89, 60), Rgb(140, 101, 69),
+                      Rgb(152, 112, 78)};
+const Color GRASS[] = {Rgb(58, 104, 36), Rgb(72, 124, 44), Rgb(86, 142, 52), Rgb(100, 160, 60),
+                       Rgb(118, 178, 72)};
 
 // Mottled base: smooth noise plus a little per-pixel grain.
 float Mottle(const Canvas& c, int x, int y, int cells, float grain, uint32_t salt = 0) {
@@ -36,7 +36,7 @@ void Crack(Canvas& c, int x, int y, int length, int salt, Color dark, Color lit)
 
 void PaintDirt(Canvas& c) {
     for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) c.Put(x, y, Pick(kDirt, Mottle(c, x, y, 4, 0.55f)));
+        for (int x = 0; x < N; ++x) c.Put(x, y, Pick(DIRT, Mottle(c, x, y, 4, 0.55f)));
     // Dark specks and small pale pebbles.
     for (int i = 0; i < 14; ++i) {
         int x = c.RandInt(i, N, 1), y = c.RandInt(i, N, 2);
@@ -47,13 +47,13 @@ void PaintDirt(Canvas& c) {
 
 void PaintGrassTop(Canvas& c) {
     for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) c.Put(x, y, Pick(kGrass, Mottle(c, x, y, 4, 0.5f)));
+        for (int x = 0; x < N; ++x) c.Put(x, y, Pick(GRASS, Mottle(c, x, y, 4, 0.5f)));
     // Blades: short strokes with a lit tip and a shaded foot.
     for (int i = 0; i < 30; ++i) {
         int x = c.RandInt(i, N, 3), y = c.RandInt(i, N, 4);
-        c.Put(x, y, kGrass[4]);
-        c.Put(x, y + 1, kGrass[3]);
-        c.Put(x, y + 2, kGrass[0]);
+        c.Put(x, y, GRASS[4]);
+        c.Put(x, y + 1, GRASS[3]);
+        c.Put(x, y + 2, GRASS[0]);
     }
 }
 
@@ -64,8 +64,8 @@ void PaintGrassSide(Canvas& c) {
         int depth = 2 + c.RandInt(x, 3, 5);
         if (c.RandInt(x, 5, 6) == 0) depth += 2;
         for (int y = 0; y < depth; ++y)
-            c.Put(x, y, Pick(kGrass, 0.35f + 0.65f * c.Rand(x, y, 7) * (1.0f - 0.15f * float(y))));
-        c.Put(x, depth - 1, kGrass[0]);
+            c.Put(x, y, Pick(GRASS, 0.35f + 0.65f * c.Rand(x, y, 7) * (1.0f - 0.15f * float(y))));
+        c.Put(x, depth - 1, GRASS[0]);
         c.Put(x, depth, Shade(c.Get(x, depth), 0.78f));
     }
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Fog closes at the camera's far clip, which the world streamer sets to the
 // edge of the columns it keeps built around the player.
-constexpr float kFogStartFraction = 0.45f;
+constexpr float FOG_START_FRACTION = 0.45f;
 
 int ModeOf(const Material& m) {
     if (m.shader == "Block") return SceneProgram::Block;
@@ -106,7 +106,7 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     glUniform3fv(program_.camera, 1, glm::value_ptr(view->position));
     glUniform3f(program_.fogColor, sky.x, sky.y, sky.z);
     float fogEnd = camera->farClip;
-    glUniform2f(program_.fogRange, fogEnd * kFogStartFraction, fogEnd);
+    glUniform2f(program_.fogRange, fogEnd * FOG_START_FRACTION, fogEnd);
     glUniform1f(program_.daylight, 1.0f);
     glUniform1i(program_.texture, 0);
     glActiveTexture(GL_TEXTURE0);

@@ -32,15 +32,15 @@ void Upload(GLuint buffer, GLuint location, GLint components, const std::vector<
     }
 }
 
-constexpr float kWhite[4] = {1, 1, 1, 1};
-constexpr float kUp[4] = {0, 1, 0, 0};
-constexpr float kZero[4] = {0, 0, 0, 0};
+constexpr float WHITE[4] = {1, 1, 1, 1};
+constexpr float UP[4] = {0, 1, 0, 0};
+constexpr float ZERO[4] = {0, 0, 0, 0};
 
 }  // namespace
 
 namespace {
 
-constexpr GLuint kPackedLocation = 4, kPackedUvLocation = 5, kPackedLightLocation = 6;
+constexpr GLuint PACKED_LOCATION = 4, PACKED_UV_LOCATION = 5, PACKED_LIGHT_LOCATION = 6;
 
 // Sends a sub-mesh list as indices of the smallest type that holds them.
 template <class Index, class Each>
@@ -83,10 +83,10 @@ void UploadPackedGeometry(GlMeshData& gpu, const Mesh& mesh) {
     const auto& v = mesh.packedVertices();
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(PackedVertex)), v.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPackedLocation);
-    glVertexAttribIPointer(kPackedLocation, 1, GL_UNSIGNED_INT, sizeof(PackedVertex), nullptr);
-    glEnableVertexAttribArray(kPackedUvLocation);
-    glVertexAttribPointer(kPackedUvLocation, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(PackedVertex),
+    glEnableVertexAttribArray(PACKED_LOCATION);
+    glVertexAttribIPointer(PACKED_LOCATION, 1, GL_UNSIGNED_INT, sizeof(PackedVertex), nullptr);
+    glEnableVertexAttribArray(PACKED_UV_LOCATION);
+    glVertexAttribPointer(PACKED_UV_LOCATION, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(PackedVertex),
                           reinterpret_cast<const void*>(offsetof(PackedVertex, u)));
     // Quads index at most 65536 vertices in 16 bits.
     if (mesh.vertexCount() <= 65536)
@@ -104,8 +104,8 @@ void UploadPackedLights(GlMeshData& gpu, const Mesh& mesh) {
     else
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), l.data(), GL_DYNAMIC_DRAW);
     gpu.colorBytes = bytes;
-    glEnableVertexAttribArray(kPackedLightLocation);
-    glVertexAttribPointer(kPackedLightLocation, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(PackedLight),
+    glEnableVertexAttribArray(PACKED_LIGHT_LOCATION);
+    glVertexAttribPointer(PACKED_LIGHT_LOCATION, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(PackedLight),
                           nullptr);
 }
 
@@ -141,9 +141,9 @@ GlMeshData* SyncMesh(Mesh& mesh, const std::shared_ptr<GlContextToken>& context,
         colorChanged = true;
         ++geometryUploads;
     } else if (geometryChanged) {
-        Upload(gpu->positions, 0, 3, mesh.vertices(), n, kZero);
-        Upload(gpu->uvs, 1, 2, mesh.uv(), n, kZero);
-        Upload(gpu->normals, 2, 3, mesh.normals(), n, kUp);
+        Upload(gpu->positions, 0, 3, mesh.vertices(), n, ZERO);
+        Upload(gpu->uvs, 1, 2, mesh.uv(), n, ZERO);
+        Upload(gpu->normals, 2, 3, mesh.normals(), n, UP);
         UploadIndices<GLuint>(*gpu, mesh.subMeshCount(), [&](int i, std::vector<GLuint>& all) {
             const auto& tris = mesh.GetTriangles(i);
             all.insert(all.end(), tris.begin(), tris.end());
@@ -172,7 +172,7 @@ GlMeshData* SyncMesh(Mesh& mesh, const std::shared_ptr<GlContextToken>& context,
             glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
         } else {
             glDisableVertexAttribArray(3);
-            glVertexAttrib4fv(3, kWhite);
+            glVertexAttrib4fv(3, WHITE);
             gpu->colorBytes = 0;
         }
         gpu->colorVersion = mesh.colorVersion();

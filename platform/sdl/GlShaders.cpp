@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* kVertex = R"(
+const char* VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec3 aNormal;
@@ -50,7 +50,7 @@ void main() {
 // most of daylight's brightness), falling off over several blocks, black
 // where no light reaches. Block light is warm, sun light white; the brighter
 // of the two wins.
-const char* kFragment = R"(
+const char* FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vNormal;
@@ -118,8 +118,8 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 void SceneProgram::Build(bool gles) {
     std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment);
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + VERTEX);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + FRAGMENT);
     program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);

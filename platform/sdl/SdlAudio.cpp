@@ -6,17 +6,17 @@
 #include <SDL.h>
 
 namespace {
-constexpr int kBufferSamples = 512;  // about 23 ms at 22 kHz: short enough to feel immediate
+constexpr int BUFFER_SAMPLES = 512;  // about 23 ms at 22 kHz: short enough to feel immediate
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::Create() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     SDL_AudioSpec want{};
-    want.freq = Audio::kSampleRate;
+    want.freq = Audio::SAMPLE_RATE;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = kBufferSamples;
+    want.samples = BUFFER_SAMPLES;
     want.callback = &SdlAudio::Callback;
     want.userdata = audio.get();
     SDL_AudioSpec have{};

@@ -21,12 +21,12 @@ private:
         size_t position = 0;
         float gain = 0;
     };
-    static constexpr int kVoices = 12;
+    static constexpr int VOICES = 12;
 
     SdlAudio() = default;
     static void Callback(void* self, unsigned char* stream, int bytes);
     void Mix(int16_t* out, int count);
 
     unsigned device_ = 0;
-    Voice voices_[kVoices];
+    Voice voices_[VOICES];
 };

@@ -27,9 +27,9 @@
 namespace {
 
 #ifdef VEXLINGS_GLES
-constexpr bool kGles = true;
+constexpr bool GLES = true;
 #else
-constexpr bool kGles = false;
+constexpr bool GLES = false;
 #endif
 
 class SdlBackend : public Backend, public GuiTextureSource {
@@ -102,9 +102,9 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        kGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                        GLES ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GLES ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -131,8 +131,8 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     gui_ = std::make_unique<GuiContext>(options.dataDir);
     gui_->SetTextureSource(this);
     imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    imguiGl_ = ImGui_ImplOpenGL3_Init(kGles ? "#version 300 es" : "#version 330 core");
-    renderer_ = std::make_unique<GlRenderer>(kGles);
+    imguiGl_ = ImGui_ImplOpenGL3_Init(GLES ? "#version 300 es" : "#version 330 core");
+    renderer_ = std::make_unique<GlRenderer>(GLES);
     SetSwapInterval(1);
     if (options.touch) engine.input.touchControlsShown = true;
     if (!options.mute) {
@@ -198,7 +198,7 @@ float SdlBackend::DisplayDensity() const {
     float dpi = 0;
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
-        density = std::max(density, dpi / UiScale::kBaseDpi);
+        density = std::max(density, dpi / UiScale::BASE_DPI);
     return density;
 }
 

@@ -97,8 +97,8 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, glm::ivec2 size, bool gu
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as fingers
             input.mousePosition = {float(e.motion.x), float(e.motion.y)};
             if (relative_) {
-                input.AddAxis("Mouse X", float(e.motion.xrel) * kMouseLookScale);
-                input.AddAxis("Mouse Y", -float(e.motion.yrel) * kMouseLookScale);
+                input.AddAxis("Mouse X", float(e.motion.xrel) * MOUSE_LOOK_SCALE);
+                input.AddAxis("Mouse Y", -float(e.motion.yrel) * MOUSE_LOOK_SCALE);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -17,7 +17,7 @@ public:
     // Pointer visibility and lock as the game asked for them.
     void ApplyPointer(const Input& input);
 
-    static constexpr float kMouseLookScale = 0.1f;  // look axis units per pixel
+    static constexpr float MOUSE_LOOK_SCALE = 0.1f;  // look axis units per pixel
 
 private:
     void HandleButton(const SDL_ControllerButtonEvent& e, Input& input);

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int kFrames = 6000;
-constexpr int kCycle = 16;        // frames per dig step: eye-level block, then feet-level block
-constexpr float kTilt = 4.0f;     // look units down to the feet-level block, and back up
-constexpr int kTurnEvery = 700;   // a new tunnel now and then
-constexpr float kTurn = 18.0f;    // a quarter turn in look units
-constexpr int kClimbEvery = 120;  // a jump now and then, into the tunnel's roof
+constexpr int FRAMES = 6000;
+constexpr int CYCLE = 16;         // frames per dig step: eye-level block, then feet-level block
+constexpr float TILT = 4.0f;      // look units down to the feet-level block, and back up
+constexpr int TURN_EVERY = 700;   // a new tunnel now and then
+constexpr float TURN = 18.0f;     // a quarter turn in look units
+constexpr int CLIMB_EVERY = 120;  // a jump now and then, into the tunnel's roof
 
 }  // namespace
 
@@ -35,16 +35,16 @@ TEST(CameraClearance, DiggingOneWideTunnelsNeverPutsTheEyeInsideABlock) {
         engine.LoadScene("Game");
         engine.inputSource = [](Input& input, int64_t frame) {
             input.SetAxis("Vertical", 1.0f);
-            input.SetButton("Jump", frame % kClimbEvery == 0);
-            const int step = int(frame % kCycle);
-            if (step == 0) input.AddAxis("Mouse Y", -kTilt);
-            if (step == kCycle / 2) input.AddAxis("Mouse Y", kTilt);
-            input.SetMouseButton(0, step == 1 || step == kCycle / 2 + 1);
-            if (frame % kTurnEvery == 0) input.AddAxis("Mouse X", kTurn);
+            input.SetButton("Jump", frame % CLIMB_EVERY == 0);
+            const int step = int(frame % CYCLE);
+            if (step == 0) input.AddAxis("Mouse Y", -TILT);
+            if (step == CYCLE / 2) input.AddAxis("Mouse Y", TILT);
+            input.SetMouseButton(0, step == 1 || step == CYCLE / 2 + 1);
+            if (frame % TURN_EVERY == 0) input.AddAxis("Mouse X", TURN);
         };
         const Map* map = nullptr;
         int inside = 0;
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < FRAMES; ++i) {
             engine.Frame(1.0 / 60);
             if (!map) map = engine.scene().FindObjectOfType<Map>();
             ASSERT_NE(FindMainCamera(engine.scene()), nullptr);

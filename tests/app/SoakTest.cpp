@@ -32,27 +32,27 @@
 
 namespace {
 
-constexpr int64_t kFrames = 36'000;  // ten minutes at 60 frames a second
-constexpr int64_t kCheckEvery = 300;
+constexpr int64_t FRAMES = 36'000;  // ten minutes at 60 frames a second
+constexpr int64_t CHECK_EVERY = 300;
 // Look input per degree off target: a fraction of the gap a frame, so the
 // view settles instead of swinging (the look turns 5 degrees per unit).
-constexpr float kAimGain = 0.04f;
-constexpr int64_t kPauseFrames = 45;  // shorter than any activity, so play goes on
-constexpr double kMaxPeakMiB = 768;
-constexpr double kMaxSecondHalfGrowthMiB = 48;
+constexpr float AIM_GAIN = 0.04f;
+constexpr int64_t PAUSE_FRAMES = 45;  // shorter than any activity, so play goes on
+constexpr double MAX_PEAK_MI_B = 768;
+constexpr double MAX_SECOND_HALF_GROWTH_MI_B = 48;
 // AddressSanitizer holds freed memory back (its quarantine, a few hundred MiB)
 // and pads every block: resident memory then tells about the sanitizer, not
 // the game, so the bounds are checked in the normal builds only.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryIsTheGames = false;
+constexpr bool MEMORY_IS_THE_GAMES = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kMemoryIsTheGames = false;
+constexpr bool MEMORY_IS_THE_GAMES = false;
 #else
-constexpr bool kMemoryIsTheGames = true;
+constexpr bool MEMORY_IS_THE_GAMES = true;
 #endif
 #else
-constexpr bool kMemoryIsTheGames = true;
+constexpr bool MEMORY_IS_THE_GAMES = true;
 #endif
 
 double PeakRssMiB() {
@@ -108,7 +108,7 @@ public:
                 break;
             }
             case Activity::Pause:
-                if (t == 0 || t == kPauseFrames) TapKey(input, Key::Escape);  // and back
+                if (t == 0 || t == PAUSE_FRAMES) TapKey(input, Key::Escape);  // and back
                 break;
             case Activity::Walk:
             case Activity::Count:
@@ -140,8 +140,8 @@ private:
         float yawError = wrap(glm::degrees(std::atan2(to.x, to.z) - std::atan2(f.x, f.z)));
         float pitchError = glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z))) -
                                         std::asin(std::clamp(f.y, -1.0f, 1.0f)));
-        input.AddAxis("Mouse X", std::clamp(yawError * kAimGain, -4.0f, 4.0f));
-        input.AddAxis("Mouse Y", std::clamp(pitchError * kAimGain, -4.0f, 4.0f));
+        input.AddAxis("Mouse X", std::clamp(yawError * AIM_GAIN, -4.0f, 4.0f));
+        input.AddAxis("Mouse Y", std::clamp(pitchError * AIM_GAIN, -4.0f, 4.0f));
         input.SetAxis("Vertical", best > 6 && std::abs(yawError) < 30 ? 1.0f : 0.0f);
     }
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
@@ -190,7 +190,7 @@ void CheckRanges(Engine& engine, int64_t frame) {
     EXPECT_LE(VexlingPlayer::HP_vexling, 100);
     EXPECT_GE(BallThrower::balls_count, 0);
     EXPECT_GE(engine.keys.GetInt(SavedKey::Balls), 0);
-    for (const CompanionKind& kind : kCompanionKinds) {
+    for (const CompanionKind& kind : COMPANION_KINDS) {
         int level = engine.keys.GetInt(kind.levelKey, 1);
         EXPECT_GE(level, 1) << kind.tag;
         EXPECT_LE(level, 50) << kind.tag;
@@ -223,17 +223,17 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     const Map* map = nullptr;
     int64_t eyeInBlockFrames = 0;
     int lowestEnergy = PlayerAI::MAX_ENERGY;
-    for (int64_t frame = 1; frame <= kFrames; ++frame) {
+    for (int64_t frame = 1; frame <= FRAMES; ++frame) {
         engine.Frame(1.0 / 60);
         lowestEnergy = std::min(lowestEnergy, PlayerAI::battle_count);
         if (!map) map = engine.scene().FindObjectOfType<Map>();
         if (map && EyeInsideOpaqueBlock(engine.scene(), *map) && eyeInBlockFrames++ == 0)
             ADD_FAILURE() << "frame " << frame << ": the camera's eye is inside a block";
-        if (frame % kCheckEvery == 0) {
+        if (frame % CHECK_EVERY == 0) {
             CheckRanges(engine, frame);
             if (testing::Test::HasFailure()) break;  // one report, not a hundred
         }
-        if (frame == kFrames / 2) halfRss = CurrentRssMiB(), halfPeak = PeakRssMiB();
+        if (frame == FRAMES / 2) halfRss = CurrentRssMiB(), halfPeak = PeakRssMiB();
     }
     const double endRss = CurrentRssMiB(), peak = PeakRssMiB();
     std::printf(
@@ -252,10 +252,10 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
     EXPECT_EQ(eyeInBlockFrames, 0);
     EXPECT_LT(lowestEnergy, PlayerAI::MAX_ENERGY) << "battles were fought";
-    if (kMemoryIsTheGames) {
-        EXPECT_LT(peak, kMaxPeakMiB);
-        EXPECT_LT(endRss - halfRss, kMaxSecondHalfGrowthMiB);
-        EXPECT_LT(peak - halfPeak, kMaxSecondHalfGrowthMiB);
+    if (MEMORY_IS_THE_GAMES) {
+        EXPECT_LT(peak, MAX_PEAK_MI_B);
+        EXPECT_LT(endRss - halfRss, MAX_SECOND_HALF_GROWTH_MI_B);
+        EXPECT_LT(peak - halfPeak, MAX_SECOND_HALF_GROWTH_MI_B);
     }
     ResetSharedGameState();
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kWalkFrames = 4000;
-constexpr int kTurnEvery = 500;
-constexpr float kTurn = 9.0f;
+constexpr int WALK_FRAMES = 4000;
+constexpr int TURN_EVERY = 500;
+constexpr float TURN = 9.0f;
 
 Vector3i Round(glm::vec3 p) {
     return {int(std::lround(p.x)), int(std::lround(p.y)), int(std::lround(p.z))};
@@ -42,9 +42,9 @@ TEST(WaterSurface, EveryWaterFaceFacesAirAndIsDrawnOnce) {
         engine.LoadScene("Game");
         engine.inputSource = [](Input& input, int64_t frame) {
             input.SetAxis("Vertical", 1.0f);
-            if (frame % kTurnEvery == 0) input.AddAxis("Mouse X", kTurn);
+            if (frame % TURN_EVERY == 0) input.AddAxis("Mouse X", TURN);
         };
-        for (int i = 0; i < kWalkFrames; ++i) engine.Frame(1.0 / 60);
+        for (int i = 0; i < WALK_FRAMES; ++i) engine.Frame(1.0 / 60);
 
         const Map* map = engine.scene().FindObjectOfType<Map>();
         ASSERT_NE(map, nullptr);

@@ -18,7 +18,7 @@ struct CharacterParts {
 // whose feet stand at the origin. Frames last one physics step (0.02 s).
 // `more` adds components to the character inside the same build.
 struct CharacterWorld : CharacterParts, TestWorld {
-    static constexpr float kDt = 0.02f;
+    static constexpr float DT = 0.02f;
 
     explicit CharacterWorld(std::function<void(GameObject&)> more = {})
         : TestWorld(STANDARD_BLOCKS, 1, [&](TestWorld&) {

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr float kEps = 1e-5f;
+constexpr float EPS = 1e-5f;
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float eps = kEps) {
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float eps = EPS) {
     EXPECT_NEAR(actual.x, expected.x, eps);
     EXPECT_NEAR(actual.y, expected.y, eps);
     EXPECT_NEAR(actual.z, expected.z, eps);
@@ -42,7 +42,7 @@ TEST(BlockCollision, ContactPushesTheNearerSphereOutOfTheBlock) {
     ASSERT_TRUE(side);
     ExpectNear(side->a, {0.2f, 0.35f, 0.0f});
     ExpectNear(side->b, {0.35f, 0.35f, 0.0f});
-    EXPECT_NEAR(side->sqrDistance(), 0.15f * 0.15f, kEps);  // push = radius - distance
+    EXPECT_NEAR(side->sqrDistance(), 0.15f * 0.15f, EPS);  // push = radius - distance
 
     // Beyond the radius: nothing.
     EXPECT_FALSE(BlockCharacterCollision::GetContactBlockCharacter({0.9f, 0.35f, 0}, {0, 0, 0}, c));
@@ -65,8 +65,8 @@ TEST(BlockCollision, EqualDistancesUseTheLowerSphere) {
     std::optional<Contact> c = BlockCharacterCollision::GetContactBlockCharacter(
         {0.75f, 0.85f, 0.0f}, {0, 0, 0}, *w.collider);
     ASSERT_TRUE(c);
-    EXPECT_NEAR(c->a.y, 0.35f, kEps);
-    EXPECT_NEAR(c->b.y, 0.35f, kEps);
+    EXPECT_NEAR(c->a.y, 0.35f, EPS);
+    EXPECT_NEAR(c->b.y, 0.35f, EPS);
 }
 
 TEST(BlockCollision, SphereCentreInsideTheBlockGivesNoDirection) {
@@ -84,8 +84,8 @@ TEST(MapCollision, DeepestContactWinsAndTiesGoToTheFirstInXYZOrder) {
     w.Put(w.stone, 0, 12, 0);  // above the upper sphere: 0.2 deep
     std::optional<Contact> c = MapCharacterCollision::GetClosestContact(*w.map, *w.collider);
     ASSERT_TRUE(c);
-    EXPECT_NEAR(c->a.y, 11.5f, kEps);
-    EXPECT_NEAR(c->delta().y, -0.2f, kEps);
+    EXPECT_NEAR(c->a.y, 11.5f, EPS);
+    EXPECT_NEAR(c->delta().y, -0.2f, EPS);
 
     // Two walls pressing equally from -x and +x: the one with the smaller x comes first.
     CharacterWorld t;
@@ -97,8 +97,8 @@ TEST(MapCollision, DeepestContactWinsAndTiesGoToTheFirstInXYZOrder) {
     }
     std::optional<Contact> tie = MapCharacterCollision::GetClosestContact(*t.map, *t.collider);
     ASSERT_TRUE(tie);
-    EXPECT_NEAR(tie->a.x, -0.5f, kEps);
-    EXPECT_NEAR(tie->delta().x, 0.1f, kEps);
+    EXPECT_NEAR(tie->a.x, -0.5f, EPS);
+    EXPECT_NEAR(tie->delta().x, 0.1f, EPS);
 }
 
 TEST(MapCollision, StopsAfterThreePasses) {
@@ -112,7 +112,7 @@ TEST(MapCollision, StopsAfterThreePasses) {
         w.Put(w.stone, 1, y, 0);
     }
     w.collider->Move({0, 0, 0});
-    EXPECT_NEAR(w.Feet().x, 0.1f, kEps);
+    EXPECT_NEAR(w.Feet().x, 0.1f, EPS);
     EXPECT_TRUE(MapCharacterCollision::GetClosestContact(*w.map, *w.collider))
         << "the overlap left after three passes stays until the next move";
 }
@@ -121,7 +121,7 @@ TEST(MapCollision, StandingOnFlatGroundStaysGrounded) {
     CharacterWorld w;
     w.Floor(9);  // top face at y 9.5
     w.SetFeet({0.2f, 9.5f, -0.3f});
-    const float pull = -20.0f * CharacterWorld::kDt * CharacterWorld::kDt;
+    const float pull = -20.0f * CharacterWorld::DT * CharacterWorld::DT;
     for (int i = 0; i < 50; ++i) {
         w.collider->Move({0, pull, 0});
         ASSERT_TRUE(w.collider->IsGrounded()) << "step " << i;
@@ -138,10 +138,10 @@ TEST(MapCollision, WallPushesBackAndIsNeverGround) {
     for (int y = 10; y <= 12; ++y) w.Put(w.stone, 1, y, 0);  // face at x 0.5
     w.SetFeet({0.0f, 10.2f, 0.0f});
     w.collider->Move({0.3f, -0.01f, 0.0f});  // into the wall, a little down
-    EXPECT_NEAR(w.Feet().x, 0.5f - 0.35f, kEps);
+    EXPECT_NEAR(w.Feet().x, 0.5f - 0.35f, EPS);
     EXPECT_FALSE(w.collider->IsGrounded());
-    EXPECT_NEAR(w.collider->GetDeltaPosition().x, 0.15f, kEps) << "what really happened";
-    EXPECT_NEAR(w.collider->GetDeltaPosition().y, -0.01f, kEps);
+    EXPECT_NEAR(w.collider->GetDeltaPosition().x, 0.15f, EPS) << "what really happened";
+    EXPECT_NEAR(w.collider->GetDeltaPosition().y, -0.01f, EPS);
 }
 
 TEST(MapCollision, UpwardMoveRecordsNoGround) {
@@ -149,7 +149,7 @@ TEST(MapCollision, UpwardMoveRecordsNoGround) {
     w.Floor(9);
     w.SetFeet({0, 9.4f, 0});  // sunk 0.1 into the floor
     w.collider->Move({0, 0.05f, 0});
-    EXPECT_NEAR(w.Feet().y, 9.5f, kEps) << "still pushed out";
+    EXPECT_NEAR(w.Feet().y, 9.5f, EPS) << "still pushed out";
     EXPECT_FALSE(w.collider->IsGrounded());
     ExpectNear(w.collider->groundNormal, {0, 0, 0});
 }
@@ -188,10 +188,10 @@ TEST(MapCollision, UnloadedChunksAndTheMissingMapAreEmpty) {
     CharacterWorld w;
     w.SetFeet({1000, 40, -1000});
     w.collider->Move({0, -0.1f, 0});
-    EXPECT_NEAR(w.Feet().y, 39.9f, kEps);
+    EXPECT_NEAR(w.Feet().y, 39.9f, EPS);
     w.collider->map = nullptr;
     w.collider->Move({0, -0.1f, 0});
-    EXPECT_NEAR(w.Feet().y, 39.8f, kEps);
+    EXPECT_NEAR(w.Feet().y, 39.8f, EPS);
 }
 
 }  // namespace

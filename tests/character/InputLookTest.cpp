@@ -106,7 +106,7 @@ TEST_F(Controlled, ReleasingAtOnceClearsTheRequest) {
     w.Step();
     EXPECT_FALSE(motor.inputJump);
     EXPECT_FALSE(motor.holdingInputJump);
-    EXPECT_EQ(controller.jumpPressedTime, CharacterInputController::kNoJump);
+    EXPECT_EQ(controller.jumpPressedTime, CharacterInputController::NO_JUMP);
 }
 
 TEST_F(Controlled, WaterPicksTheSwimmingMotorByTheProbeCell) {
@@ -145,7 +145,7 @@ TEST_F(Controlled, WaterPicksTheSwimmingMotorByTheProbeCell) {
     EXPECT_FALSE(motor.enabled());
     EXPECT_TRUE(swim.inputEmersion);
     EXPECT_NEAR(swim.inputMoveDirection.z, 1.0f, 1e-6f);
-    EXPECT_EQ(controller.jumpPressedTime, CharacterInputController::kNoJump);
+    EXPECT_EQ(controller.jumpPressedTime, CharacterInputController::NO_JUMP);
 
     // Out of it the same frame the probe leaves the fluid.
     w.SetFeet({0, 30, 0});

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr float kDt = CharacterWorld::kDt;
-constexpr float kSpeedEps = 2e-3f;
+constexpr float DT = CharacterWorld::DT;
+constexpr float SPEED_EPS = 2e-3f;
 
 // A walking character on a stone floor whose top lies at y 9.5.
 struct Walker : testing::Test {
@@ -19,7 +19,7 @@ struct Walker : testing::Test {
         w.SetFeet({0, 9.5f, 0});
         w.Step();  // the first move finds the ground
     }
-    glm::vec3 Velocity() const { return w.collider->deltaPosition / kDt; }
+    glm::vec3 Velocity() const { return w.collider->deltaPosition / DT; }
     // Highest feet height above the floor over `steps` steps.
     float Apex(int steps) {
         float top = 0;
@@ -42,14 +42,14 @@ TEST_F(Walker, StandingStillKeepsItsGround) {
 TEST_F(Walker, GroundAccelerationReachesWalkingSpeedInAThirdOfASecond) {
     motor.inputMoveDirection = {1, 0, 0};
     w.Step();
-    EXPECT_NEAR(Velocity().x, 20.0f * kDt, kSpeedEps);
+    EXPECT_NEAR(Velocity().x, 20.0f * DT, SPEED_EPS);
     w.Step(13);
-    EXPECT_NEAR(Velocity().x, 14 * 20.0f * kDt, kSpeedEps);
+    EXPECT_NEAR(Velocity().x, 14 * 20.0f * DT, SPEED_EPS);
     w.Step();  // 0.3 s
-    EXPECT_NEAR(Velocity().x, 6.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().x, 6.0f, SPEED_EPS);
     w.Step(10);
-    EXPECT_NEAR(Velocity().x, 6.0f, kSpeedEps) << "capped at the walking speed";
-    EXPECT_NEAR(Velocity().z, 0.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().x, 6.0f, SPEED_EPS) << "capped at the walking speed";
+    EXPECT_NEAR(Velocity().z, 0.0f, SPEED_EPS);
     EXPECT_TRUE(motor.IsGrounded());
 }
 
@@ -58,9 +58,9 @@ TEST_F(Walker, AirAccelerationIsAQuarterAndFallingSettlesAtFive) {
     w.Step();  // leaves the ground
     motor.inputMoveDirection = {0, 0, -1};
     w.Step();
-    EXPECT_NEAR(Velocity().z, -5.0f * kDt, kSpeedEps);
+    EXPECT_NEAR(Velocity().z, -5.0f * DT, SPEED_EPS);
     w.Step(100);
-    EXPECT_NEAR(Velocity().y, -5.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().y, -5.0f, SPEED_EPS);
     EXPECT_FALSE(motor.IsGrounded());
 }
 
@@ -70,17 +70,17 @@ TEST_F(Walker, WalkingIntoAWallRestartsFromZero) {
     motor.inputMoveDirection = {1, 0, 0};
     w.Step(40);
     EXPECT_NEAR(w.Feet().x, 1.5f - 0.35f, 1e-4f);
-    EXPECT_NEAR(Velocity().x, 0.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().x, 0.0f, SPEED_EPS);
     // Turning away: speed builds up from nothing, not from a stored 6.
     motor.inputMoveDirection = {-1, 0, 0};
     w.Step();
-    EXPECT_NEAR(Velocity().x, -20.0f * kDt, kSpeedEps);
+    EXPECT_NEAR(Velocity().x, -20.0f * DT, SPEED_EPS);
 }
 
 TEST_F(Walker, TappedJumpRisesOneBlockHeldJumpTwoAndAHalf) {
     motor.inputJump = true;
     w.Step();
-    EXPECT_NEAR(Velocity().y, CharacterMotorJumping::CalculateJumpVerticalSpeed(1.0f), kSpeedEps);
+    EXPECT_NEAR(Velocity().y, CharacterMotorJumping::CalculateJumpVerticalSpeed(1.0f), SPEED_EPS);
     EXPECT_NEAR(CharacterMotorJumping::CalculateJumpVerticalSpeed(1.0f), 6.3246f, 1e-4f);
     motor.inputJump = false;
     const float tapped = Apex(60);  // back on the ground by the end
@@ -125,37 +125,37 @@ struct Swimmer : testing::Test {
     CharacterWorld w{[](GameObject& o) { o.AddComponent<CharacterMotorSwimming>(); }};
     CharacterMotorSwimming& motor = *w.player->GetComponent<CharacterMotorSwimming>();
     Swimmer() { w.SetFeet({0, 40, 0}); }
-    glm::vec3 Velocity() const { return w.collider->deltaPosition / kDt; }
+    glm::vec3 Velocity() const { return w.collider->deltaPosition / DT; }
 };
 
 TEST_F(Swimmer, SinksAtFourAndRisesBackInAboutHalfASecond) {
     w.Step();
-    EXPECT_NEAR(Velocity().y, -15.0f * kDt, kSpeedEps);
+    EXPECT_NEAR(Velocity().y, -15.0f * DT, SPEED_EPS);
     w.Step(30);
-    EXPECT_NEAR(Velocity().y, -4.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().y, -4.0f, SPEED_EPS);
     motor.inputEmersion = true;
     w.Step();  // the sinking cap comes before the lift: -4 + 0.6
-    EXPECT_NEAR(Velocity().y, -3.4f, kSpeedEps);
+    EXPECT_NEAR(Velocity().y, -3.4f, SPEED_EPS);
     w.Step(24);  // then +0.3 a step
-    EXPECT_NEAR(Velocity().y, -3.4f + 24 * 0.3f, kSpeedEps);
+    EXPECT_NEAR(Velocity().y, -3.4f + 24 * 0.3f, SPEED_EPS);
     w.Step();
-    EXPECT_NEAR(Velocity().y, 4.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().y, 4.0f, SPEED_EPS);
     w.Step(5);
-    EXPECT_NEAR(Velocity().y, 4.0f, kSpeedEps) << "rise capped";
+    EXPECT_NEAR(Velocity().y, 4.0f, SPEED_EPS) << "rise capped";
 }
 
 TEST_F(Swimmer, HorizontalSpeedFollowsTheInputAtOnce) {
     motor.inputMoveDirection = {0, 0, 1};
     w.Step();
-    EXPECT_NEAR(Velocity().z, 5.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().z, 5.0f, SPEED_EPS);
     motor.inputMoveDirection = {-1, 0, 0};
     w.Step();
     // A change of (-5, 0, -5), 7.07 long, is taken whole.
-    EXPECT_NEAR(Velocity().x, -5.0f, kSpeedEps);
-    EXPECT_NEAR(Velocity().z, 0.0f, kSpeedEps);
+    EXPECT_NEAR(Velocity().x, -5.0f, SPEED_EPS);
+    EXPECT_NEAR(Velocity().z, 0.0f, SPEED_EPS);
     motor.inputMoveDirection = {1, 0, 0};
     w.Step();
-    EXPECT_NEAR(Velocity().x, 5.0f, kSpeedEps) << "a change of 10 is still within one step";
+    EXPECT_NEAR(Velocity().x, 5.0f, SPEED_EPS) << "a change of 10 is still within one step";
 }
 
 TEST(MotorSwitch, TheNewMotorStartsFromTheLastDisplacement) {
@@ -168,7 +168,7 @@ TEST(MotorSwitch, TheNewMotorStartsFromTheLastDisplacement) {
     w.player->GetComponent<CharacterMotor>()->SetEnabled(false);
     w.player->GetComponent<CharacterMotorSwimming>()->SetEnabled(true);
     w.Step();
-    EXPECT_NEAR(w.collider->deltaPosition.y / kDt, -4.0f, kSpeedEps)
+    EXPECT_NEAR(w.collider->deltaPosition.y / DT, -4.0f, SPEED_EPS)
         << "-5 carried over, then capped at the swimming fall speed";
 }
 

@@ -14,9 +14,9 @@ TEST(BlockRay, SlabTestAgainstTheUnitCube) {
     struct Case {
         const char* what;
         glm::vec3 origin, direction;
-        float t;  // kMiss for a miss
+        float t;  // MISS for a miss
     };
-    const float miss = MapRayIntersection::kMiss;
+    const float miss = MapRayIntersection::MISS;
     const Case cases[] = {
         {"straight at a face", {0, 0, -5}, {0, 0, 1}, 4.5f},
         {"from the other side", {0, 3, 0}, {0, -1, 0}, 2.5f},

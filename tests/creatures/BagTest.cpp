@@ -43,7 +43,7 @@ struct BagScreen : testing::Test {
 
 TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
     Open();
-    for (const CompanionKind& kind : kCompanionKinds) {
+    for (const CompanionKind& kind : COMPANION_KINDS) {
         EXPECT_EQ(keys.GetInt(kind.levelKey), 1) << kind.tag;
         EXPECT_TRUE(*kind.alive) << kind.tag;
         if (!kind.unlockKey.empty()) {
@@ -55,7 +55,7 @@ TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
     EXPECT_FALSE(Shown(bag->bagPanel));
     EXPECT_FALSE(Shown(bag->panel_balls));
     w.Frame(10);
-    for (const CompanionKind& kind : kCompanionKinds)
+    for (const CompanionKind& kind : COMPANION_KINDS)
         EXPECT_EQ(Shown(bag->buttons_watch[size_t(kind.index)]), !kind.unlockKey.empty())
             << kind.tag;
     EXPECT_EQ(Text(bag->text_lvl[3]), "1");

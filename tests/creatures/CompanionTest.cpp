@@ -93,8 +93,8 @@ TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
     // The pointed block: three ahead, where the bag puts a new companion.
     VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, -37});
     const glm::vec2 screen{1280, 720};
-    constexpr double kGraceSeconds = 0.5;
-    const int graceFrames = int(kGraceSeconds / CreatureWorld::kDt);
+    constexpr double GRACE_SECONDS = 0.5;
+    const int graceFrames = int(GRACE_SECONDS / CreatureWorld::DT);
     struct Leg {
         float seconds, speed, turnPerSecond, pitch;
     };
@@ -106,12 +106,12 @@ TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
     float yaw = 0;
     int run = 0, longest = 0, frames = 0;
     for (const Leg& leg : course) {
-        for (int i = 0; i < int(leg.seconds / CreatureWorld::kDt); ++i, ++frames) {
-            yaw += leg.turnPerSecond * float(CreatureWorld::kDt);
+        for (int i = 0; i < int(leg.seconds / CreatureWorld::DT); ++i, ++frames) {
+            yaw += leg.turnPerSecond * float(CreatureWorld::DT);
             Transform& body = w.player->transform();
             body.localRotation = EulerDegrees(0, yaw, 0);
             body.SetPosition(body.position() +
-                             body.forward() * leg.speed * float(CreatureWorld::kDt));
+                             body.forward() * leg.speed * float(CreatureWorld::DT));
             eye->transform().localRotation = EulerDegrees(leg.pitch, 0, 0);
             // Near while inside the player's 5 x 3 x 5 area, as the player's trigger says.
             const glm::vec3 d = c.transform().position() - body.position();
@@ -138,7 +138,7 @@ TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
             run = covers ? run + 1 : 0;
             if (run == graceFrames + 1)
                 ADD_FAILURE() << "frame " << frames << ": the companion has covered the crosshair "
-                              << kGraceSeconds << " s";
+                              << GRACE_SECONDS << " s";
             longest = std::max(longest, run);
         }
     }
@@ -319,7 +319,7 @@ struct CompanionMelee : Companion {
         c->SetEnemy(&target->gameObject());
     }
     void Run(double seconds) {
-        for (int i = 0; i < int(seconds / CreatureWorld::kDt + 0.5); ++i) {
+        for (int i = 0; i < int(seconds / CreatureWorld::DT + 0.5); ++i) {
             w.Frame();
             VexlingPlayerShared::HP_vexling = 100000;
             if (target->HP != lastHp) strikes.push_back(w.Now());

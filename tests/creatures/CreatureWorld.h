@@ -26,7 +26,7 @@ struct CreatureParts {
 // reset around each fixture.
 
 struct CreatureWorld : CreatureParts, TestWorld {
-    static constexpr double kDt = 0.02;
+    static constexpr double DT = 0.02;
 
     CreatureWorld()
         : TestWorld(STANDARD_BLOCKS, 1, [&](TestWorld&) {
@@ -54,9 +54,9 @@ struct CreatureWorld : CreatureParts, TestWorld {
     }
 
     void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.Frame(kDt);
+        for (int i = 0; i < n; ++i) engine.Frame(DT);
     }
-    void Seconds(double s) { Frame(int(s / kDt + 0.5)); }
+    void Seconds(double s) { Frame(int(s / DT + 0.5)); }
     double Now() const { return engine.time.time; }
 
     // A wild creature with no motor: a body collider, a melee trigger area of

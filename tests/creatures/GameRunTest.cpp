@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kWildKindTags[] = {"Aero", "Shadrel", "Brawlo", "Pukich", "Waterblue", "Nibbor"};
+const char* const WILD_KIND_TAGS[] = {"Aero", "Shadrel", "Brawlo", "Pukich", "Waterblue", "Nibbor"};
 
 TEST(CreatureRun, WildCreaturesAppearOnlyAfterLoadingAndTwentySeconds) {
     const std::string args = " --headless --scene Game --seed 1";
@@ -14,14 +14,14 @@ TEST(CreatureRun, WildCreaturesAppearOnlyAfterLoadingAndTwentySeconds) {
     GameProcess late("creatures-late", args + " --frames 1800");
     ASSERT_EQ(early.Wait(), 0) << early.output();
     ASSERT_EQ(late.Wait(), 0) << late.output();
-    for (const char* kind : kWildKindTags)
+    for (const char* kind : WILD_KIND_TAGS)
         EXPECT_FALSE(early.Report()["objects_by_tag"].contains(kind)) << kind;
 
     const nlohmann::json report = late.Report();
     const auto& tags = report["objects_by_tag"];
     EXPECT_EQ(tags["Respawn"], 1);
     // Every slot once: two of each kind, four of the two-slot Brawlo.
-    for (const char* kind : kWildKindTags)
+    for (const char* kind : WILD_KIND_TAGS)
         EXPECT_EQ(tags.value(kind, 0), std::string(kind) == "Brawlo" ? 4 : 2) << kind;
     EXPECT_EQ(report["saved_keys"]["Balls"], 5) << "first start grants five balls";
     EXPECT_EQ(report["saved_keys"]["First_Time"], 1);

@@ -9,8 +9,8 @@
 
 TEST(GameState, KindKeysFollowTheTags) {
     std::set<std::string> tags;
-    for (size_t i = 0; i < kCompanionKinds.size(); ++i) {
-        const CompanionKind& kind = kCompanionKinds[i];
+    for (size_t i = 0; i < COMPANION_KINDS.size(); ++i) {
+        const CompanionKind& kind = COMPANION_KINDS[i];
         EXPECT_EQ(kind.index, int(i));
         EXPECT_EQ(std::string(kind.levelKey), LevelKey(kind.tag));
         EXPECT_EQ(kind.ExperienceKey(), std::string(kind.tag) + "_exp");
@@ -23,7 +23,7 @@ TEST(GameState, KindKeysFollowTheTags) {
             EXPECT_EQ(std::string(kind.unlockKey), std::string(kind.tag) + "_unlock");
         tags.insert(std::string(kind.tag));
     }
-    for (const WildKind& kind : kWildKinds) tags.insert(std::string(kind.tag));
+    for (const WildKind& kind : WILD_KINDS) tags.insert(std::string(kind.tag));
     EXPECT_EQ(tags.size(), 13u);  // thirteen distinct kind tags
 }
 
@@ -61,7 +61,7 @@ TEST(GameState, KindsAttackAsTheGameShowsThem) {
     }
     // Wild kinds: Aero and Waterblue throw flying spells; a companion's flying
     // spell is spent on Brawlo and Pukich.
-    for (const WildKind& kind : kWildKinds) {
+    for (const WildKind& kind : WILD_KINDS) {
         EXPECT_EQ(kind.flyingSpell, kind.tag == "Aero" || kind.tag == "Waterblue") << kind.tag;
         EXPECT_EQ(kind.spendsSpell, kind.tag == "Brawlo" || kind.tag == "Pukich") << kind.tag;
     }
@@ -70,7 +70,7 @@ TEST(GameState, KindsAttackAsTheGameShowsThem) {
 TEST(GameState, AliveFlagsAndResetToProcessDefaults) {
     // Each kind points at its own flag.
     std::set<bool*> flags;
-    for (const CompanionKind& kind : kCompanionKinds) flags.insert(kind.alive);
+    for (const CompanionKind& kind : COMPANION_KINDS) flags.insert(kind.alive);
     EXPECT_EQ(flags.size(), 7u);
     EXPECT_EQ(FindCompanionKind("Drizzop")->alive, &BagShared::drizzop_alive);
 
@@ -105,14 +105,14 @@ TEST(SavedRange, StoredValuesBeyondTheirRangeReadBackClamped) {
         {"Wobbet_exp", 1000, 100},
         {"Wobbet_exp", -1, 0},
         {"Balls", -5, 0},
-        {"Balls", 2147483647, SavedRange::kMaxBalls},
+        {"Balls", 2147483647, SavedRange::MAX_BALLS},
         {"Balls", 12, 12},
         {"Flarn_unlock", 7, 1},
         {"Leafro_unlock", -2, 0},
         {"Rate", 3, 1},
         {"First_Time", -1, 0},
         {"FirstTime", -4, 0},
-        {"FirstTime", 2147483647, SavedRange::kMaxStarts},
+        {"FirstTime", 2147483647, SavedRange::MAX_STARTS},
     };
     Log log;
     SavedKeys keys("", log);  // in memory

@@ -14,7 +14,7 @@ struct Spawning : testing::Test {
     Spawning() {
         for (size_t i = 0; i < w.spawner->vexlings.size(); ++i) {
             std::string tag = "Aero";
-            for (const WildKind& k : kWildKinds)
+            for (const WildKind& k : WILD_KINDS)
                 if (int(i) == k.slot || int(i) == k.slot + 1 ||
                     (k.otherSlot >= 0 && (int(i) == k.otherSlot || int(i) == k.otherSlot + 1)))
                     tag = std::string(k.tag);
@@ -136,7 +136,7 @@ TEST(SpawnLevels, RangesFollowTheCompanionsLevel) {
 
 TEST_F(Spawning, RespawnKeepsTheKindAndSpawnsNothingForOtherTags) {
     w.Tops(60);
-    for (const WildKind& kind : kWildKinds) {
+    for (const WildKind& kind : WILD_KINDS) {
         size_t before = w.Count(kind.tag);
         w.spawner->RespawnKind(kind.tag);
         EXPECT_EQ(w.Count(kind.tag), before + 1) << kind.tag;

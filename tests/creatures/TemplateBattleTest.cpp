@@ -22,7 +22,7 @@ struct Templates : testing::Test {
 };
 
 TEST_F(Templates, EveryKindStandsOnTheGroundWithItsTagAndParts) {
-    for (const WildKind& kind : kWildKinds) {
+    for (const WildKind& kind : WILD_KINDS) {
         GameObject& o = Spawn(WildCreatureTemplate(kind.tag), {0, 58, 0});
         w.Seconds(2);
         EXPECT_TRUE(o.CompareTag(kind.tag));
@@ -37,7 +37,7 @@ TEST_F(Templates, EveryKindStandsOnTheGroundWithItsTagAndParts) {
         w.engine.scene().Destroy(o);
         w.Frame();
     }
-    for (const CompanionKind& kind : kCompanionKinds)
+    for (const CompanionKind& kind : COMPANION_KINDS)
         for (int form = 0; form < CompanionFormCount(kind.tag); ++form) {
             SCOPED_TRACE(std::string(kind.tag) + " form " + std::to_string(form));
             GameObject& o = Spawn(CompanionTemplate(kind.tag, form), {0, 56, 0});

@@ -13,7 +13,7 @@ namespace {
 struct Wild : testing::Test {
     CreatureWorld w;
     Wild() {
-        for (const WildKind& k : kWildKinds) {
+        for (const WildKind& k : WILD_KINDS) {
             w.spawner->vexlings[size_t(k.slot)] = CreatureWorld::BareWild(std::string(k.tag));
             if (k.otherSlot >= 0)
                 w.spawner->vexlings[size_t(k.otherSlot)] =
@@ -86,7 +86,7 @@ TEST_F(Wild, OnScreenCreatureWandersAtTwoBlocksPerSecondWithinThirty) {
     for (int i = 0; i < 500; ++i) {
         w.Frame();
         glm::vec3 p = ai.transform().position();
-        EXPECT_LE(glm::length(p - last), 2 * CreatureWorld::kDt + 1e-4f);
+        EXPECT_LE(glm::length(p - last), 2 * CreatureWorld::DT + 1e-4f);
         last = p;
     }
     EXPECT_GT(glm::length(last - glm::vec3(0, 60, 0)), 1.0f);
@@ -202,7 +202,7 @@ struct Melee : Wild {
         VexlingPlayerShared::HP_vexling = lastHp = 100000;
     }
     void Run(double seconds) {
-        for (int i = 0; i < int(seconds / CreatureWorld::kDt + 0.5); ++i) {
+        for (int i = 0; i < int(seconds / CreatureWorld::DT + 0.5); ++i) {
             w.Frame();
             if (VexlingPlayerShared::HP_vexling != lastHp) strikes.push_back(w.Now());
             lastHp = VexlingPlayerShared::HP_vexling;

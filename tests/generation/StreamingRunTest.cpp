@@ -63,17 +63,17 @@ TEST(StreamingRun, WalksNeverLeaveTheWorld) {
         const char* name;
         std::string script;
     };
-    constexpr int kFrames = 6000;
+    constexpr int FRAMES = 6000;
     const std::vector<Walk> walks = {
-        {1, "minus-x-from-frame-1", Explore("at 1 hold Horizontal -1\n", kFrames)},
-        {4, "forward-turning", Explore("at 1 hold Vertical 1\n", kFrames, 400, 40)},
-        {3, "diagonal", Explore("at 1 hold Vertical 1\nat 1 hold Horizontal 1\n", kFrames)},
+        {1, "minus-x-from-frame-1", Explore("at 1 hold Horizontal -1\n", FRAMES)},
+        {4, "forward-turning", Explore("at 1 hold Vertical 1\n", FRAMES, 400, 40)},
+        {3, "diagonal", Explore("at 1 hold Vertical 1\nat 1 hold Horizontal 1\n", FRAMES)},
     };
     std::vector<std::unique_ptr<GameProcess>> runs;
     for (const Walk& w : walks)
         runs.push_back(std::make_unique<GameProcess>(
             std::string("walk-") + w.name,
-            "--headless --scene Game --threads 2 --frames " + std::to_string(kFrames) + " --seed " +
+            "--headless --scene Game --threads 2 --frames " + std::to_string(FRAMES) + " --seed " +
                 std::to_string(w.seed),
             w.script));
     for (size_t i = 0; i < runs.size(); ++i) {

@@ -9,7 +9,7 @@
 namespace {
 
 // Cube corners by CubeFace, as drawn.
-const glm::vec3 kCube[6][4] = {
+const glm::vec3 CUBE[6][4] = {
     {{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}},
     {{0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f}},
     {{0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}},
@@ -18,7 +18,7 @@ const glm::vec3 kCube[6][4] = {
     {{-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, -0.5f}},
 };
 
-const glm::vec3 kNormals[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+const glm::vec3 NORMALS[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 
 struct Cell {
     const char* block;  // block name in the test set
@@ -159,8 +159,8 @@ TEST(BlockBuilders, CubeFacesComeInTableOrderAtTheCellsLocalPosition) {
     for (int f = 0; f < 6; ++f)
         for (int v = 0; v < 4; ++v) {
             size_t k = size_t(4 * f + v);
-            EXPECT_EQ(m.vertices[k], local + kCube[size_t(f)][size_t(v)]);
-            EXPECT_EQ(m.normals[k], kNormals[f]);
+            EXPECT_EQ(m.vertices[k], local + CUBE[size_t(f)][size_t(v)]);
+            EXPECT_EQ(m.normals[k], NORMALS[f]);
         }
     // First face (Front): rectangle `forward` from (xMax, yMin) round to (xMin, yMin).
     ExpectCorner(m.uv[0], {0.25f, 0.0f});

@@ -14,9 +14,9 @@ glm::vec4 CellColor(const Map& map, Vector3i p) {
     return {l, l, l, float(map.GetSunLightmap().GetLight(p)) / 15.0f};
 }
 
-constexpr CubeFace kFaces[6] = {CubeFace::Front, CubeFace::Back, CubeFace::Right,
-                                CubeFace::Left,  CubeFace::Top,  CubeFace::Bottom};
-const Vector3i kSteps[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+constexpr CubeFace FACES[6] = {CubeFace::Front, CubeFace::Back, CubeFace::Right,
+                               CubeFace::Left,  CubeFace::Top,  CubeFace::Bottom};
+const Vector3i STEPS[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 // Corner signs of each face's four vertices, by CubeFace (a cactus's have the same signs).
 const glm::vec3 kCorners[6][4] = {
     {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}},
@@ -85,8 +85,8 @@ std::vector<glm::vec4> ExpectedColors(const Map& map, Vector3i chunkPos) {
                     continue;
                 }
                 for (size_t i = 0; i < 6; ++i) {
-                    CubeFace face = kFaces[i];
-                    if (!FaceShows(map, *block, face, p + kSteps[i])) continue;
+                    CubeFace face = FACES[i];
+                    if (!FaceShows(map, *block, face, p + STEPS[i])) continue;
                     // A light-giving cube glows at least at its own level.
                     float glow = block->GetKind() == Block::Kind::Cube
                                      ? float(block->GetLight()) / 15.0f

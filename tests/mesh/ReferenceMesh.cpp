@@ -10,11 +10,11 @@
 namespace {
 
 // Faces in the order they are tested, their steps and corners (CubeFace values).
-constexpr CubeFace kFaces[6] = {CubeFace::Front, CubeFace::Back, CubeFace::Right,
-                                CubeFace::Left,  CubeFace::Top,  CubeFace::Bottom};
-const Vector3i kSteps[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+constexpr CubeFace FACES[6] = {CubeFace::Front, CubeFace::Back, CubeFace::Right,
+                               CubeFace::Left,  CubeFace::Top,  CubeFace::Bottom};
+const Vector3i STEPS[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 using Quad = std::array<glm::vec3, 4>;
-const Quad kCube[6] = {
+const Quad CUBE[6] = {
     {{{-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}}},
     {{{0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f}}},
     {{{0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}}},
@@ -22,16 +22,16 @@ const Quad kCube[6] = {
     {{{0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, -0.5f}}},
     {{{-0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, -0.5f}}},
 };
-constexpr float kSide = 0.4375f;  // cactus sides sit 1/16 inside the cell
-const Quad kCactus[6] = {
-    {{{-0.5f, -0.5f, kSide}, {-0.5f, 0.5f, kSide}, {0.5f, 0.5f, kSide}, {0.5f, -0.5f, kSide}}},
-    {{{0.5f, -0.5f, -kSide}, {0.5f, 0.5f, -kSide}, {-0.5f, 0.5f, -kSide}, {-0.5f, -0.5f, -kSide}}},
-    {{{kSide, -0.5f, 0.5f}, {kSide, 0.5f, 0.5f}, {kSide, 0.5f, -0.5f}, {kSide, -0.5f, -0.5f}}},
-    {{{-kSide, -0.5f, -0.5f}, {-kSide, 0.5f, -0.5f}, {-kSide, 0.5f, 0.5f}, {-kSide, -0.5f, 0.5f}}},
-    kCube[4],
-    kCube[5],
+constexpr float SIDE = 0.4375f;  // cactus sides sit 1/16 inside the cell
+const Quad CACTUS[6] = {
+    {{{-0.5f, -0.5f, SIDE}, {-0.5f, 0.5f, SIDE}, {0.5f, 0.5f, SIDE}, {0.5f, -0.5f, SIDE}}},
+    {{{0.5f, -0.5f, -SIDE}, {0.5f, 0.5f, -SIDE}, {-0.5f, 0.5f, -SIDE}, {-0.5f, -0.5f, -SIDE}}},
+    {{{SIDE, -0.5f, 0.5f}, {SIDE, 0.5f, 0.5f}, {SIDE, 0.5f, -0.5f}, {SIDE, -0.5f, -0.5f}}},
+    {{{-SIDE, -0.5f, -0.5f}, {-SIDE, 0.5f, -0.5f}, {-SIDE, 0.5f, 0.5f}, {-SIDE, -0.5f, 0.5f}}},
+    CUBE[4],
+    CUBE[5],
 };
-const glm::vec3 kNormals[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+const glm::vec3 NORMALS[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 
 bool Opaque(const BlockData& b) {
     return b.block && b.block->GetKind() == Block::Kind::Cube && !b.block->IsAlpha();
@@ -131,10 +131,10 @@ Mesh::Arrays ReferenceMesh(const Map& map, Vector3i chunkPos) {
                     continue;
                 }
                 for (int i = 0; i < 6; ++i) {
-                    CubeFace face = kFaces[i];
-                    if (!FaceShows(map, block, face, p + kSteps[i])) continue;
-                    const Quad& quad = block.GetKind() == Block::Kind::Cactus ? kCactus[int(face)]
-                                                                              : kCube[int(face)];
+                    CubeFace face = FACES[i];
+                    if (!FaceShows(map, block, face, p + STEPS[i])) continue;
+                    const Quad& quad = block.GetKind() == Block::Kind::Cactus ? CACTUS[int(face)]
+                                                                              : CUBE[int(face)];
                     // A light-giving cube glows at least at its own level.
                     float glow = block.GetKind() == Block::Kind::Cube
                                      ? float(block.GetLight()) / 15.0f
@@ -142,7 +142,7 @@ Mesh::Arrays ReferenceMesh(const Map& map, Vector3i chunkPos) {
                     int s = int(m.vertices.size());
                     for (glm::vec3 v : quad) {
                         m.vertices.push_back(v + at);
-                        m.normals.push_back(kNormals[int(face)]);
+                        m.normals.push_back(NORMALS[int(face)]);
                         glm::vec4 c = CornerColor(map, p, v, face);
                         m.colors.push_back(
                             {std::max(c.x, glow), std::max(c.y, glow), std::max(c.z, glow), c.w});

@@ -18,12 +18,12 @@ uint32_t Bits(float v) {
 
 TEST(ExactMath, SinCosFollowLibmWithinAFloatStepOverManyTurns) {
     Random random(7);
-    const float kStep = 6e-8f;  // one float step near 1, with rounding slack
+    const float STEP = 6e-8f;  // one float step near 1, with rounding slack
     for (int i = 0; i < 20000; ++i) {
         const float a = random.Range(-40.0f, 40.0f);
         const SinCos sc = ExactSinCos(a);
-        ASSERT_NEAR(sc.sin, std::sin(double(a)), kStep) << a;
-        ASSERT_NEAR(sc.cos, std::cos(double(a)), kStep) << a;
+        ASSERT_NEAR(sc.sin, std::sin(double(a)), STEP) << a;
+        ASSERT_NEAR(sc.cos, std::cos(double(a)), STEP) << a;
     }
 }
 

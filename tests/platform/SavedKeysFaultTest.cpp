@@ -34,7 +34,7 @@ std::string NumberedKey(int i) {
     return key;
 }
 
-constexpr uid_t kNobody = 65534;
+constexpr uid_t NOBODY = 65534;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -85,7 +85,7 @@ std::string InChild(const std::function<std::string()>& body,
     if (pid == 0) {
         close(fds[0]);
         if (limit) limit();
-        if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        if (getuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(3);
         std::string out = body();
         if (write(fds[1], out.data(), out.size()) < 0) _exit(4);
         _exit(0);
@@ -259,8 +259,8 @@ TEST_F(KeysFaults, ReadOnlyFileOrFolderKeepsTheProgressAndWarnsOnce) {
         fs::create_directories(dir);
         StoreProgress();
         const std::string before = ReadBytes(file);
-        GiveTo(dir, kNobody);
-        GiveTo(file, kNobody);
+        GiveTo(dir, NOBODY);
+        GiveTo(file, NOBODY);
         fs::permissions(file, c.filePerms);
         fs::permissions(dir, c.dirPerms);
         std::string seen = InChild([&] { return StartAndStore(dir); });
@@ -281,7 +281,7 @@ TEST_F(KeysFaults, FullDiskAtStartLosesNothingAndLeavesNoEmptyStore) {
         rlimit none{0, 0};
         setrlimit(RLIMIT_FSIZE, &none);
     };
-    GiveTo(dir, kNobody);
+    GiveTo(dir, NOBODY);
     // First start: nothing can be created, nothing is left behind.
     std::string first = InChild([&] { return StartAndStore(dir); }, fullDisk);
     EXPECT_EQ(first.substr(0, first.find('\n')), "memory level=1 after=9,4 warnings=1") << first;
@@ -289,7 +289,7 @@ TEST_F(KeysFaults, FullDiskAtStartLosesNothingAndLeavesNoEmptyStore) {
 
     // With progress stored, a full disk shows it and keeps the file.
     StoreProgress();
-    GiveTo(file, kNobody);
+    GiveTo(file, NOBODY);
     const std::string before = ReadBytes(file);
     std::string later = InChild([&] { return StartAndStore(dir); }, fullDisk);
     EXPECT_EQ(later.substr(0, later.find('\n')), "read-only level=7 after=9,4 warnings=2") << later;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kAll = AdType::INTERSTITIAL | AdType::SKIPPABLE_VIDEO | AdType::REWARDED_VIDEO;
+constexpr int ALL = AdType::INTERSTITIAL | AdType::SKIPPABLE_VIDEO | AdType::REWARDED_VIDEO;
 
 // The service on an object of its own, confirmed, initialised and caching
 // automatically, the way the game brings it up.
@@ -24,7 +24,7 @@ protected:
         });
         f.engine.LoadScene("Plain");
     }
-    void BringUp(int types = kAll) {
+    void BringUp(int types = ALL) {
         ads->Confirm(AdType::SKIPPABLE_VIDEO);
         ads->Initialize("test-key-1234", types);
         ads->SetAutoCache(types, true);
@@ -41,12 +41,12 @@ protected:
 };
 
 TEST_F(AdsTest, ShowsNothingUntilInitialisedWithAKey) {
-    EXPECT_FALSE(ads->Show(kAll));
-    ads->SetAutoCache(kAll, true);
-    ads->Initialize("", kAll);
+    EXPECT_FALSE(ads->Show(ALL));
+    ads->SetAutoCache(ALL, true);
+    ads->Initialize("", ALL);
     f.Seconds(2);
     EXPECT_FALSE(ads->initialized());
-    EXPECT_FALSE(ads->Show(kAll));
+    EXPECT_FALSE(ads->Show(ALL));
     EXPECT_EQ(ads->counts().failedShows, 2);
     EXPECT_TRUE(Logged("ads: show(131): not initialised"));
     EXPECT_TRUE(Logged("without an application key"));
@@ -89,7 +89,7 @@ TEST_F(AdsTest, AMixedShowTakesTheFirstCachedTypeAndRefetchesIt) {
     ads->cacheSeconds = 5;  // longer than a skip takes
     std::vector<int> shown;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(ads->Show(kAll)) << i;
+        ASSERT_TRUE(ads->Show(ALL)) << i;
         shown.push_back(*ads->shownType());
         if (!ads->CanClose()) f.Seconds(ads->skipAfterSeconds + 0.1);
         ASSERT_TRUE(ads->Close()) << i;
@@ -97,15 +97,15 @@ TEST_F(AdsTest, AMixedShowTakesTheFirstCachedTypeAndRefetchesIt) {
     // Each shown type is being fetched again, so the next show falls back.
     EXPECT_EQ(shown, (std::vector<int>{AdType::INTERSTITIAL, AdType::SKIPPABLE_VIDEO,
                                        AdType::REWARDED_VIDEO}));
-    EXPECT_FALSE(ads->Show(kAll));
+    EXPECT_FALSE(ads->Show(ALL));
     f.Seconds(ads->cacheSeconds + 0.1);
-    ASSERT_TRUE(ads->Show(kAll));
+    ASSERT_TRUE(ads->Show(ALL));
     EXPECT_EQ(*ads->shownType(), AdType::INTERSTITIAL);
 }
 
 TEST_F(AdsTest, BannersAreNotOffered) {
-    BringUp(kAll | AdType::BANNER_BOTTOM);
-    EXPECT_EQ(ads->initializedTypes(), kAll);
+    BringUp(ALL | AdType::BANNER_BOTTOM);
+    EXPECT_EQ(ads->initializedTypes(), ALL);
     EXPECT_FALSE(ads->Show(AdType::BANNER_BOTTOM));
     EXPECT_FALSE(ads->showing());
 }
@@ -152,10 +152,10 @@ TEST_F(AdsTest, ASkippableVideoCannotBeSkippedAtFirst) {
     ASSERT_TRUE(ads->Show(AdType::SKIPPABLE_VIDEO));
     f.Seconds(ads->skipAfterSeconds * 0.5);
     EXPECT_FALSE(ads->Close());
-    f.Click(Ads::kCloseButtonName);
+    f.Click(Ads::CLOSE_BUTTON_NAME);
     EXPECT_TRUE(ads->showing());
     f.Seconds(ads->skipAfterSeconds * 0.6);
-    f.Click(Ads::kCloseButtonName);
+    f.Click(Ads::CLOSE_BUTTON_NAME);
     EXPECT_FALSE(ads->showing());
     EXPECT_FALSE(ads->lastResult()->finished);
 }
@@ -233,8 +233,8 @@ TEST(AdOverlay, CloseLabelsSayWhatClosingDoes) {
 }
 
 TEST(AdOverlay, TheCloseButtonStaysOnScreenAtAnySize) {
-    for (glm::vec2 screen : {glm::vec2(480, 270), glm::vec2(270, 480), glm::vec2(1280, 720),
-                             glm::vec2(3840, 2160)}) {
+    for (glm::vec2 screen :
+         {glm::vec2(480, 270), glm::vec2(270, 480), glm::vec2(1280, 720), glm::vec2(3840, 2160)}) {
         GuiRect b = LayoutAdOverlay(screen).closeButton;
         EXPECT_GE(b.x, 0);
         EXPECT_GE(b.y, 0);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kInterstitial = AdType::INTERSTITIAL;
+constexpr int INTERSTITIAL_AD = AdType::INTERSTITIAL;
 
 // The crosshair beside what can cover the game: a modal panel (as the rating
 // prompt, the offers, the bag list and the pause panel are built), the block
@@ -30,8 +30,8 @@ struct CrosshairOver : testing::Test {
             ads = &scene.CreateObject("Ads").AddComponent<Ads>();
         });
         f.engine.LoadScene("Game");
-        ads->Initialize("test-key-1234", kInterstitial);
-        ads->SetAutoCache(kInterstitial, true);
+        ads->Initialize("test-key-1234", INTERSTITIAL_AD);
+        ads->SetAutoCache(INTERSTITIAL_AD, true);
         f.Seconds(ads->cacheSeconds + 0.1);
     }
 
@@ -52,7 +52,7 @@ TEST_F(CrosshairOver, AModalPanelHidesItUntilThePanelCloses) {
          [](CrosshairOver& t) { t.panel->SetActive(false); }},
         {"inventory", [](CrosshairOver& t) { t.f.Tap(Key::E); },
          [](CrosshairOver& t) { t.f.Tap(Key::E); }},
-        {"ad", [](CrosshairOver& t) { ASSERT_TRUE(t.ads->Show(kInterstitial)); },
+        {"ad", [](CrosshairOver& t) { ASSERT_TRUE(t.ads->Show(INTERSTITIAL_AD)); },
          [](CrosshairOver& t) { t.f.Seconds(t.ads->ShownDuration() + 30); }},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr float kSlack = 0.5f;  // pixels of rounding
+constexpr float SLACK = 0.5f;  // pixels of rounding
 
 struct Element {
     std::string name;
@@ -41,13 +41,13 @@ struct Element {
 };
 
 bool Overlap(const GuiRect& a, const GuiRect& b) {
-    return a.x < b.max().x - kSlack && b.x < a.max().x - kSlack && a.y < b.max().y - kSlack &&
-           b.y < a.max().y - kSlack;
+    return a.x < b.max().x - SLACK && b.x < a.max().x - SLACK && a.y < b.max().y - SLACK &&
+           b.y < a.max().y - SLACK;
 }
 
 bool CircleMeetsRect(const TouchControls::Circle& c, const GuiRect& r) {
     glm::vec2 nearest = glm::clamp(c.center, r.min(), r.max());
-    return glm::distance(nearest, c.center) < c.radius - kSlack;
+    return glm::distance(nearest, c.center) < c.radius - SLACK;
 }
 
 GuiRect Bounds(const TouchControls::Circle& c) {
@@ -164,10 +164,10 @@ protected:
                                ads->skipAfterSeconds};
             out.push_back(Make("ad close", l.closeButton, true, true, AdCloseLabel(view)));
             out.push_back(Make("ad tag", l.tag, false, true, "Ad"));
-            out.push_back(Make("ad title", l.title, false, true, "Advertisement", kAdTitleText));
-            out.push_back(Make("ad kind", l.kind, false, true, AdKindText(view), kAdKindText));
+            out.push_back(Make("ad title", l.title, false, true, "Advertisement", AD_TITLE_TEXT));
+            out.push_back(Make("ad kind", l.kind, false, true, AdKindText(view), AD_KIND_TEXT));
             out.push_back(Make("ad countdown", l.countdown, false, true, AdCountdownText(view)));
-            out.push_back(Make("ad footer", l.footer, false, true, kAdFooter, kAdFooterText));
+            out.push_back(Make("ad footer", l.footer, false, true, AD_FOOTER, AD_FOOTER_TEXT));
             out.push_back(Make("ad bar", l.bar, false, true));
         }
         (void)touch;
@@ -186,18 +186,18 @@ protected:
         for (const Element& e : all) panelUp = panelUp || e.panel;
 
         for (const Element& e : all) {
-            EXPECT_GE(e.rect.x, -kSlack) << Describe(e) << " leaves the window";
-            EXPECT_GE(e.rect.y, -kSlack) << Describe(e) << " leaves the window";
-            EXPECT_LE(e.rect.max().x, window.max().x + kSlack)
+            EXPECT_GE(e.rect.x, -SLACK) << Describe(e) << " leaves the window";
+            EXPECT_GE(e.rect.y, -SLACK) << Describe(e) << " leaves the window";
+            EXPECT_LE(e.rect.max().x, window.max().x + SLACK)
                 << Describe(e) << " leaves the window";
-            EXPECT_LE(e.rect.max().y, window.max().y + kSlack)
+            EXPECT_LE(e.rect.max().y, window.max().y + SLACK)
                 << Describe(e) << " leaves the window";
             if (!e.text.empty()) {
                 const glm::vec2 size = Gui::TextSize(e.text, e.textScale);
                 const GuiRect box = e.textBox.value_or(e.rect);
-                EXPECT_LE(size.x, box.width + kSlack)
+                EXPECT_LE(size.x, box.width + SLACK)
                     << "\"" << e.text << "\" is wider than " << Describe(e);
-                EXPECT_LE(size.y, box.height + kSlack)
+                EXPECT_LE(size.y, box.height + SLACK)
                     << "\"" << e.text << "\" is taller than " << Describe(e);
             }
         }
@@ -229,16 +229,16 @@ protected:
                 if (!engine.input.panelShown()) pads.push_back(l.stick);
                 for (size_t i = 0; i < pads.size(); ++i) {
                     const GuiRect b = Bounds(pads[i]);
-                    EXPECT_GE(b.x, -kSlack);
-                    EXPECT_GE(b.y, -kSlack);
-                    EXPECT_LE(b.max().x, window.max().x + kSlack);
-                    EXPECT_LE(b.max().y, window.max().y + kSlack);
+                    EXPECT_GE(b.x, -SLACK);
+                    EXPECT_GE(b.y, -SLACK);
+                    EXPECT_LE(b.max().x, window.max().x + SLACK);
+                    EXPECT_LE(b.max().y, window.max().y + SLACK);
                     EXPECT_GE(2 * pads[i].radius / Gui::Scale(),
-                              TouchControls::kMinPadDiameter - 0.01f)
+                              TouchControls::MIN_PAD_DIAMETER - 0.01f)
                         << "thumb-sized";
                     for (size_t j = 0; j < i; ++j)
                         EXPECT_GE(glm::distance(pads[i].center, pads[j].center),
-                                  pads[i].radius + pads[j].radius - kSlack)
+                                  pads[i].radius + pads[j].radius - SLACK)
                             << "touch controls " << i << " and " << j << " overlap";
                 }
             }
@@ -264,7 +264,7 @@ Screens::Game* Screens::game_ = nullptr;
 struct Size {
     int w, h;
 };
-const Size kSizes[] = {{480, 270}, {1280, 720}, {720, 1280}, {1080, 2400}, {2400, 1080}};
+const Size SIZES[] = {{480, 270}, {1280, 720}, {720, 1280}, {1080, 2400}, {2400, 1080}};
 
 std::string Name(Size s, bool touch) {
     return std::to_string(s.w) + "x" + std::to_string(s.h) + (touch ? " touch" : "");
@@ -274,7 +274,7 @@ TEST_F(Screens, TheMenuFitsEveryScreen) {
     Game menu;
     menu.engine.LoadScene("Menu");
     menu.Frames(2);
-    for (Size s : kSizes) {
+    for (Size s : SIZES) {
         menu.backend.SetScreen({s.w, s.h});
         menu.Frames(2);
         Check(menu.engine, "menu " + Name(s, false), false);
@@ -294,7 +294,7 @@ TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
 
     for (bool touch : {false, true}) {
         g.engine.input.touchControlsShown = touch;
-        for (Size s : kSizes) {
+        for (Size s : SIZES) {
             const std::string at = Name(s, touch);
             g.backend.SetScreen({s.w, s.h});
             g.Frames(2);
@@ -362,13 +362,13 @@ TEST_F(Screens, TheHudKeepsOutOfTheSafeAreaInsets) {
     EXPECT_EQ(safe.x, 120);
     for (const Element& e : Collect(g.engine, true)) {
         if (e.name == "crosshair") continue;
-        EXPECT_GE(e.rect.x, safe.x - kSlack) << Describe(e);
-        EXPECT_LE(e.rect.max().x, safe.max().x + kSlack) << Describe(e);
-        EXPECT_LE(e.rect.max().y, safe.max().y + kSlack) << Describe(e);
+        EXPECT_GE(e.rect.x, safe.x - SLACK) << Describe(e);
+        EXPECT_LE(e.rect.max().x, safe.max().x + SLACK) << Describe(e);
+        EXPECT_LE(e.rect.max().y, safe.max().y + SLACK) << Describe(e);
     }
     TouchControls::Layout l = TouchControls::LayoutFor(safe, Gui::Scale());
-    EXPECT_GE(Bounds(l.stick).x, safe.x - kSlack);
-    EXPECT_LE(Bounds(l.pads[0]).max().x, safe.max().x + kSlack);
+    EXPECT_GE(Bounds(l.stick).x, safe.x - SLACK);
+    EXPECT_LE(Bounds(l.pads[0]).max().x, safe.max().x + SLACK);
     g.backend.SetScreen({1280, 720});
 }
 

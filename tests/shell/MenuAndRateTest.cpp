@@ -15,11 +15,11 @@
 
 namespace {
 
-const std::string kBase = "https://store.example/apps/details?id=";
-const std::string kPage = kBase + "com.test.game&hl=ru";
+const std::string BASE = "https://store.example/apps/details?id=";
+const std::string PAGE = BASE + "com.test.game&hl=ru";
 
 TEST(StorePage, IsTheBaseThenTheIdThenTheLanguage) {
-    EXPECT_EQ(StorePageUrl(kBase, "com.test.game"), kPage);
+    EXPECT_EQ(StorePageUrl(BASE, "com.test.game"), PAGE);
 }
 
 // A menu with MenuGL and a prompt with CanvasRate, both pointing at a test
@@ -31,14 +31,14 @@ protected:
         f.engine.RegisterScene("Menu", [this](Scene& scene) {
             menu = &scene.CreateObject("Menu").AddComponent<MenuGL>();
             menu->Bundle_Id = "com.test.game";
-            menu->storeBaseUrl = kBase;
+            menu->storeBaseUrl = BASE;
             UiButton& start = scene.CreateObject("StartButton").AddComponent<UiButton>();
             start.operation = "StartGame";
             start.target = menu->gameObject().ref();
             GameObject& p = scene.CreateObject("CanvasRate");
             prompt = &p.AddComponent<CanvasRate>();
             prompt->Bundle_Id = "com.test.game";
-            prompt->storeBaseUrl = kBase;
+            prompt->storeBaseUrl = BASE;
             p.SetActive(false);
         });
         f.engine.LoadScene("Menu");
@@ -61,7 +61,7 @@ TEST_F(ShellButtons, RateRemembersTheChoiceAndOpensTheStorePage) {
     FakeOpener opener("menu-rate");
     menu->gameObject().SendMessage("Rate");
     EXPECT_EQ(f.engine.keys.GetInt("Rate"), 1);
-    EXPECT_EQ(opener.Opened(), kPage + "\n");
+    EXPECT_EQ(opener.Opened(), PAGE + "\n");
 }
 
 TEST_F(ShellButtons, TheChoiceToRateIsKeptWhenNoPageOpens) {
@@ -91,7 +91,7 @@ TEST_F(ShellButtons, ThePromptsButtons) {
         EXPECT_EQ(p.SendMessage(c.button), 1) << c.button;
         EXPECT_FALSE(p.activeSelf()) << c.button;
         EXPECT_EQ(f.engine.keys.GetInt("Rate"), c.rate) << c.button;
-        EXPECT_EQ(opener.Opened(), c.rate ? kPage + "\n" : "") << c.button;
+        EXPECT_EQ(opener.Opened(), c.rate ? PAGE + "\n" : "") << c.button;
         EXPECT_FALSE(f.engine.input.cursorVisible) << "the game takes the pointer back";
     }
 }

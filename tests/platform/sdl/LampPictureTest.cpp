@@ -17,13 +17,13 @@ namespace {
 using namespace rendertest;
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 320, kHeight = 240;
-constexpr int kSettleFrames = 12;
+constexpr int WIDTH = 320, HEIGHT = 240;
+constexpr int SETTLE_FRAMES = 12;
 // A dead-end tunnel three wide and three high along +z through stone, its
-// end wall the cells at z = kEndZ; the lamp sits in the end wall's right side.
-constexpr int kHalfWidth = 1, kFloorY = 8, kRoofY = 11, kStartZ = -6, kEndZ = 4;
-constexpr int kEyeY = kFloorY + 1;
-const Vector3i kLampCell{kHalfWidth, kEyeY, kEndZ};
+// end wall the cells at z = END_Z; the lamp sits in the end wall's right side.
+constexpr int HALF_WIDTH = 1, FLOOR_Y = 8, ROOF_Y = 11, START_Z = -6, END_Z = 4;
+constexpr int EYE_Y = FLOOR_Y + 1;
+const Vector3i LAMP_CELL{HALF_WIDTH, EYE_Y, END_Z};
 
 float Luma(const Texture& t, glm::vec2 p) {
     int x = std::clamp(int(p.x), 0, t.width - 1), y = std::clamp(int(p.y), 0, t.height - 1);
@@ -51,8 +51,8 @@ protected:
         config.echoLog = false;
         engine_ = std::make_unique<Engine>(config);
         WindowOptions w;
-        w.width = kWidth;
-        w.height = kHeight;
+        w.width = WIDTH;
+        w.height = HEIGHT;
         w.dataDir = tmp_ / "data";
         backend_ = CreateSdlBackend(w, *engine_);
         engine_->SetBackend(backend_.get());
@@ -60,7 +60,7 @@ protected:
         scene.Build([&] {
             GameObject& cam = scene.CreateObject("Main Camera");
             cam.SetTag("MainCamera");
-            cam.transform().localPosition = {0.0f, float(kEyeY), kEndZ - 5.0f};
+            cam.transform().localPosition = {0.0f, float(EYE_Y), END_Z - 5.0f};
             cam.AddComponent<Camera>();
             GameObject& world = scene.CreateObject("Map");
             set_ = &world.AddComponent<BlockSet>();
@@ -70,11 +70,11 @@ protected:
         stone_ = set_->GetBlock("Stone");
         ASSERT_NE(stone_, nullptr);
         for (int z = -16; z < 32; ++z)
-            for (int y = 0; y <= kRoofY + 1; ++y)
+            for (int y = 0; y <= ROOF_Y + 1; ++y)
                 for (int x = -16; x < 32; ++x) map_->SetBlock(stone_, x, y, z);
-        for (int z = kStartZ; z < kEndZ; ++z)
-            for (int y = kFloorY; y < kRoofY; ++y)
-                for (int x = -kHalfWidth; x <= kHalfWidth; ++x)
+        for (int z = START_Z; z < END_Z; ++z)
+            for (int y = FLOOR_Y; y < ROOF_Y; ++y)
+                for (int x = -HALF_WIDTH; x <= HALF_WIDTH; ++x)
                     map_->SetBlock(BlockData(), x, y, z);
         for (int cz = -1; cz <= 1; ++cz)
             for (int cx = -1; cx <= 1; ++cx) {
@@ -92,13 +92,13 @@ protected:
 
     std::shared_ptr<Texture> Shoot(const std::string& name) {
         // Chunk builds are spread over frames.
-        for (int i = 0; i < kSettleFrames; ++i) engine_->Frame(1.0 / 60);
+        for (int i = 0; i < SETTLE_FRAMES; ++i) engine_->Frame(1.0 / 60);
         fs::path file = tmp_ / (name + ".png");
         EXPECT_TRUE(backend_->SaveScreenshot(file.string()));
         return Texture::LoadPng(file);
     }
     glm::vec2 Screen(glm::vec3 world) {
-        CameraView view = ComputeCameraView(*FindMainCamera(engine_->scene()), {kWidth, kHeight});
+        CameraView view = ComputeCameraView(*FindMainCamera(engine_->scene()), {WIDTH, HEIGHT});
         return *WorldToScreen(view, world);
     }
     void Edit(const Block* block, Vector3i pos) {
@@ -120,22 +120,22 @@ TEST_F(LampPicture, LampGlowsAndLightsTheWallBesideItNearlyAsDaylight) {
     // The end wall, a little off its centre to stay off the face edges, and the lamp's face.
     // Cells are centred on whole coordinates: the end wall's cell beside the
     // lamp, and the lamp's own face.
-    glm::vec3 wall(-0.1f, kEyeY + 0.05f, kEndZ - 0.5f);
-    glm::vec3 lampFace(kLampCell.x, kLampCell.y, kLampCell.z - 0.5f);
+    glm::vec3 wall(-0.1f, EYE_Y + 0.05f, END_Z - 0.5f);
+    glm::vec3 lampFace(LAMP_CELL.x, LAMP_CELL.y, LAMP_CELL.z - 0.5f);
 
     auto dark = Shoot("dark");
     float darkWall = MeanLuma(*dark, Screen(wall));
     EXPECT_LT(darkWall, 8) << "a closed tunnel without a light is black";
 
-    Edit(lamp, kLampCell);
+    Edit(lamp, LAMP_CELL);
     auto lit = Shoot("lamp");
     float litWall = MeanLuma(*lit, Screen(wall));
     float litLamp = MeanLuma(*lit, Screen(lampFace), 2);
 
-    Edit(stone_, kLampCell);
-    for (int z = kStartZ; z < kEndZ; ++z)
-        for (int y = kRoofY; y <= kRoofY + 1; ++y)
-            for (int x = -kHalfWidth; x <= kHalfWidth; ++x) Edit(nullptr, {x, y, z});
+    Edit(stone_, LAMP_CELL);
+    for (int z = START_Z; z < END_Z; ++z)
+        for (int y = ROOF_Y; y <= ROOF_Y + 1; ++y)
+            for (int x = -HALF_WIDTH; x <= HALF_WIDTH; ++x) Edit(nullptr, {x, y, z});
     auto day = Shoot("day");
     float dayWall = MeanLuma(*day, Screen(wall));
 

@@ -23,7 +23,7 @@ namespace {
 struct Face {
     glm::vec3 normal, u, v;
 };
-const Face kFaces[6] = {
+const Face FACES[6] = {
     {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
     {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
     {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
@@ -76,8 +76,8 @@ std::unique_ptr<Mesh> CubeMesh(Light light, bool subMeshPerFace) {
     std::vector<glm::vec4> col;
     std::vector<std::vector<int>> subs(subMeshPerFace ? 6 : 1);
     for (int f = 0; f < 6; ++f)
-        AddQuad(pos, nrm, uv, col, subs[subMeshPerFace ? size_t(f) : 0], kFaces[f].normal * 0.5f,
-                kFaces[f], 0.5f, Color(light));
+        AddQuad(pos, nrm, uv, col, subs[subMeshPerFace ? size_t(f) : 0], FACES[f].normal * 0.5f,
+                FACES[f], 0.5f, Color(light));
     return ToMesh(pos, nrm, uv, col, subs);
 }
 
@@ -86,7 +86,7 @@ std::unique_ptr<Mesh> GroundMesh(float size, Light light) {
     std::vector<glm::vec2> uv;
     std::vector<glm::vec4> col;
     std::vector<std::vector<int>> subs(1);
-    AddQuad(pos, nrm, uv, col, subs[0], {0, 0, 0}, kFaces[4], size / 2, Color(light));
+    AddQuad(pos, nrm, uv, col, subs[0], {0, 0, 0}, FACES[4], size / 2, Color(light));
     return ToMesh(pos, nrm, uv, col, subs);
 }
 
@@ -118,13 +118,13 @@ void BuildRenderScene(Scene& scene) {
     auto stone = BlockMaterial(Checker({150, 150, 150}, {110, 110, 110}));
     auto grass = BlockMaterial(Checker({80, 170, 60}, {60, 130, 45}));
     AddMesh(scene, "ground", GroundMesh(200, {1, 15}), {grass}, {0, 0.5f, 40});
-    AddMesh(scene, "sunlit", CubeMesh({1, 15}), {stone}, kSunlit);
-    AddMesh(scene, "dark", CubeMesh({1, 1}), {stone}, kDark);
-    AddMesh(scene, "lamp", CubeMesh({15, 1}), {stone}, kLamp);
+    AddMesh(scene, "sunlit", CubeMesh({1, 15}), {stone}, SUNLIT);
+    AddMesh(scene, "dark", CubeMesh({1, 1}), {stone}, DARK);
+    AddMesh(scene, "lamp", CubeMesh({15, 1}), {stone}, LAMP);
     auto red = BlockMaterial(Checker({230, 30, 30}, {200, 20, 20}));
     auto blue = BlockMaterial(Checker({30, 30, 230}, {20, 20, 200}));
     AddMesh(scene, "frontback", CubeMesh({1, 15}, true), {red, blue, stone, stone, stone, stone},
-            kFrontBack);
+            FRONT_BACK);
 }
 
 }  // namespace rendertest

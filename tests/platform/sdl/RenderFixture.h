@@ -45,8 +45,8 @@ GameObject& AddMesh(Scene& scene, const std::string& name, std::unique_ptr<Mesh>
 
 // Ground, three cubes (sunlit, dark, lamp-lit) and a camera looking along +z.
 void BuildRenderScene(Scene& scene);
-inline const glm::vec3 kSunlit{-2.2f, 1.0f, 3.0f}, kDark{0.0f, 1.0f, 3.0f}, kLamp{2.2f, 1.0f, 3.0f};
+inline const glm::vec3 SUNLIT{-2.2f, 1.0f, 3.0f}, DARK{0.0f, 1.0f, 3.0f}, LAMP{2.2f, 1.0f, 3.0f};
 // A cube with a red front (-z) and a blue back (+z): from the camera only red may show.
-inline const glm::vec3 kFrontBack{0.0f, 2.6f, 3.0f};
+inline const glm::vec3 FRONT_BACK{0.0f, 2.6f, 3.0f};
 
 }  // namespace rendertest

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "RenderFixture.h"
+#include "TempDir.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
@@ -82,9 +82,9 @@ TEST_F(BackendPicture, SkyOnTopGroundBelow) {
 TEST_F(BackendPicture, LightLevelsBecomeBrightness) {
     // Front faces of the three cubes, a little off centre to miss checker seams.
     glm::vec3 front(0.2f, 0.1f, -0.5f);
-    float sunlit = Picture::Luma(picture_.At(Screen(kSunlit + front)));
-    float dark = Picture::Luma(picture_.At(Screen(kDark + front)));
-    glm::u8vec3 lamp = picture_.At(Screen(kLamp + front));
+    float sunlit = Picture::Luma(picture_.At(Screen(SUNLIT + front)));
+    float dark = Picture::Luma(picture_.At(Screen(DARK + front)));
+    glm::u8vec3 lamp = picture_.At(Screen(LAMP + front));
     EXPECT_GT(sunlit, 60);
     EXPECT_LT(dark, 15) << "a cell without light is nearly black";
     EXPECT_GT(Picture::Luma(lamp), 50) << "block light 15 lights without sun";
@@ -92,7 +92,7 @@ TEST_F(BackendPicture, LightLevelsBecomeBrightness) {
 }
 
 TEST_F(BackendPicture, CubesShowTheirOutsideFaces) {
-    glm::u8vec3 c = picture_.At(Screen(kFrontBack + glm::vec3(0.1f, 0.1f, -0.5f)));
+    glm::u8vec3 c = picture_.At(Screen(FRONT_BACK + glm::vec3(0.1f, 0.1f, -0.5f)));
     EXPECT_GT(c.x, 100) << "the near (red) face is drawn";
     EXPECT_LT(c.z, 60) << "the far (blue) face is hidden";
 }
