@@ -17,6 +17,10 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
     bool isVisible = false;  // set by the renderer each frame it is drawn
+    // Block and sun light where the object stands, 0..1 each, for "Lit"
+    // materials (models; chunk meshes carry light per vertex). Full daylight
+    // unless something measures it (see LightProbe).
+    glm::vec2 light{0.0f, 1.0f};
     // For an object that never moves and whose mesh changes only with a
     // RefreshBounds call after it (chunks): culling keeps its world box
     // instead of working it out every frame.

@@ -6,6 +6,7 @@
 
 #include "character/CharacterCollider.h"
 #include "character/CharacterMotor.h"
+#include "character/MapRayIntersection.h"
 #include "character/WorldHold.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
@@ -20,6 +21,8 @@
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "scenes/BoxModel.h"
+#include "world/LightProbe.h"
+#include "world/Map.h"
 
 namespace {
 
@@ -57,17 +60,28 @@ private:
 };
 
 // Hides a creature's level text beyond reading distance, so far creatures
-// do not crowd the screen with numbers.
+// do not crowd the screen with numbers, and behind terrain: the text is
+// drawn over the world, so without this it would show through a hill. (The
+// hit-point bar is a model in the world and the depth test hides it.)
 class NearLabel : public Component {
 public:
     static constexpr float RANGE = 32;
+    void Start() override { map_ = scene().FindObjectOfType<Map>(); }
     void Update() override {
         auto* text = gameObject().GetComponent<UiText>();
         GameObject* camera = scene().FindWithTag(Tag::MainCamera);
         if (!text || !camera) return;
-        const float d = glm::length(camera->transform().position() - transform().position());
-        if (text->enabled() != (d <= RANGE)) text->SetEnabled(d <= RANGE);
+        const glm::vec3 eye = camera->transform().position();
+        const glm::vec3 to = transform().position() - eye;
+        const float d = glm::length(to);
+        bool shown = d <= RANGE;
+        if (shown && map_ && d > 0)
+            shown = !MapRayIntersection::SolidDistance(*map_, Ray{eye, to / d}, d);
+        if (text->enabled() != shown) text->SetEnabled(shown);
     }
+
+private:
+    const Map* map_ = nullptr;
 };
 
 struct Look {
@@ -140,6 +154,7 @@ void AddWalker(GameObject& root, float scale) {
     cc.radius = 0.4f * scale;
     root.AddComponent<CharacterMotor>();
     root.AddComponent<WorldHold>();
+    root.AddComponent<LightProbe>().height = 0.6f * scale;
 }
 
 // A bar of width 1 above the head: a dark frame and a fill whose local x
@@ -344,6 +359,7 @@ Template BallPickupTemplate() {
                 AddBoxModel(model, ball);
                 AddBox(root, {0, 0.4f, 0}, {1.2f, 1.2f, 1.2f}, true);
                 root.AddComponent<Balls>();
+                root.AddComponent<LightProbe>();
             }};
 }
 

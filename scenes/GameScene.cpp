@@ -4,6 +4,7 @@
 
 #include "character/BlockCursor.h"
 #include "character/Builder.h"
+#include "character/CameraWater.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
@@ -164,7 +165,9 @@ void BuildGameScene(Scene& scene) {
     GameObject& camera = scene.CreateObject("Main Camera", &player);
     camera.SetTag(std::string(Tag::MainCamera));
     camera.transform().localPosition = glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
-    camera.AddComponent<Camera>();
+    Camera& view = camera.AddComponent<Camera>();
+    view.skyZenith = glm::vec4(0.22f, 0.45f, 0.86f, 1.0f);
+    camera.AddComponent<CameraWater>();
     camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
     player.AddComponent<Builder>().cursorTemplate = BlockCursorTemplate();
     player.AddComponent<InventoryGUI>();

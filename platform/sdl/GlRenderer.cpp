@@ -14,6 +14,19 @@ namespace {
 // Fog closes at the camera's far clip, which the world streamer sets to the
 // edge of the columns it keeps built around the player.
 constexpr float FOG_START_FRACTION = 0.45f;
+// Under water the view closes in a few blocks, in the water's own colour.
+constexpr glm::vec2 WATER_FOG{1.0f, 14.0f};
+constexpr glm::vec3 WATER_COLOR{0.06f, 0.22f, 0.36f};
+
+void SetSky(const SkyUniforms& u, const Camera& camera) {
+    glUniform1i(u.hasSky, camera.skyZenith ? 1 : 0);
+    const glm::vec4 zenith = camera.skyZenith.value_or(camera.backgroundColor);
+    glUniform3f(u.horizon, camera.backgroundColor.x, camera.backgroundColor.y,
+                camera.backgroundColor.z);
+    glUniform3f(u.zenith, zenith.x, zenith.y, zenith.z);
+    const glm::vec3 sun = glm::normalize(camera.sunDirection);
+    glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
+}
 
 int ModeOf(const Material& m) {
     if (m.shader == "Block") return SceneProgram::Block;
@@ -25,6 +38,8 @@ int ModeOf(const Material& m) {
 
 GlRenderer::GlRenderer(bool gles) {
     program_.Build(gles);
+    sky_.Build(gles);
+    glGenVertexArrays(1, &skyVao_);  // the sky's triangle needs no buffers, but core GL a VAO
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t pixel[4] = {255, 255, 255, 255};
@@ -36,6 +51,8 @@ GlRenderer::GlRenderer(bool gles) {
 GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &white_);
     glDeleteProgram(program_.program);
+    glDeleteProgram(sky_.program);
+    glDeleteVertexArrays(1, &skyVao_);
 }
 
 GLuint GlRenderer::TextureId(const Texture& texture) {
@@ -53,7 +70,8 @@ void GlRenderer::Clear(glm::vec4 color, glm::ivec2 size) {
 void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     Camera* camera = FindMainCamera(scene);
     glm::vec4 sky = camera ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
-    Clear(sky, size);
+    const bool underwater = camera && camera->underwater;
+    Clear(underwater ? glm::vec4(WATER_COLOR, 1.0f) : sky, size);
     std::optional<CameraView> view;
     if (camera) view = ComputeCameraView(*camera, glm::vec2(size));
     if (notify)
@@ -101,12 +119,20 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
         return a.item->distance > b.item->distance;
     });
 
+    if (camera->skyZenith && !underwater) DrawSky(*camera, *view);
+
     glUseProgram(program_.program);
     glUniformMatrix4fv(program_.viewProj, 1, GL_FALSE, glm::value_ptr(view->viewProjection));
     glUniform3fv(program_.camera, 1, glm::value_ptr(view->position));
     glUniform3f(program_.fogColor, sky.x, sky.y, sky.z);
+    SetSky(program_.sky, *camera);
+    glUniform1i(program_.underwater, underwater ? 1 : 0);
+    glUniform3f(program_.waterColor, WATER_COLOR.x, WATER_COLOR.y, WATER_COLOR.z);
     float fogEnd = camera->farClip;
-    glUniform2f(program_.fogRange, fogEnd * FOG_START_FRACTION, fogEnd);
+    if (underwater)
+        glUniform2f(program_.fogRange, WATER_FOG.x, std::min(WATER_FOG.y, fogEnd));
+    else
+        glUniform2f(program_.fogRange, fogEnd * FOG_START_FRACTION, fogEnd);
     glUniform1f(program_.daylight, 1.0f);
     glUniform1i(program_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -132,6 +158,20 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     glBindVertexArray(0);
 }
 
+void GlRenderer::DrawSky(const Camera& camera, const CameraView& view) {
+    glUseProgram(sky_.program);
+    const glm::mat4 inverse = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.camera, 1, glm::value_ptr(view.position));
+    SetSky(sky_.sky, camera);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
     glUniform1f(program_.alphaCut, blend == 1 ? 0.5f : (blend == 2 ? 0.004f : -1.0f));
     const Material* bound = nullptr;
@@ -147,6 +187,7 @@ void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
         if (d.item != placed) {
             placed = d.item;
             glUniformMatrix4fv(program_.model, 1, GL_FALSE, glm::value_ptr(d.item->model));
+            glUniform2fv(program_.objectLight, 1, glm::value_ptr(d.item->renderer->light));
             glUniform1i(program_.packed, d.gpu->packed ? 1 : 0);
             glBindVertexArray(d.gpu->vao);
         }

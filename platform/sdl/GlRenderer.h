@@ -8,7 +8,9 @@
 #include "platform/sdl/GlResources.h"
 #include "platform/sdl/GlShaders.h"
 
+class Camera;
 class Scene;
+struct CameraView;
 struct Material;
 
 // Draws the scene from its main camera: culled mesh renderers, one draw per
@@ -48,7 +50,11 @@ private:
     void DrawList(const std::vector<DrawCmd>& draws, int blend);
 
     std::shared_ptr<GlContextToken> context_ = std::make_shared<GlContextToken>();
+    void DrawSky(const Camera& camera, const CameraView& view);
+
     SceneProgram program_;
+    SkyProgram sky_;
+    GLuint skyVao_ = 0;
     GLuint white_ = 0;
     SceneCulling culling_;
     std::vector<DrawItem> items_;

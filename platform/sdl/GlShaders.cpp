@@ -44,6 +44,48 @@ void main() {
 }
 )";
 
+// The sky: a gradient from the horizon colour up to the zenith colour, a
+// little darker below the horizon, a sun disc with a glow round it. The
+// scene's fog takes the same colour, so far terrain melts into the sky
+// behind it.
+const char* SKY = R"(
+uniform bool uHasSky;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyZenith;
+uniform vec3 uSunDir;
+vec3 SkyColor(vec3 dir, bool sunDisc) {
+    float up = clamp(dir.y, -1.0, 1.0);
+    vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(up, 0.6))
+                           : uSkyHorizon * (1.0 - 0.25 * min(-up * 4.0, 1.0));
+    float toSun = max(dot(dir, uSunDir), 0.0);
+    color += vec3(1.0, 0.9, 0.7) * (0.25 * pow(toSun, 12.0) + 0.35 * pow(toSun, 180.0));
+    if (sunDisc) color = mix(color, vec3(1.0, 0.97, 0.86), smoothstep(0.9990, 0.9996, toSun));
+    return color;
+}
+)";
+
+const char* SKY_VERTEX = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle over the whole screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* SKY_FRAGMENT = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamera;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamera);
+    fragColor = vec4(SkyColor(dir, true), 1.0);
+}
+)";
+
 // Block mode: the vertex colour is light, not tint. Red/green/blue carry
 // block light and alpha sun light, each level / 15. Brightness is a power
 // curve of the level: bright close to a source (a wall beside a lamp keeps
@@ -63,6 +105,9 @@ uniform float uAlphaCut;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uDaylight;
+uniform vec2 uObjectLight;
+uniform bool uUnderwater;
+uniform vec3 uWaterColor;
 out vec4 fragColor;
 
 const float LIGHT_CURVE = 1.4;
@@ -87,12 +132,25 @@ void main() {
     } else if (uMode == 1) {
         light = vColor.rgb;
     } else {
-        light = vColor.rgb * (0.35 + 0.65 * FaceShade(vNormal));
+        // Models take the block and sun light where they stand.
+        vec3 blockLight = vec3(1.0, 0.9, 0.75) * Brightness(uObjectLight.x);
+        vec3 sunLight = vec3(Brightness(uObjectLight.y) * uDaylight);
+        vec3 around = max(max(blockLight, sunLight), vec3(0.06));
+        light = vColor.rgb * (0.35 + 0.65 * FaceShade(vNormal)) * around;
     }
     vec3 color = base.rgb * light;
+    vec3 toPoint = vWorld - uCamera;
+    vec3 fogColor = uFogColor;
+    if (uUnderwater) {
+        // Water swallows red first.
+        color *= mix(vec3(1.0), uWaterColor * 2.2, 0.65);
+        fogColor = uWaterColor;
+    } else if (uHasSky) {
+        fogColor = SkyColor(normalize(toPoint), false);
+    }
     // Per fragment: large triangles would smear an interpolated distance.
-    float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCamera));
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    float fog = smoothstep(uFogRange.x, uFogRange.y, length(toPoint));
+    fragColor = vec4(mix(color, fogColor, fog), base.a);
 }
 )";
 
@@ -114,13 +172,10 @@ GLuint Compile(GLenum type, const std::string& source) {
     return shader;
 }
 
-}  // namespace
-
-void SceneProgram::Build(bool gles) {
-    std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + VERTEX);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + FRAGMENT);
-    program = glCreateProgram();
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -131,8 +186,34 @@ void SceneProgram::Build(bool gles) {
     if (!ok) {
         char log[1024] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
         throw std::runtime_error(std::string("shader link failed: ") + log);
     }
+    return program;
+}
+
+std::string Header(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
+
+}  // namespace
+
+void SkyUniforms::Find(GLuint program) {
+    hasSky = glGetUniformLocation(program, "uHasSky");
+    horizon = glGetUniformLocation(program, "uSkyHorizon");
+    zenith = glGetUniformLocation(program, "uSkyZenith");
+    sunDir = glGetUniformLocation(program, "uSunDir");
+}
+
+void SkyProgram::Build(bool gles) {
+    program = Link(Header(gles) + SKY_VERTEX, Header(gles) + SKY + SKY_FRAGMENT);
+    sky.Find(program);
+    invViewProj = glGetUniformLocation(program, "uInvViewProj");
+    camera = glGetUniformLocation(program, "uCamera");
+}
+
+void SceneProgram::Build(bool gles) {
+    program = Link(Header(gles) + VERTEX, Header(gles) + SKY + FRAGMENT);
     model = glGetUniformLocation(program, "uModel");
     viewProj = glGetUniformLocation(program, "uViewProj");
     camera = glGetUniformLocation(program, "uCamera");
@@ -144,4 +225,8 @@ void SceneProgram::Build(bool gles) {
     fogRange = glGetUniformLocation(program, "uFogRange");
     daylight = glGetUniformLocation(program, "uDaylight");
     packed = glGetUniformLocation(program, "uPacked");
+    objectLight = glGetUniformLocation(program, "uObjectLight");
+    underwater = glGetUniformLocation(program, "uUnderwater");
+    waterColor = glGetUniformLocation(program, "uWaterColor");
+    sky.Find(program);
 }

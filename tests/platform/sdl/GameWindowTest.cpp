@@ -51,8 +51,13 @@ struct Region {
     double meanLuma = 0, lumaStdDev = 0, skyFraction = 0;
 };
 
-// Figures over rows [y0, y1) of the picture; "sky" is within 12 of `sky` per channel.
-Region Measure(const Texture& t, int y0, int y1, glm::ivec3 sky) {
+// A pixel of the game's sky: its gradient runs from a pale horizon blue up to
+// a deeper blue, always clearly bluer than grass, stone, sand or wood.
+bool SkyBlue(const uint8_t* p) { return p[2] >= 170 && p[2] > p[0] + 50 && p[2] > p[1] + 15; }
+
+// Figures over rows [y0, y1) of the picture; "sky" is within 12 of `sky` per
+// channel or, with `gradient`, any sky blue.
+Region Measure(const Texture& t, int y0, int y1, glm::ivec3 sky, bool gradient = false) {
     double sum = 0, sum2 = 0, skyCount = 0, n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = 0; x < t.width; ++x) {
@@ -60,8 +65,9 @@ Region Measure(const Texture& t, int y0, int y1, glm::ivec3 sky) {
             double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
             sum += l;
             sum2 += l * l;
-            if (std::abs(p[0] - sky.x) <= 12 && std::abs(p[1] - sky.y) <= 12 &&
-                std::abs(p[2] - sky.z) <= 12)
+            if (gradient ? SkyBlue(p)
+                         : std::abs(p[0] - sky.x) <= 12 && std::abs(p[1] - sky.y) <= 12 &&
+                               std::abs(p[2] - sky.z) <= 12)
                 ++skyCount;
             ++n;
         }
@@ -102,8 +108,8 @@ TEST(GameWindow, GameShowsSkyAboveLitTexturedTerrain) {
                     tmp, true);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto t = Texture::LoadPng(shot);
-    Region top = Measure(*t, 0, t->height / 8, kSky);
-    Region lower = Measure(*t, t->height / 2, t->height, kSky);
+    Region top = Measure(*t, 0, t->height / 8, kSky, true);
+    Region lower = Measure(*t, t->height / 2, t->height, kSky, true);
     EXPECT_GT(top.skyFraction, 0.6) << "sky at the top";
     EXPECT_LT(lower.skyFraction, 0.3) << "terrain in the lower half";
     EXPECT_GT(lower.meanLuma, 50) << "the terrain is lit";

@@ -1,0 +1,37 @@
+#include "world/LightProbe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "world/LightCells.h"
+#include "world/Map.h"
+
+namespace {
+void ApplyTo(GameObject& o, glm::vec2 light) {
+    if (auto* r = o.GetComponent<MeshRenderer>()) r->light = light;
+    for (Transform* child : o.transform().children()) ApplyTo(child->gameObject(), light);
+}
+}  // namespace
+
+glm::vec2 LightProbe::Sample(const Map& map, glm::vec3 p) {
+    const int x = int(std::floor(p.x + 0.5f)), y = int(std::floor(p.y + 0.5f)),
+              z = int(std::floor(p.z + 0.5f));
+    const float max = float(LightCells::MAX_LIGHT);
+    return {float(map.GetLightmap().GetLight(x, y, z)) / max,
+            float(map.GetSunLightmap().GetLight(x, y, z)) / max};
+}
+
+void LightProbe::Start() { map_ = scene().FindObjectOfType<Map>(); }
+
+void LightProbe::Update() {
+    if (!map_) return;
+    const glm::vec2 now = Sample(*map_, transform().position() + glm::vec3(0, height, 0));
+    const float dt = float(engine().time.deltaTime);
+    const float k = sampled_ ? std::clamp(dt / kEaseSeconds, 0.0f, 1.0f) : 1.0f;
+    light_ += (now - light_) * k;
+    sampled_ = true;
+    ApplyTo(gameObject(), light_);
+}
