@@ -30,7 +30,7 @@ void LightProbe::Update() {
     if (!map_) return;
     const glm::vec2 now = Sample(*map_, transform().position() + glm::vec3(0, height, 0));
     const float dt = float(engine().time.deltaTime);
-    const float k = sampled_ ? std::clamp(dt / kEaseSeconds, 0.0f, 1.0f) : 1.0f;
+    const float k = sampled_ ? std::clamp(dt / EASE_SECONDS, 0.0f, 1.0f) : 1.0f;
     light_ += (now - light_) * k;
     sampled_ = true;
     ApplyTo(gameObject(), light_);

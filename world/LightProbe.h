@@ -12,7 +12,7 @@ class Map;
 class LightProbe : public Component {
 public:
     float height = 0.5f;
-    static constexpr float kEaseSeconds = 0.25f;
+    static constexpr float EASE_SECONDS = 0.25f;
 
     void Start() override;
     void Update() override;
