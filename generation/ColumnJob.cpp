@@ -38,7 +38,8 @@ void ColumnGenerator::Generate(ColumnJob& job) const {
         const TreeDraw draw = DrawTree(seed_, job.cx, job.cz, int(trees_.size()));
         const TreeKind& kind = trees_[size_t(draw.kind)];
         TreeGenerator tree(*job.cells, kind.wood, kind.leaves);
-        const int x = job.cx * 16 + 8, z = job.cz * 16 + 8;
+        const int x = ChunkOrigin(job.cx) + CHUNK_SIZE / 2,
+                  z = ChunkOrigin(job.cz) + CHUNK_SIZE / 2;
         tree.Generate(x, job.cells->GetMaxY(x, z) + 1, z, draw.roll);
     }
     job.cpuSeconds = ThreadCpuSeconds() - start;

@@ -60,22 +60,22 @@ void ColumnLoader::CommitCells(const ColumnJob& job) {
 
     // The border ring goes only where no column is built yet, and never over
     // a kept edit.
-    const int x0 = cx * 16, z0 = cz * 16;
-    for (int z = z0 - 1; z <= z0 + 16; ++z)
-        for (int x = x0 - 1; x <= x0 + 16; ++x) {
-            if ((x >> 4) == cx && (z >> 4) == cz) continue;
-            if (columns_.IsBuilt(x >> 4, z >> 4)) continue;
-            const ColumnEdits::Cells* kept = edits_.Find(x >> 4, z >> 4);
+    const int x0 = ChunkOrigin(cx), z0 = ChunkOrigin(cz);
+    for (int z = z0 - 1; z <= z0 + CHUNK_SIZE; ++z)
+        for (int x = x0 - 1; x <= x0 + CHUNK_SIZE; ++x) {
+            if (ChunkOf(x) == cx && ChunkOf(z) == cz) continue;
+            if (columns_.IsBuilt(ChunkOf(x), ChunkOf(z))) continue;
+            const ColumnEdits::Cells* kept = edits_.Find(ChunkOf(x), ChunkOf(z));
             for (int cy = 0; cy < generated.GetMaxY(); ++cy) {
-                const Chunk* source = from.GetChunk(Vector3i(x >> 4, cy, z >> 4));
+                const Chunk* source = from.GetChunk(Vector3i(ChunkOf(x), cy, ChunkOf(z)));
                 if (!source) continue;
                 for (int ly = 0; ly < Chunk::SIZE_Y; ++ly) {
-                    const uint16_t packed = source->GetPacked(x & 15, ly, z & 15);
+                    const uint16_t packed = source->GetPacked(LocalOf(x), ly, LocalOf(z));
                     if (packed == 0) continue;
-                    const Vector3i p(x, cy * 16 + ly, z);
+                    const Vector3i p(x, ChunkOrigin(cy) + ly, z);
                     if (kept && kept->count(ColumnEdits::Key(p))) continue;
                     if (Chunk* target = map_.GetChunkInstance(Chunk::ToChunkPosition(p)))
-                        target->SetPacked(packed, x & 15, ly, z & 15);
+                        target->SetPacked(packed, LocalOf(x), ly, LocalOf(z));
                 }
             }
         }
@@ -92,7 +92,7 @@ void ColumnLoader::Light(int cx, int cz) {
     terrain_.GeneratePlants(
         cx, cz, [&](Vector3i p) { return edits_.IsEdited(p); },
         [&](Vector3i p) {
-            if ((p.x >> 4) != cx || (p.z >> 4) != cz) DirtySampling(p);
+            if (ChunkOf(p.x) != cx || ChunkOf(p.z) != cz) DirtySampling(p);
         });
 }
 

@@ -93,9 +93,9 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
             generated = true;
             // One column of the chunk (or of a neighbour, for the border ring),
             // made at its first write.
-            const Vector3i target(x >> 4, chunkPos.y, z >> 4);
+            const Vector3i target(ChunkOf(x), chunkPos.y, ChunkOf(z));
             Chunk* chunk = map.GetChunk(target);
-            const int lx = x & 15, lz = z & 15;
+            const int lx = LocalOf(x), lz = LocalOf(z);
             for (int y = y0; y <= top; ++y) {
                 const bool water_ = y <= WATER_LEVEL;
                 const bool base = y <= terrainHeight;
@@ -103,7 +103,7 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
                 // Water goes into empty cells first; a material overwrites it.
                 bool write = false;
                 uint16_t cell = 0;
-                if (water_ && (!chunk || (chunk->GetPacked(lx, y & 15, lz) >> 2) == 0))
+                if (water_ && (!chunk || (chunk->GetPacked(lx, LocalOf(y), lz) >> 2) == 0))
                     cell = waterCell, write = true;
                 const Block* material = nullptr;
                 if (base) {
@@ -115,7 +115,7 @@ bool TerrainGenerator::GenerateChunk(Vector3i chunkPos) {
                 if (material) cell = cellOf(material), write = true;
                 if (!write) continue;
                 if (!chunk) chunk = map.GetChunkInstance(target);
-                chunk->SetPacked(cell, lx, y & 15, lz);
+                chunk->SetPacked(cell, lx, LocalOf(y), lz);
             }
         }
     }

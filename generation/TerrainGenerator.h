@@ -80,8 +80,8 @@ void TerrainGenerator::GeneratePlants(int cx, int cz, Keep&& keep, Changed&& cha
     // block would turn the sky into grass.
     if (!dirt) return;
     const SunLightMap& sun = map.GetSunLightmap();
-    for (int z = cz * 16 - 1; z <= cz * 16 + 16; ++z)
-        for (int x = cx * 16 - 1; x <= cx * 16 + 16; ++x)
+    for (int z = ChunkOrigin(cz) - 1; z <= ChunkOrigin(cz) + CHUNK_SIZE; ++z)
+        for (int x = ChunkOrigin(cx) - 1; x <= ChunkOrigin(cx) + CHUNK_SIZE; ++x)
             for (int y = map.GetMaxY(x, z); y >= WATER_LEVEL; --y) {
                 if (map.GetBlock(x, y, z).block != dirt || sun.GetLight(x, y + 1, z) < 6) continue;
                 if (keep(Vector3i(x, y, z))) continue;

@@ -27,8 +27,8 @@ bool CellCache::PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hidd
     if (!chunk) return true;  // air beyond
     uint16_t last = 0;
     uint8_t flags = Flags(0);
-    for (int a = 0; a < 16; ++a)
-        for (int b = 0; b < 16; ++b) {
+    for (int a = 0; a < CHUNK_SIZE; ++a)
+        for (int b = 0; b < CHUNK_SIZE; ++b) {
             uint16_t p = axis == 0   ? chunk->GetPacked(layer, b, a)
                          : axis == 1 ? chunk->GetPacked(b, layer, a)
                                      : chunk->GetPacked(b, a, layer);
@@ -43,16 +43,16 @@ bool CellCache::ShowsNothing(const Chunk& chunk) {
     map_ = &chunk.GetMap();
     constexpr uint8_t UNIFORM = EMPTY | OPAQUE_CUBE | FLUID;
     uint8_t all = 0xFF;
-    for (int z = 0; z < 16; ++z)
-        for (int y = 0; y < 16; ++y) {
+    for (int z = 0; z < CHUNK_SIZE; ++z)
+        for (int y = 0; y < CHUNK_SIZE; ++y) {
             uint16_t row[16];
             bool same = true;
-            for (int x = 0; x < 16; ++x) row[x] = chunk.GetPacked(x, y, z);
-            for (int x = 1; x < 16; ++x) same &= row[x] == row[0];
+            for (int x = 0; x < CHUNK_SIZE; ++x) row[x] = chunk.GetPacked(x, y, z);
+            for (int x = 1; x < CHUNK_SIZE; ++x) same &= row[x] == row[0];
             if (same) {
                 all &= Flags(row[0]);
             } else {
-                for (int x = 0; x < 16; ++x) all &= Flags(row[x]);
+                for (int x = 0; x < CHUNK_SIZE; ++x) all &= Flags(row[x]);
             }
             if (!(all & UNIFORM)) return false;
         }
@@ -149,12 +149,13 @@ bool CellCache::Load(const Chunk& chunk) {
             }
 
     // Flags first: the light is loaded only when some cell shows a face.
-    // Box coordinate b in 0..17 lies in chunk step (b + 15) / 16 - 1 at local (b + 15) & 15.
+    // Box coordinate b in 0..17 lies in chunk step ChunkOf(b + LAST_LOCAL) - 1 at
+    // local LocalOf(b + LAST_LOCAL).
     opaque_.fill(0), solid_.fill(0), cube_.fill(0), fluid_.fill(0);
     for (int bz = 0; bz < SIZE; ++bz)
         for (int by = 0; by < SIZE; ++by) {
-            int z = (bz + 15) & 15, y = (by + 15) & 15;
-            const Sources* row = around[(bz + 15) / 16][(by + 15) / 16];
+            int z = LocalOf(bz + LAST_LOCAL), y = LocalOf(by + LAST_LOCAL);
+            const Sources* row = around[ChunkOf(bz + LAST_LOCAL)][ChunkOf(by + LAST_LOCAL)];
             int index = (bz * SIZE + by) * SIZE;
             // x -1 from the chunk before, 0..15 from the middle one, 16 from the one after.
             FillFlags<1>(row[0].chunk, index, 15, y, z, bz, by, 0);
@@ -162,10 +163,10 @@ bool CellCache::Load(const Chunk& chunk) {
             FillFlags<1>(row[2].chunk, index + 17, 0, y, z, bz, by, 17);
         }
 
-    int originY = chunkPos.y * 16;
+    int originY = ChunkOrigin(chunkPos.y);
     uint32_t any = 0;
-    for (int z = 0; z < 16; ++z)
-        for (int y = 0; y < 16; ++y) {
+    for (int z = 0; z < CHUNK_SIZE; ++z)
+        for (int y = 0; y < CHUNK_SIZE; ++y) {
             size_t r = size_t((z + 1) * SIZE + y + 1);
             uint32_t o = opaque_[r], s = solid_[r];
             uint32_t oAround = (o << 1) & (o >> 1) & opaque_[r - 1] & opaque_[r + 1] &
@@ -177,7 +178,7 @@ bool CellCache::Load(const Chunk& chunk) {
             uint32_t candidates = s & ~boxed & 0x1FFFEu;
             // The world's bottom layer is stored but never drawn.
             if (originY + y < 1) candidates = 0;
-            candidates_[size_t(z * 16 + y)] = candidates;
+            candidates_[size_t(z * CHUNK_SIZE + y)] = candidates;
             any |= candidates;
         }
     if (!any) {
@@ -188,8 +189,8 @@ bool CellCache::Load(const Chunk& chunk) {
     int minY = originY - 1;
     for (int bz = 0; bz < SIZE; ++bz)
         for (int by = 0; by < SIZE; ++by) {
-            int z = (bz + 15) & 15, y = (by + 15) & 15;
-            const Sources* row = around[(bz + 15) / 16][(by + 15) / 16];
+            int z = LocalOf(bz + LAST_LOCAL), y = LocalOf(by + LAST_LOCAL);
+            const Sources* row = around[ChunkOf(bz + LAST_LOCAL)][ChunkOf(by + LAST_LOCAL)];
             int index = (bz * SIZE + by) * SIZE;
             FillLight<1>(row[0], index, 15, y, z, minY + by);
             FillLight<16>(row[1], index + 1, 0, y, z, minY + by);

@@ -47,7 +47,7 @@ public:
     uint16_t GetLight(int i) const { return light_[size_t(i)]; }
     // Bits 1..16 mark the cells x 0..15 of chunk row (y, z) that may show a
     // face: not air, and not a cube or fluid boxed in.
-    uint32_t Candidates(int y, int z) const { return candidates_[size_t(z * 16 + y)]; }
+    uint32_t Candidates(int y, int z) const { return candidates_[size_t(z * CHUNK_SIZE + y)]; }
 
 private:
     // The stores of one chunk position; any of them may be missing.

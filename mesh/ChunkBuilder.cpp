@@ -84,7 +84,8 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
     if (!cells.Load(chunk)) return;
     std::array<uint16_t, Chunk::CELLS> packed;
     for (int i = 0; i < Chunk::CELLS; ++i)
-        packed[size_t(i)] = chunk.GetPacked(i & 15, (i >> 4) & 15, i >> 8);
+        packed[size_t(i)] = chunk.GetPacked(i % Chunk::SIZE_X, i / Chunk::SIZE_X % Chunk::SIZE_Y,
+                                            i / (Chunk::SIZE_X * Chunk::SIZE_Y));
     Faces(st, cells, packed.data(), chunk.GetMap(), onlyLight);
     cells.Unload();
 }
@@ -97,7 +98,8 @@ std::unique_ptr<ChunkBuilder::Snapshot> ChunkBuilder::TakeSnapshot(const Chunk& 
         return s;
     }
     for (int i = 0; i < Chunk::CELLS; ++i)
-        s->packed[size_t(i)] = chunk.GetPacked(i & 15, (i >> 4) & 15, i >> 8);
+        s->packed[size_t(i)] = chunk.GetPacked(i % Chunk::SIZE_X, i / Chunk::SIZE_X % Chunk::SIZE_Y,
+                                               i / (Chunk::SIZE_X * Chunk::SIZE_Y));
     return s;
 }
 
@@ -154,8 +156,8 @@ void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const uint16_t* pa
         count += 4;
     };
 
-    for (int z = 0; z < 16; ++z)
-        for (int y = 0; y < 16; ++y)
+    for (int z = 0; z < CHUNK_SIZE; ++z)
+        for (int y = 0; y < CHUNK_SIZE; ++y)
             for (uint32_t bits = cells.Candidates(y, z); bits; bits &= bits - 1) {
                 int x = __builtin_ctz(bits) - 1;
                 int i = CellCache::IndexOf(x, y, z);

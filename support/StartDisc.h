@@ -39,7 +39,7 @@ struct StartDisc {
             auto error = h.promise().error;
             h.destroy();
             if (error) std::rethrow_exception(error);
-            const int x = c.x * 16 + 8, z = c.z * 16 + 8;
+            const int x = ChunkOrigin(c.x) + CHUNK_SIZE / 2, z = ChunkOrigin(c.z) + CHUNK_SIZE / 2;
             tree.Generate(x, map->GetMaxY(x, z) + 1, z);
             ChunkSunLightComputer::ComputeRays(*map, c.x, c.z);
             ChunkSunLightComputer::Scatter(*map, columns, c.x, c.z);

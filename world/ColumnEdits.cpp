@@ -2,7 +2,7 @@
 
 void ColumnEdits::Record(Vector3i pos, uint16_t packed) {
     if (pos.y < 0) return;  // nothing is stored below the floor
-    columns_[{pos.x >> 4, pos.z >> 4}][Key(pos)] = packed;
+    columns_[{ChunkOf(pos.x), ChunkOf(pos.z)}][Key(pos)] = packed;
 }
 
 const ColumnEdits::Cells* ColumnEdits::Find(int cx, int cz) const {
@@ -11,6 +11,6 @@ const ColumnEdits::Cells* ColumnEdits::Find(int cx, int cz) const {
 }
 
 bool ColumnEdits::IsEdited(Vector3i pos) const {
-    const Cells* cells = Find(pos.x >> 4, pos.z >> 4);
+    const Cells* cells = Find(ChunkOf(pos.x), ChunkOf(pos.z));
     return cells && pos.y >= 0 && cells->count(Key(pos)) != 0;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "world/ChunkCoords.h"
 #include "world/Vector3i.h"
 
 // The player's changes, kept per chunk column as the packed cell each edited
@@ -21,11 +22,13 @@ public:
     int EditedColumns() const { return int(columns_.size()); }
 
     static uint32_t Key(Vector3i pos) {
-        return uint32_t(pos.y) << 8 | uint32_t(pos.z & 15) << 4 | uint32_t(pos.x & 15);
+        return uint32_t(pos.y) << (2 * CHUNK_BITS) | uint32_t(LocalOf(pos.z)) << CHUNK_BITS |
+               uint32_t(LocalOf(pos.x));
     }
     // The world position of a key in column (cx, cz).
     static Vector3i Position(int cx, int cz, uint32_t key) {
-        return {cx * 16 + int(key & 15), int(key >> 8), cz * 16 + int((key >> 4) & 15)};
+        return {ChunkOrigin(cx) + LocalOf(int(key)), int(key >> (2 * CHUNK_BITS)),
+                ChunkOrigin(cz) + LocalOf(int(key >> CHUNK_BITS))};
     }
 
 private:
