@@ -41,7 +41,8 @@ constexpr double DT = 1.0 / 60.0;
 // Frame times are the main thread's CPU time (other processes on the
 // machine do not count).
 void BM_StreamWalk(benchmark::State& state) {
-    const int viewDistance = int(state.range(0));  // threads: range(1)
+    // Threads: range(1); 0 is the inline form of builds without threads.
+    const int viewDistance = int(state.range(0));
     std::vector<double> frameMs;
     double wall = 0;
     int columns = 0, unbuiltFrames = 0;
@@ -94,6 +95,11 @@ void BM_StreamWalk(benchmark::State& state) {
     state.counters["rss_mib_third"] = rssThird;
     state.counters["rss_mib_end"] = rssEnd;
 }
-BENCHMARK(BM_StreamWalk)->Args({6, 2})->Args({12, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StreamWalk)
+    ->Args({6, 2})
+    ->Args({12, 2})
+    ->Args({6, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
