@@ -2,13 +2,10 @@
 
 #include <string>
 
-#include "creatures/GameState.h"
+#include "GameSceneRun.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "scenes/SceneData.h"
 #include "support/EyeClearance.h"
-#include "support/QuietConfig.h"
 #include "world/Map.h"
 
 namespace {
@@ -27,12 +24,8 @@ constexpr int CLIMB_EVERY = 120;  // a jump now and then, into the tunnel's roof
 TEST(CameraClearance, DiggingOneWideTunnelsNeverPutsTheEyeInsideABlock) {
     for (uint64_t seed : {1u, 2u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ResetSharedGameState();
-        auto backend = CreateHeadlessBackend();
-        Engine engine{QuietConfig(seed)};
-        engine.SetBackend(backend.get());
-        RegisterScenes(engine);
-        engine.LoadScene("Game");
+        GameSceneRun run(seed);
+        Engine& engine = run.engine;
         engine.inputSource = [](Input& input, int64_t frame) {
             input.SetAxis("Vertical", 1.0f);
             input.SetButton("Jump", frame % CLIMB_EVERY == 0);
@@ -45,7 +38,7 @@ TEST(CameraClearance, DiggingOneWideTunnelsNeverPutsTheEyeInsideABlock) {
         const Map* map = nullptr;
         int inside = 0;
         for (int i = 0; i < FRAMES; ++i) {
-            engine.Frame(1.0 / 60);
+            run.Frames(1);
             if (!map) map = engine.scene().FindObjectOfType<Map>();
             ASSERT_NE(FindMainCamera(engine.scene()), nullptr);
             if (map && EyeInsideOpaqueBlock(engine.scene(), *map) && inside++ < 3) {
@@ -56,6 +49,5 @@ TEST(CameraClearance, DiggingOneWideTunnelsNeverPutsTheEyeInsideABlock) {
             }
         }
         EXPECT_EQ(inside, 0);
-        ResetSharedGameState();
     }
 }

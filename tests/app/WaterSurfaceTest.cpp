@@ -6,12 +6,9 @@
 #include <string>
 #include <tuple>
 
-#include "creatures/GameState.h"
+#include "GameSceneRun.h"
 #include "mesh/ChunkRenderer.h"
 #include "platform/MeshFilter.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "scenes/SceneData.h"
-#include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 
@@ -34,17 +31,13 @@ Vector3i Round(glm::vec3 p) {
 TEST(WaterSurface, EveryWaterFaceFacesAirAndIsDrawnOnce) {
     for (uint64_t seed : {1u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ResetSharedGameState();
-        auto backend = CreateHeadlessBackend();
-        Engine engine{QuietConfig(seed)};
-        engine.SetBackend(backend.get());
-        RegisterScenes(engine);
-        engine.LoadScene("Game");
+        GameSceneRun run(seed);
+        Engine& engine = run.engine;
         engine.inputSource = [](Input& input, int64_t frame) {
             input.SetAxis("Vertical", 1.0f);
             if (frame % TURN_EVERY == 0) input.AddAxis("Mouse X", TURN);
         };
-        for (int i = 0; i < WALK_FRAMES; ++i) engine.Frame(1.0 / 60);
+        run.Frames(WALK_FRAMES);
 
         const Map* map = engine.scene().FindObjectOfType<Map>();
         ASSERT_NE(map, nullptr);
@@ -78,6 +71,5 @@ TEST(WaterSurface, EveryWaterFaceFacesAirAndIsDrawnOnce) {
             }
         }
         EXPECT_GT(waterFaces, 0) << "the walk passes water";
-        ResetSharedGameState();
     }
 }

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "creatures/GameState.h"
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "scenes/SceneData.h"
+#include "support/QuietConfig.h"
+
+// The real game scene, headless, with the creature game's class-wide values
+// reset before and after: for runs that play it frame by frame.
+struct GameSceneRun {
+    static constexpr double DT = 1.0 / 60;
+
+    explicit GameSceneRun(uint64_t seed) : engine(Start(seed)) {
+        engine.SetBackend(backend.get());
+        RegisterScenes(engine);
+        engine.LoadScene("Game");
+    }
+    ~GameSceneRun() { ResetSharedGameState(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(DT);
+    }
+
+    std::unique_ptr<Backend> backend = CreateHeadlessBackend();
+    Engine engine;
+
+private:
+    static EngineConfig Start(uint64_t seed) {
+        ResetSharedGameState();
+        return QuietConfig(seed);
+    }
+};
