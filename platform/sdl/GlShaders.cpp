@@ -142,8 +142,8 @@ void main() {
     vec3 toPoint = vWorld - uCamera;
     vec3 fogColor = uFogColor;
     if (uUnderwater) {
-        // Water swallows red first.
-        color *= mix(vec3(1.0), uWaterColor * 2.2, 0.65);
+        // Water swallows red first, and scatters a little of its own blue.
+        color = color * mix(vec3(1.0), uWaterColor * 2.2, 0.5) + uWaterColor * 0.3;
         fogColor = uWaterColor;
     } else if (uHasSky) {
         fogColor = SkyColor(normalize(toPoint), false);
