@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +56,8 @@ private:
     void SetSwapInterval(int interval);
     void ReadDebugKeys(const Input& input);
     float DisplayDensity() const;
+    // Drawable pixels per window unit on each axis: 1 but on high-density screens.
+    glm::vec2 PixelsPerWindowUnit() const;
 
     Engine& engine_;
     WindowOptions options_;
@@ -108,6 +111,10 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The canvas at the device's own pixels: a phone's dpr of 2 or 3 stays sharp.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Vexlings", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);
@@ -176,6 +183,17 @@ bool SdlBackend::PollEvents(Input& input) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             SDL_GL_GetDrawableSize(window_, &size_.x, &size_.y);
+        // Pointer positions come in window units; the game works in drawable
+        // pixels (more of them on a high-density screen). Motion for looking
+        // keeps its units.
+        const glm::vec2 scale = PixelsPerWindowUnit();
+        if (e.type == SDL_MOUSEMOTION) {
+            e.motion.x = int(float(e.motion.x) * scale.x);
+            e.motion.y = int(float(e.motion.y) * scale.y);
+        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            e.button.x = int(float(e.button.x) * scale.x);
+            e.button.y = int(float(e.button.y) * scale.y);
+        }
         input_.Handle(e, input, size_, ImGui::GetIO().WantCaptureMouse);
     }
     input_.EndEvents(input, lastDt_);
@@ -187,6 +205,13 @@ void SdlBackend::ReadDebugKeys(const Input& input) {
     // Read from the game's input, so that input scripts can press them too.
     if (input.GetKeyDown(Key::F2)) shotRequested_ = true;
     if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
+}
+
+glm::vec2 SdlBackend::PixelsPerWindowUnit() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return glm::vec2(1);
+    return glm::vec2(float(size_.x) / float(w), float(size_.y) / float(h));
 }
 
 // Pixels per dp: a high-density drawable counts, and so does the display's
@@ -205,9 +230,16 @@ float SdlBackend::DisplayDensity() const {
 void SdlBackend::BeginGui(double dt) {
     ReadDebugKeys(engine_.input);
     ImGui::SetCurrentContext(gui_->context());
-    gui_->SetDisplaySize(size_, DisplayDensity());
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // ImGui's SDL backend measures in window units; the game's GUI is laid
+    // out in drawable pixels, so the display and the mouse are set again.
+    ImGuiIO& io = ImGui::GetIO();
+    const glm::vec2 scale = PixelsPerWindowUnit();
+    if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
+        io.MousePos = ImVec2(io.MousePos.x * scale.x, io.MousePos.y * scale.y);
+    gui_->SetDisplaySize(size_, DisplayDensity());
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::GetIO().DeltaTime = dt > 0 ? float(dt) : 1.0f / 60.0f;
     ImGui::NewFrame();
 }

@@ -9,7 +9,8 @@ protocol on a pipe. Two seeded, scripted runs:
       same seed, frames and input script; its screenshot must show lit
       terrain, not only sky;
   a second visit in the same browser profile: the saved keys persisted;
-  phone-sized (412x915, touch): the touch controls come up; the screenshot
+  phone-sized (412x915 at a pixel ratio of 2, touch): the game draws at the
+      device's pixels and the touch controls come up; the screenshot
       is kept for a look at the layout.
 
 browser_test.py --desktop BUILD/vexlings --out DIR [--skip-build]
@@ -110,7 +111,7 @@ class DevTools:
             self.proc.wait()
 
 
-def browser_run(url, width, height, touch, profile):
+def browser_run(url, width, height, touch, profile, pixel_ratio=1):
     """Opens the page at a device size; returns (result dict, screenshot PNG)."""
     args = ["chromium", "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
             "--enable-unsafe-swiftshader", "--no-first-run", "--mute-audio",
@@ -121,7 +122,8 @@ def browser_run(url, width, height, touch, profile):
         dt.session = dt.send("Target.attachToTarget",
                              {"targetId": target, "flatten": True})["sessionId"]
         dt.send("Emulation.setDeviceMetricsOverride",
-                {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": touch})
+                {"width": width, "height": height, "deviceScaleFactor": pixel_ratio,
+                 "mobile": touch})
         if touch:
             dt.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         dt.send("Page.enable")
@@ -318,14 +320,19 @@ def main():
             fail(f"saved keys did not persist in the browser: FirstTime {starts}, expected [1, 2]")
 
         phone_url = base + urllib.parse.urlencode(dict(common, touch=1))
-        phone, phone_shot = browser_run(phone_url, 412, 915, True, os.path.join(profiles, "b"))
+        # A phone's screen: 412x915 CSS pixels at a device pixel ratio of 2.
+        phone, phone_shot = browser_run(phone_url, 412, 915, True, os.path.join(profiles, "b"), 2)
         with open(os.path.join(a.out, "phone.png"), "wb") as f:
             f.write(phone_shot)
         if phone["code"] != 0 or phone["world_hash"] != native["world_hash"]:
             fail(f"phone-sized run: code {phone['code']}, world_hash {phone['world_hash']}")
         pw, ph, _ = read_png(phone_shot)
-        if (pw, ph) != (412, 915):
-            fail(f"phone screenshot is {pw}x{ph}, expected 412x915")
+        if (pw, ph) != (824, 1830):
+            fail(f"phone screenshot is {pw}x{ph}, expected 824x1830 (412x915 at 2 pixels each)")
+        # The game's own read-back shows the size it drew at.
+        gw, gh, _ = read_png(base64.b64decode(phone.pop("game_screenshot")))
+        if (gw, gh) != (824, 1830):
+            fail(f"phone run drew at {gw}x{gh}, expected the device's 824x1830 pixels")
         touch_objects = phone["report"].get("objects_by_tag", {})
 
         window = native_window_run(a.desktop, script_file, a.out)
