@@ -105,6 +105,7 @@ TEST(Cli, UnusablePathsStopAtOnceNamingTheFlagAndPath) {
 }
 
 TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
+    constexpr int START_WAIT_MS = 30'000, POLL_MS = 20, RUN_MS = 100;
     TempDir tmp("sigterm");
     std::string report = (tmp / "report.json").string();
     pid_t pid = fork();
@@ -115,7 +116,16 @@ TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
               data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    usleep(300 * 1000);
+    // Not before the game runs: a signal that comes before main installs its
+    // handler ends the process the default way, which a slow start (a
+    // sanitizer build on a busy machine) makes likely. Its key store shows up
+    // once the handler is in place.
+    const std::filesystem::path store = tmp / "data" / "saved-keys.sqlite";
+    for (int waited = 0; !std::filesystem::exists(store) && waited < START_WAIT_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    ASSERT_TRUE(std::filesystem::exists(store)) << "the game did not start";
+    usleep(RUN_MS * 1000);  // a few frames
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
