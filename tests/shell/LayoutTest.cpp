@@ -151,7 +151,7 @@ protected:
                 out.push_back(Make("Inventory window",
                                    InventoryGUI::WindowRect(safe, scale, set ? set->GetCount() : 0),
                                    true, true));
-            } else if (engine.time.timeScale > 0.1) {
+            } else if (!engine.time.IsPaused()) {
                 out.push_back(Make("selected block", InventoryGUI::SlotRect(safe, scale)));
             }
         }
