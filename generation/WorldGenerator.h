@@ -38,8 +38,9 @@ public:
     static constexpr int MEMORY_FRAMES = 400;  // free memory every this many frames
     static constexpr int DEFAULT_VIEW_DISTANCE = 6;
     static constexpr int MIN_VIEW_DISTANCE = 1, MAX_VIEW_DISTANCE = 16;
-    static constexpr int UNLOAD_MARGIN = 2;          // columns kept past the view distance
-    static constexpr double FRAME_BUDGET_S = 0.002;  // main-thread world work per frame
+    static constexpr int UNLOAD_MARGIN = 2;  // columns kept past the view distance
+    static constexpr double FRAME_BUDGET_S =
+        0.0015;  // commits per frame; snapshots and unloads come on top
     static constexpr int UNLOADS_PER_FRAME = 4;
     static constexpr int COLUMNS_PER_FRAME = 1;  // commits per frame when paced by frames
     // Columns under way at most. The same for every thread count, so that
