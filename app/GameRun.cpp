@@ -10,6 +10,7 @@
 #include "platform/InputScript.h"
 #include "platform/Url.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "shell/PauseGUI.h"
 #ifdef VEXLINGS_HAS_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -48,7 +49,9 @@ std::optional<int> GameRun::Start() {
     config.settings["world_pacing"] = framePaced ? "frames" : "budget";
     engine_ = std::make_unique<Engine>(config);
     Engine& engine = *engine_;
-    engine.audio.SetVolume(float(opts_.volumePercent) / 100.0f);
+    // The flag wins over what the player chose in the pause panel last time.
+    const int volume = opts_.volumePercent.value_or(engine.keys.GetInt(PauseGUI::VOLUME_KEY, 100));
+    engine.audio.SetVolume(float(volume) / 100.0f);
     engine.audio.SetMuted(opts_.mute);
     RegisterScenes(engine);
 

@@ -19,8 +19,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     bool touch = false;
-    bool mute = false;        // no sound device at all
-    int volumePercent = 100;  // of the sound effects' full loudness
+    bool mute = false;                 // no sound device at all
+    std::optional<int> volumePercent;  // none: the player's saved choice, else 100
     std::string screenshot;
     std::string inputScript;
     std::string adsAppKey;       // empty: the scene's default key

@@ -127,12 +127,17 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
     titleText.color = {0.95f, 0.86f, 0.47f, 1.0f};
 
     for (const ButtonSpec& b :
-         {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 106}, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 164}, {0.22f, 0.3f, 0.5f, 0.95f}},
-          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 222}, {0.35f, 0.2f, 0.2f, 0.95f}}})
-        AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
+         {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 100}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{
+              "SoundButton", "Sound: 100%", "ToggleSound", {0, 156}, {0.3f, 0.3f, 0.36f, 0.95f}},
+          ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 212}, {0.22f, 0.3f, 0.5f, 0.95f}},
+          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 268}, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
+        UiButton& button = AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
+        if (std::string_view(b.name) == "SoundButton")
+            manager.GetComponent<PauseGUI>()->soundButton = button.gameObject().ref();
+    }
     GameObject& hint = scene.CreateObject("PauseHint", &box);
-    Place(hint, {0.5f, 1.0f}, {0, -24}, {300, 20});
+    Place(hint, {0.5f, 1.0f}, {0, -14}, {300, 20});
     UiText& hintText = hint.AddComponent<UiText>();
     hintText.text = "Esc to resume";
     hintText.scale = 0.9f;

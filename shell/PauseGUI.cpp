@@ -4,9 +4,36 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/UiButton.h"
+
+namespace {
+int Percent(float volume) { return int(volume * 100.0f + 0.5f); }
+}  // namespace
+
+std::string PauseGUI::SoundLabel(int percent) {
+    return percent <= 0 ? "Sound: off" : "Sound: " + std::to_string(percent) + "%";
+}
+
+int PauseGUI::NextVolume(int percent) {
+    // The first step below the current volume, or back to the top.
+    for (int step : VOLUME_STEPS)
+        if (step < percent) return step;
+    return VOLUME_STEPS[0];
+}
+
+void PauseGUI::ToggleSound() {
+    const int next = NextVolume(Percent(engine().audio.volume()));
+    engine().audio.SetVolume(float(next) / 100.0f);
+    engine().keys.SetInt(VOLUME_KEY, next);
+    if (GameObject* b = soundButton.get())
+        if (auto* button = b->GetComponent<UiButton>()) button->label = SoundLabel(next);
+}
 
 void PauseGUI::OnEnable() {
     if (GameObject* p = panel.get()) p->SetActive(true);
+    if (GameObject* b = soundButton.get())
+        if (auto* button = b->GetComponent<UiButton>())
+            button->label = SoundLabel(Percent(engine().audio.volume()));
 }
 
 void PauseGUI::OnDisable() {
@@ -29,6 +56,8 @@ bool PauseGUI::OnMessage(std::string_view name) {
         MainMenu();
     } else if (name == "Quit") {
         Quit();
+    } else if (name == "ToggleSound") {
+        ToggleSound();
     } else {
         return false;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/Component.h"
@@ -8,11 +9,22 @@ class GameObject;
 
 // Enabled only while the game is paused; while enabled its pause panel (a
 // retained-UI object of the scene) is shown. Also answers the panel's
-// "MainMenu" and "Quit" buttons; its Resume button sends "OnResume" to the
+// "MainMenu" and "Quit" buttons and the sound button ("ToggleSound", which
+// steps the volume and keeps it); its Resume button sends "OnResume" to the
 // manager's object like Escape does.
 class PauseGUI : public Component {
 public:
-    Ref<GameObject> panel;  // scene data
+    Ref<GameObject> panel;        // scene data
+    Ref<GameObject> soundButton;  // scene data: its label shows the volume
+
+    // The volume steps the sound button goes through, in percent.
+    static constexpr int VOLUME_STEPS[] = {100, 50, 0};
+    // Where the chosen volume is kept between runs.
+    static constexpr std::string_view VOLUME_KEY = "Volume";
+    static std::string SoundLabel(int percent);
+    // The next step after `percent`, wrapping round.
+    static int NextVolume(int percent);
+    void ToggleSound();
 
     void OnPause() { SetEnabled(true); }
     void OnResume() { SetEnabled(false); }
