@@ -147,7 +147,9 @@ void WorldGenerator::Update() {
         const auto budget = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(FRAME_BUDGET_S));
         CommitColumns(start + budget);
-        if (at && load_end) {
+        // This scene's loading, not the process-wide flag: a later game in
+        // the same process starts with load_end already set.
+        if (at && loadEndCount > 0) {
             UnloadFarColumns(*at);
             if (!IsColumnBuilt(at->x, at->z)) ++stats.framesUnbuiltUnderPlayer;
         }
