@@ -63,6 +63,7 @@ void Input::BeginFrame() {
     for (auto& s : mouse_) s.down = false;
     for (auto& [name, v] : deltaAxes_) v = 0;
     clicks_.clear();
+    pointerMisses_.clear();
     lastUiRects_.swap(uiRects_);
     uiRects_.clear();
     lastPanel_ = panel_;

@@ -101,6 +101,9 @@ public:
     bool ClaimClick(std::string_view objectName);
     // Clicks of the current frame nothing claimed (read before BeginFrame).
     std::vector<std::string> UnclaimedClicks() const;
+    // Scripted pointer moves onto a UI object that was not drawn (this frame's).
+    void MissPointer(std::string objectName) { pointerMisses_.push_back(std::move(objectName)); }
+    const std::vector<std::string>& PointerMisses() const { return pointerMisses_; }
 
     // Screen rectangles (x, y, w, h) of retained-UI buttons drawn this frame,
     // so that the touch layer leaves fingers on them alone next frame.
@@ -153,6 +156,7 @@ private:
     std::array<State, size_t(Key::Count)> keys_{};
     std::array<State, 3> mouse_{};
     std::vector<PendingClick> clicks_;
+    std::vector<std::string> pointerMisses_;
     std::vector<UiHitRect> uiRects_, lastUiRects_;
     bool panel_ = false, lastPanel_ = false;
     const void* modal_ = nullptr;

@@ -226,6 +226,8 @@ void InputScript::Apply(Input& input, int64_t frame) {
                     input.mousePosition = a.value;
                 else if (std::optional<glm::vec2> at = input.UiCenter(a.name))
                     input.mousePosition = *at;
+                else
+                    input.MissPointer(a.name);
                 break;
             case Action::Kind::Click:
                 input.Click(a.name);

@@ -53,6 +53,8 @@ void HeadlessBackend::Render(Scene& scene) {
     engine.frameStats.triangles = 0;
     for (const auto& name : engine.input.UnclaimedClicks())
         engine.log.Warning("input script: no active button named \"" + name + "\" to click");
+    for (const auto& name : engine.input.PointerMisses())
+        engine.log.Warning("input script: no UI object named \"" + name + "\" to point at");
 }
 
 std::unique_ptr<Backend> CreateHeadlessBackend(glm::ivec2 size) {

@@ -285,6 +285,8 @@ void SdlBackend::Render(Scene& scene) {
     input_.ApplyPointer(engine_.input);
     for (const auto& name : engine_.input.UnclaimedClicks())
         engine_.log.Warning("input script: no active button named \"" + name + "\" to click");
+    for (const auto& name : engine_.input.PointerMisses())
+        engine_.log.Warning("input script: no UI object named \"" + name + "\" to point at");
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& file) {

@@ -181,8 +181,9 @@ TEST(InputScript, PointerMovesToASpotOrOntoANamedRectangleAndFreeClicksLandThere
     EXPECT_TRUE(p.input.GetWorldClick(0));
     p.input.cursorLocked = true;
     p.Step();
-    p.Step();  // frame 6: no such rectangle, the pointer stays
+    p.Step();  // frame 6: no such rectangle, the pointer stays, the miss is told
     EXPECT_EQ(p.input.mousePosition, glm::vec2(500, 500));
+    EXPECT_EQ(p.input.PointerMisses(), std::vector<std::string>{"Gone"});
 }
 
 TEST(PointerPress, OnlyPressesAwayFromLastFramesUiReachTheWorld) {
