@@ -2,6 +2,7 @@
 #include "app/StreamingReport.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,16 @@
 #include "shell/ShellReport.h"
 
 namespace {
+// Resident now, from /proc (0 where there is none).
+double RssMiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
 double PeakRssMiB() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
@@ -51,7 +62,7 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
         r["timing"]["played_median_frame_ms"] = stats.playedFrameMs.Percentile(0.5);
         r["timing"]["played_frames"] = stats.playedFrameMs.count();
     }
-    r["memory"] = {{"peak_rss_mib", PeakRssMiB()}};
+    r["memory"] = {{"peak_rss_mib", PeakRssMiB()}, {"rss_mib", RssMiB()}};
     AddWorldReport(engine.scene(), r);  // world, world_hash, generation timings
     AddShellReport(engine.scene(), r);  // shell, ads
     AddPlayerReport(engine.scene(), r);

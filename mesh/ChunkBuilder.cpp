@@ -31,7 +31,9 @@ PackedLight Light(uint32_t sum) { return {uint8_t(sum & 0xFF), uint8_t(sum >> 8)
 }  // namespace
 
 ChunkBuilder::Staging::Staging()
-    : vertices(MOST_VERTICES), lights(MOST_VERTICES), lookOf(1 << 16, -1) {}
+    : vertices(std::make_unique_for_overwrite<PackedVertex[]>(MOST_VERTICES)),
+      lights(std::make_unique_for_overwrite<PackedLight[]>(MOST_VERTICES)),
+      lookOf(std::make_unique<uint8_t[]>(1 << 16)) {}
 
 ChunkBuilder::Staging& ChunkBuilder::staging() {
     // Per thread, so that builds may run on several at once.
@@ -40,8 +42,8 @@ ChunkBuilder::Staging& ChunkBuilder::staging() {
 }
 
 const ChunkBuilder::Look& ChunkBuilder::Staging::LookOf(const Map& map, uint16_t packed) {
-    int16_t& index = lookOf[packed];
-    if (index >= 0) return looks[size_t(index)];
+    uint8_t& index = lookOf[packed];
+    if (index > 0) return looks[size_t(index) - 1];
     BlockData data = map.Decode(packed);
     const Block& block = *data.block;
     Look look;
@@ -66,9 +68,10 @@ const ChunkBuilder::Look& ChunkBuilder::Staging::LookOf(const Map& map, uint16_t
             look.uv[0] = Corners(static_cast<const Cross&>(block).GetFace());
             break;
     }
-    index = int16_t(looks.size());
-    looked.push_back(packed);
+    if (looks.size() == 255) return spare = look;
     looks.push_back(look);
+    index = uint8_t(looks.size());
+    looked.push_back(packed);
     return looks.back();
 }
 
@@ -114,8 +117,8 @@ std::unique_ptr<Mesh> ChunkBuilder::BuildSnapshot(const Snapshot& snapshot) {
 
 void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const uint16_t* packedCells,
                          const Map& map, bool onlyLight) {
-    PackedVertex* vertices = st.vertices.data();
-    PackedLight* lights = st.lights.data();
+    PackedVertex* vertices = st.vertices.get();
+    PackedLight* lights = st.lights.get();
     size_t count = 0;
 
     // The smooth light of a face's four corners: for each, the cell in front
@@ -201,7 +204,7 @@ void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const uint16_t* pa
                 }
             }
     st.count = count;
-    for (uint16_t packed : st.looked) st.lookOf[packed] = -1;
+    for (uint16_t packed : st.looked) st.lookOf[packed] = 0;
     st.looked.clear();
     st.looks.clear();
 }
@@ -223,7 +226,7 @@ std::unique_ptr<Mesh> ChunkBuilder::ToMesh(std::unique_ptr<Mesh> mesh) {
         }
     }
     if (!mesh) mesh = std::make_unique<Mesh>();
-    mesh->SetPacked({st.vertices.data(), st.count}, {st.lights.data(), st.count}, st.quads,
+    mesh->SetPacked({st.vertices.get(), st.count}, {st.lights.get(), st.count}, st.quads,
                     packed::Position(lo[0] | lo[1] << 9 | lo[2] << 18),
                     packed::Position(hi[0] | hi[1] << 9 | hi[2] << 18));
     mesh->releaseAfterUpload = true;
@@ -234,6 +237,6 @@ bool ChunkBuilder::BuildChunkLighting(Mesh& mesh, Chunk& chunk) {
     Build(chunk, true);
     const Staging& st = staging();
     if (!mesh.isPacked() || st.count != mesh.vertexCount()) return false;
-    mesh.SetPackedLights({st.lights.data(), st.count});
+    mesh.SetPackedLights({st.lights.get(), st.count});
     return true;
 }

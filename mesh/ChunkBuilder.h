@@ -48,14 +48,17 @@ private:
     // One builder per thread; each build starts from an empty staging.
     struct Staging {
         Staging();
-        std::vector<PackedVertex> vertices;  // room for the most a chunk can show
-        std::vector<PackedLight> lights;
+        // Room for the most a chunk can show; pages are touched only as used.
+        std::unique_ptr<PackedVertex[]> vertices;
+        std::unique_ptr<PackedLight[]> lights;
         std::vector<std::vector<PackedQuad>> quads;  // per atlas, grown to the highest seen
         size_t count = 0;                            // vertices (or lights) written
         CellCache cells;
-        std::vector<int16_t> lookOf;  // by block value; -1 not worked out in this build
+        // By block value: 1 + index into `looks`, 0 not worked out in this build.
+        std::unique_ptr<uint8_t[]> lookOf;
         std::vector<uint16_t> looked;
         std::vector<Look> looks;
+        Look spare;  // past 255 block values in one chunk, looks are not kept
         const Look& LookOf(const Map& map, uint16_t packed);
     };
     static Staging& staging();

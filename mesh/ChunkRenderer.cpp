@@ -118,11 +118,15 @@ void ChunkRenderer::Install(std::unique_ptr<Mesh> mesh) {
     if (auto* drawer = gameObject().GetComponent<MeshRenderer>()) {
         drawer->materials = blockSet ? blockSet->GetMaterials(filter->mesh->subMeshCount())
                                      : std::vector<std::shared_ptr<Material>>{};
-        drawer->RefreshBounds();
+        drawer->MeshChanged();
     }
 }
 
 void ChunkRenderer::BuildLighting() {
     if (!chunk || !filter || !filter->mesh) return;
-    if (!ChunkBuilder::BuildChunkLighting(*filter->mesh, *chunk)) Build();
+    if (!ChunkBuilder::BuildChunkLighting(*filter->mesh, *chunk)) {
+        Build();
+        return;
+    }
+    if (auto* drawer = gameObject().GetComponent<MeshRenderer>()) drawer->MeshChanged();
 }

@@ -1,5 +1,7 @@
 #include "mesh/WorldCounts.h"
 
+#include <unordered_set>
+
 #include "mesh/ChunkRenderer.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -7,11 +9,22 @@
 
 WorldCounts CountWorld(const Scene& scene, const Map& map) {
     WorldCounts counts;
-    ForEachCell(map.GetChunks(), [&](Vector3i, const Chunk&) { ++counts.chunks; });
+    std::unordered_set<Vector3i> columns;
+    ForEachCell(map.GetChunks(), [&](Vector3i pos, const Chunk&) {
+        ++counts.chunks;
+        columns.insert({pos.x, 0, pos.z});
+    });
+    counts.columns = int(columns.size());
+    auto countLights = [&](Vector3i, const Chunk3D<uint8_t>&) { ++counts.lightChunks; };
+    ForEachCell(map.GetLightmap().GetLights().GetChunks(), countLights);
+    ForEachCell(map.GetSunLightmap().GetLights().GetChunks(), countLights);
     for (const ChunkRenderer* r : scene.FindObjectsOfType<ChunkRenderer>()) {
         if (r->gameObject().destroyPending()) continue;
         ++counts.renderers;
-        if (r->filter && r->filter->mesh) ++counts.meshes;
+        if (r->filter && r->filter->mesh) {
+            ++counts.meshes;
+            counts.meshCpuBytes += r->filter->mesh->cpuBytes();
+        }
     }
     return counts;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 void Mesh::Clear() {
-    packedVertices_ = {};
-    packedLights_ = {};
-    quads_ = {};
+    packedVertices_.clear();
+    packedLights_.clear();
+    quads_.clear();
     subMeshEnds_.clear();
     vertexCount_ = 0;
     packed_ = released_ = false;
@@ -85,11 +85,19 @@ void Mesh::SetPackedLights(std::span<const PackedLight> lights) {
     ++colorVersion_;
 }
 
+namespace {
+// Empties and frees (assigning {} would keep the capacity).
+template <class T>
+void Free(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+}  // namespace
+
 void Mesh::ReleaseCpuData() {
     if (!packed_) return;
-    packedVertices_ = {};
-    packedLights_ = {};
-    quads_ = {};
+    Free(packedVertices_);
+    Free(packedLights_);
+    Free(quads_);
     released_ = true;
 }
 
@@ -131,5 +139,15 @@ size_t Mesh::triangleCount() const {
     if (packed_) return subMeshEnds_.empty() ? 0 : size_t(subMeshEnds_.back()) * 2;
     size_t n = 0;
     for (auto& t : triangles_) n += t.size() / 3;
+    return n;
+}
+
+size_t Mesh::cpuBytes() const {
+    size_t n = vertices_.capacity() * sizeof(glm::vec3) + colors_.capacity() * sizeof(glm::vec4) +
+               normals_.capacity() * sizeof(glm::vec3) + uv_.capacity() * sizeof(glm::vec2) +
+               packedVertices_.capacity() * sizeof(PackedVertex) +
+               packedLights_.capacity() * sizeof(PackedLight) +
+               quads_.capacity() * sizeof(PackedQuad) + subMeshEnds_.capacity() * sizeof(uint32_t);
+    for (const auto& t : triangles_) n += t.capacity() * sizeof(int);
     return n;
 }

@@ -44,6 +44,8 @@ public:
     bool releaseAfterUpload = false;
     void ReleaseCpuData();
     bool cpuDataReleased() const { return released_; }
+    // Bytes held by the CPU copy.
+    size_t cpuBytes() const;
 
     size_t vertexCount() const { return packed_ ? vertexCount_ : vertices_.size(); }
     // General layout only (empty for a chunk mesh; see Unpacked).

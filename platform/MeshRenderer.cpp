@@ -15,3 +15,11 @@ MeshFilter* MeshRenderer::filter() const {
     if (!filter_) filter_ = gameObject().GetComponent<MeshFilter>();
     return filter_;
 }
+
+void MeshRenderer::MeshChanged() {
+    RefreshBounds();
+    if (!uploadQueued_) {
+        uploadQueued_ = true;
+        scene().QueueUpload(*this);
+    }
+}

@@ -26,14 +26,20 @@ public:
     // instead of working it out every frame.
     bool isStatic = false;
     void RefreshBounds();
+    // After a new mesh or new colours: RefreshBounds, and the backend sends
+    // the mesh to the GPU at its next frame even when out of view, so that a
+    // chunk mesh's CPU copy goes soon (Mesh::releaseAfterUpload).
+    void MeshChanged();
 
     // The object's mesh holder, found once.
     MeshFilter* filter() const;
 
 private:
     friend class RendererBoxes;
+    friend class Scene;
     mutable MeshFilter* filter_ = nullptr;
     glm::mat4 model_{1.0f};     // of a static renderer, when its box was made
     size_t slot_ = ~size_t(0);  // in the scene's box list
     bool boxStale_ = true;
+    bool uploadQueued_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The compact vertex layout of chunk meshes. A vertex is 8 bytes of geometry
+// The compact vertex layout of chunk meshes (plain data: staging areas for
+// them are left untouched until written). A vertex is 8 bytes of geometry
 // and 2 of light, so a face's four vertices take 40 bytes; a face's triangles
 // are one 4-byte quad entry. The shader undoes the packing (GlShaders.cpp).
 #include <array>
@@ -10,15 +11,15 @@
 struct PackedVertex {
     // x, y, z in sixteenths of a block plus half a block (0..256 for -0.5..15.5),
     // 9 bits each from bit 0, 9 and 18; the normal's index in bits 27..29.
-    uint32_t position = 0;
-    uint16_t u = 0, v = 0;  // texture coordinates, 65535 for 1
+    uint32_t position;
+    uint16_t u, v;  // texture coordinates, 65535 for 1
     bool operator==(const PackedVertex&) const = default;
 };
 
 // Block light (rgb) and sun light (alpha) in 180ths: an average of three or
 // four levels of 15ths is a whole number of them.
 struct PackedLight {
-    uint8_t block = 0, sun = 0;
+    uint8_t block, sun;
     bool operator==(const PackedLight&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/MeshRenderer.h"
 
 Scene::~Scene() {
     // Components may reach other objects from OnDestroy: keep all alive until
@@ -219,4 +220,16 @@ size_t Scene::CountWithTag(std::string_view tag) const {
     return size_t(std::count_if(objects_.begin(), objects_.end(), [&](auto& o) {
         return o->tag_ == tag && !o->destroyPending_ && o->activeInHierarchy();
     }));
+}
+
+void Scene::QueueUpload(MeshRenderer& renderer) {
+    uploads_.push_back(renderer.ref<MeshRenderer>());
+}
+
+std::vector<Ref<MeshRenderer>> Scene::TakeUploads() {
+    std::vector<Ref<MeshRenderer>> out;
+    out.swap(uploads_);
+    for (auto& r : out)
+        if (r) r->uploadQueued_ = false;
+    return out;
 }

@@ -102,6 +102,10 @@ public:
     }
     // For MeshRenderer: the list without bringing it up to date.
     RendererBoxes& rendererBoxes() { return boxes_; }
+    // Renderers whose mesh changed since the last call (MeshRenderer::MeshChanged),
+    // for the backend to upload; the ones removed meanwhile read as null.
+    void QueueUpload(MeshRenderer& renderer);
+    std::vector<Ref<MeshRenderer>> TakeUploads();
 
 private:
     friend class GameObject;
@@ -128,4 +132,5 @@ private:
     mutable ComponentList updates_, fixedUpdates_, guis_, colliders_, bodies_, renderers_, cameras_;
     uint64_t renderersVersion_ = 0;  // bumped when renderers come or go
     mutable RendererBoxes boxes_;
+    std::vector<Ref<MeshRenderer>> uploads_;
 };

@@ -5,6 +5,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
 
 HeadlessBackend::HeadlessBackend(glm::ivec2 size, float density, GuiInsets insets)
     : size_(size), density_(density), insets_(insets) {
@@ -46,6 +48,12 @@ void HeadlessBackend::EndGui() {
 
 void HeadlessBackend::Render(Scene& scene) {
     Engine& engine = scene.engine();
+    // What a GPU upload would do to the CPU copies of changed meshes.
+    for (const Ref<MeshRenderer>& r : scene.TakeUploads())
+        if (r)
+            if (MeshFilter* filter = r->filter();
+                filter && filter->mesh && filter->mesh->releaseAfterUpload)
+                filter->mesh->ReleaseCpuData();
     std::optional<CameraView> view;
     if (Camera* camera = FindMainCamera(scene)) view = ComputeCameraView(*camera, glm::vec2(size_));
     culling_.Update(scene, view ? &*view : nullptr, items_);

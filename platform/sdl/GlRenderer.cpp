@@ -6,6 +6,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Material.h"
+#include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 
@@ -68,6 +69,13 @@ void GlRenderer::Clear(glm::vec4 color, glm::ivec2 size) {
 }
 
 void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
+    // Changed meshes go up at once, in view or not, so chunk meshes drop
+    // their CPU copies.
+    int uploads = 0;
+    for (const Ref<MeshRenderer>& r : scene.TakeUploads())
+        if (r)
+            if (MeshFilter* filter = r->filter(); filter && filter->mesh)
+                SyncMesh(*filter->mesh, context_, uploads, uploads);
     Camera* camera = FindMainCamera(scene);
     glm::vec4 sky = camera ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
     const bool underwater = camera && camera->underwater;

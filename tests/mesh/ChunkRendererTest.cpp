@@ -2,8 +2,9 @@
 
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ChunkRenderer.h"
-#include "support/TestWorld.h"
 #include "platform/MeshRenderer.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -184,4 +185,33 @@ TEST(ChunkRenderer, CellsAreBuiltInZYXOrder) {
     EXPECT_EQ(glm::vec3(9, 1, 0), v[0] - firstCorner);
     EXPECT_EQ(glm::vec3(0, 5, 0), v[24] - firstCorner);
     EXPECT_EQ(glm::vec3(0, 1, 7), v[48] - firstCorner);
+}
+
+TEST(ChunkRenderer, MeshDropsItsCpuCopyOnceSentAndStillTakesNewLight) {
+    TestWorld w;
+    std::unique_ptr<Backend> backend = CreateHeadlessBackend();
+    w.engine.SetBackend(backend.get());
+    w.map->SetBlock(w.stone, 3, 3, 3);
+    ChunkRenderer& r = MarkDirty(w, {0, 0, 0});
+    w.Frame();
+    Mesh& mesh = *r.filter->mesh;
+    EXPECT_TRUE(mesh.cpuDataReleased());
+    EXPECT_TRUE(mesh.packedVertices().empty());
+    EXPECT_EQ(mesh.vertexCount(), 24u);  // counts and bounds stay for culling and light
+    EXPECT_EQ(mesh.boundsMax(), glm::vec3(3.5f));
+    uint64_t geometry = mesh.geometryVersion(), colors = mesh.colorVersion();
+
+    w.map->GetLightmap().SetLight(9, 3, 4, 3);
+    r.SetLightDirty();
+    w.Frame();
+    EXPECT_EQ(r.filter->mesh.get(), &mesh);
+    EXPECT_EQ(mesh.geometryVersion(), geometry);
+    EXPECT_NE(mesh.colorVersion(), colors);
+    EXPECT_TRUE(mesh.packedLights().empty()) << "sent and dropped again";
+
+    // Blocks changed behind its back: light alone no longer fits, a full build runs.
+    w.map->SetBlock(w.stone, 8, 8, 8);
+    r.SetLightDirty();
+    w.Frame();
+    EXPECT_EQ(r.filter->mesh->vertexCount(), 48u);
 }
