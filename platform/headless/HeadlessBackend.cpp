@@ -50,7 +50,7 @@ void HeadlessBackend::Render(Scene& scene) {
     Engine& engine = scene.engine();
     // What a GPU upload would do to the CPU copies of changed meshes.
     for (const Ref<MeshRenderer>& r : scene.TakeUploads())
-        if (r)
+        if (r && !keepMeshCopies)
             if (MeshFilter* filter = r->filter();
                 filter && filter->mesh && filter->mesh->releaseAfterUpload)
                 filter->mesh->ReleaseCpuData();

@@ -22,6 +22,10 @@ public:
     glm::ivec2 screenSize() const override { return size_; }
     bool windowed() const override { return false; }
 
+    // Tests that inspect what would be drawn keep the chunk meshes' CPU
+    // copies, which a run otherwise drops as an upload would.
+    bool keepMeshCopies = false;
+
 private:
     glm::ivec2 size_;
     float density_ = 1.0f;

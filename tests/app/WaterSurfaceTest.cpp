@@ -8,6 +8,7 @@
 
 #include "GameSceneRun.h"
 #include "mesh/ChunkRenderer.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/MeshFilter.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
@@ -32,6 +33,8 @@ TEST(WaterSurface, EveryWaterFaceFacesAirAndIsDrawnOnce) {
     for (uint64_t seed : {1u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GameSceneRun run(seed);
+        // The meshes are read below: keep the copies an upload would drop.
+        static_cast<HeadlessBackend&>(*run.backend).keepMeshCopies = true;
         Engine& engine = run.engine;
         engine.inputSource = [](Input& input, int64_t frame) {
             input.SetAxis("Vertical", 1.0f);
