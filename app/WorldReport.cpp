@@ -104,17 +104,17 @@ void AddWorldReport(Scene& scene, nlohmann::json& report) {
     report["world_hash"] = Hex(WorldHash(*map));
     // The world's own storage per chunk column: blocks, both light stores and
     // the meshes' CPU copies (what is left of them after upload).
-    constexpr double kKiB = 1024.0;
+    constexpr double KIB = 1024.0;
     double blocks = double(counts.chunks) * sizeof(uint16_t) * Chunk::CELLS;
     double light = double(counts.lightChunks) * Chunk::CELLS;
     double meshes = double(counts.meshCpuBytes);
     nlohmann::json& memory = report["memory"];
     memory["columns_loaded"] = counts.columns;
-    memory["chunk_blocks_kib"] = blocks / kKiB;
-    memory["light_kib"] = light / kKiB;
-    memory["mesh_cpu_kib"] = meshes / kKiB;
+    memory["chunk_blocks_kib"] = blocks / KIB;
+    memory["light_kib"] = light / KIB;
+    memory["mesh_cpu_kib"] = meshes / KIB;
     memory["world_kib_per_column"] =
-        counts.columns ? (blocks + light + meshes) / kKiB / counts.columns : 0.0;
+        counts.columns ? (blocks + light + meshes) / KIB / counts.columns : 0.0;
     nlohmann::json& timing = report["timing"];
     timing["generation_cpu_s"] = streamer->GenerationCpuSeconds();
     timing["commit_cpu_s"] = stats.commitCpu;
