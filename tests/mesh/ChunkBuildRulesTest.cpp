@@ -18,7 +18,7 @@ constexpr CubeFace FACES[6] = {CubeFace::Front, CubeFace::Back, CubeFace::Right,
                                CubeFace::Left,  CubeFace::Top,  CubeFace::Bottom};
 const Vector3i STEPS[6] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
 // Corner signs of each face's four vertices, by CubeFace (a cactus's have the same signs).
-const glm::vec3 kCorners[6][4] = {
+const glm::vec3 CORNERS[6][4] = {
     {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}},
     {{1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, -1}},
     {{1, -1, 1}, {1, 1, 1}, {1, 1, -1}, {1, -1, -1}},
@@ -91,7 +91,7 @@ std::vector<glm::vec4> ExpectedColors(const Map& map, Vector3i chunkPos) {
                     float glow = block->GetKind() == Block::Kind::Cube
                                      ? float(block->GetLight()) / 15.0f
                                      : 0.0f;
-                    for (glm::vec3 v : kCorners[size_t(face)]) {
+                    for (glm::vec3 v : CORNERS[size_t(face)]) {
                         glm::vec4 c = CornerColor(map, p, v, face);
                         out.push_back(
                             {std::max(c.x, glow), std::max(c.y, glow), std::max(c.z, glow), c.w});
