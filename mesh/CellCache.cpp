@@ -1,6 +1,7 @@
 #include "mesh/CellCache.h"
 
 #include <algorithm>
+#include <cstring>
 
 uint8_t CellCache::FlagsOf(const Block* block) {
     if (!block) return EMPTY | ALPHA;
@@ -23,39 +24,61 @@ void CellCache::Unload() {
     seen_.clear();
 }
 
+bool CellCache::RunHidden(const uint16_t* cells, int n, uint8_t hiddenBy) {
+    // Runs of one block are the rule: look each run up once, four cells at a time.
+    uint16_t last = cells[0];
+    if (!(Flags(last) & hiddenBy)) return false;
+    uint64_t run = last * REPEAT4;
+    for (int i = 0; i < n; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, cells + i, sizeof word);
+        if (word == run) continue;
+        for (int k = 0; k < 4; ++k)
+            if (cells[i + k] != last) {
+                last = cells[i + k];
+                if (!(Flags(last) & hiddenBy)) return false;
+            }
+        run = last * REPEAT4;
+    }
+    return true;
+}
+
 bool CellCache::PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hiddenBy) {
     if (!chunk) return true;  // air beyond
-    uint16_t last = 0;
-    uint8_t flags = Flags(0);
-    for (int a = 0; a < CHUNK_SIZE; ++a)
-        for (int b = 0; b < CHUNK_SIZE; ++b) {
-            uint16_t p = axis == 0   ? chunk->GetPacked(layer, b, a)
-                         : axis == 1 ? chunk->GetPacked(b, layer, a)
-                                     : chunk->GetPacked(b, a, layer);
-            // Runs of one block are the rule: look each run up once.
-            if (p != last) last = p, flags = Flags(p);
-            if (!(flags & hiddenBy)) return true;
-        }
+    const uint16_t* cells = chunk->cells();
+    constexpr int ROW = CHUNK_SIZE, LAYER = CHUNK_SIZE * CHUNK_SIZE;
+    if (axis == 2) return !RunHidden(cells + layer * LAYER, LAYER, hiddenBy);
+    if (axis == 1) {
+        for (int z = 0; z < CHUNK_SIZE; ++z)
+            if (!RunHidden(cells + z * LAYER + layer * ROW, ROW, hiddenBy)) return true;
+        return false;
+    }
+    uint16_t last = cells[layer];
+    uint8_t flags = Flags(last);
+    for (int i = layer; i < Chunk::CELLS; i += ROW) {
+        if (cells[i] != last) last = cells[i], flags = Flags(last);
+        if (!(flags & hiddenBy)) return true;
+    }
     return false;
 }
 
 bool CellCache::ShowsNothing(const Chunk& chunk) {
     map_ = &chunk.GetMap();
     constexpr uint8_t UNIFORM = EMPTY | OPAQUE_CUBE | FLUID;
-    uint8_t all = 0xFF;
-    for (int z = 0; z < CHUNK_SIZE; ++z)
-        for (int y = 0; y < CHUNK_SIZE; ++y) {
-            uint16_t row[16];
-            bool same = true;
-            for (int x = 0; x < CHUNK_SIZE; ++x) row[x] = chunk.GetPacked(x, y, z);
-            for (int x = 1; x < CHUNK_SIZE; ++x) same &= row[x] == row[0];
-            if (same) {
-                all &= Flags(row[0]);
-            } else {
-                for (int x = 0; x < CHUNK_SIZE; ++x) all &= Flags(row[x]);
-            }
-            if (!(all & UNIFORM)) return false;
-        }
+    // One pass over the cells, runs of one block looked up once.
+    const uint16_t* cells = chunk.cells();
+    uint16_t last = cells[0];
+    uint8_t all = Flags(last);
+    uint64_t run = last * REPEAT4;
+    for (int i = 0; i < Chunk::CELLS; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, cells + i, sizeof word);
+        if (word == run) continue;
+        for (int k = 0; k < 4; ++k)
+            if (cells[i + k] != last) last = cells[i + k], all &= Flags(last);
+        if (!(all & UNIFORM)) return false;
+        run = last * REPEAT4;
+    }
     if (all & EMPTY) return true;
     // Opaque cubes hide behind opaque cubes, fluid behind anything but air.
     uint8_t hiddenBy = (all & OPAQUE_CUBE) ? OPAQUE_CUBE : SOLID;
@@ -165,6 +188,8 @@ bool CellCache::Load(const Chunk& chunk) {
 
     int originY = ChunkOrigin(chunkPos.y);
     uint32_t any = 0;
+    // Box rows whose light a face reads: those around a row with candidates.
+    std::array<uint32_t, SIZE> needed{};
     for (int z = 0; z < CHUNK_SIZE; ++z)
         for (int y = 0; y < CHUNK_SIZE; ++y) {
             size_t r = size_t((z + 1) * SIZE + y + 1);
@@ -180,6 +205,8 @@ bool CellCache::Load(const Chunk& chunk) {
             if (originY + y < 1) candidates = 0;
             candidates_[size_t(z * CHUNK_SIZE + y)] = candidates;
             any |= candidates;
+            if (candidates)
+                for (int bz = z; bz <= z + 2; ++bz) needed[size_t(bz)] |= 7u << y;
         }
     if (!any) {
         Unload();
@@ -191,6 +218,7 @@ bool CellCache::Load(const Chunk& chunk) {
         for (int by = 0; by < SIZE; ++by) {
             int z = LocalOf(bz + LAST_LOCAL), y = LocalOf(by + LAST_LOCAL);
             const Sources* row = around[ChunkOf(bz + LAST_LOCAL)][ChunkOf(by + LAST_LOCAL)];
+            if (!((needed[size_t(bz)] >> by) & 1)) continue;
             int index = (bz * SIZE + by) * SIZE;
             FillLight<1>(row[0], index, 15, y, z, minY + by);
             FillLight<16>(row[1], index + 1, 0, y, z, minY + by);

@@ -70,11 +70,14 @@ private:
     template <int n>
     void FillLight(const Sources& from, int index, int x0, int y, int z, int worldY);
     bool PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hiddenBy);
+    // Whether every one of n contiguous cells (n a multiple of 4) has a flag of `hiddenBy`.
+    bool RunHidden(const uint16_t* cells, int n, uint8_t hiddenBy);
+    static constexpr uint64_t REPEAT4 = 0x0001000100010001ull;  // a cell value four times
 
     static constexpr uint8_t UNSEEN = 0xFF;
     const Map* map_ = nullptr;
     std::array<uint8_t, CELLS> flags_;
-    std::array<uint16_t, CELLS> light_;
+    std::array<uint16_t, CELLS> light_{};  // rows no face reads keep older values
     // Per box row [bz][by], bit bx: opaque cubes, solid cells, cubes, fluids.
     std::array<uint32_t, SIZE * SIZE> opaque_, solid_, cube_, fluid_;
     std::array<uint32_t, 256> candidates_;

@@ -33,6 +33,8 @@ public:
     // Unchecked packed cell for coordinates already masked with 15.
     uint16_t GetPacked(int x, int y, int z) const { return blocks_[Index(x, y, z)]; }
     void SetPacked(uint16_t packed, int x, int y, int z) { blocks_[Index(x, y, z)] = packed; }
+    // All cells in Index order, for scans over the whole chunk.
+    const uint16_t* cells() const { return blocks_.data(); }
     static constexpr int Index(int x, int y, int z) {
         return (z << (SIZE_Y_BITS + SIZE_X_BITS)) | (y << SIZE_X_BITS) | x;
     }
