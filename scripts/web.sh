@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the browser version of the game into build-web/: index.html, the
-# game's .js, .wasm and .data. Installs what is missing (emscripten, node's
+# game's .js, .wasm and .data, once on one thread and once threaded
+# (vexlings-mt, for cross-origin isolated pages). Installs what is missing (emscripten, node's
 # acorn, chromium for the browser test), takes SDL2, Dear ImGui and SQLite
 # from Debian's source packages and builds them once; later runs reuse them.
 #   scripts/web.sh            install, fetch, build
@@ -88,16 +89,24 @@ for h in glm nlohmann stb; do
   [ -e "$HDR/$h" ] || ln -s "/usr/include/$h" "$HDR/$h"
 done
 
-if [ ! -f "$OUT/sdl2/libSDL2.a" ]; then
-  emcmake cmake -S "$SDL_SRC" -B "$OUT/sdl2" -DCMAKE_BUILD_TYPE=Release \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
-  cmake --build "$OUT/sdl2" -j"$JOBS" >/dev/null
-fi
-
-emcmake cmake -S web -B "$OUT" -DCMAKE_BUILD_TYPE=Release \
-  -DSDL2_SOURCE="$SDL_SRC" -DSDL2_BUILD="$OUT/sdl2" -DIMGUI_SOURCE="$IMGUI_SRC" \
-  -DSQLITE_AMALGAMATION="$SQLITE_AMALG" -DHEADER_ONLY_INCLUDE="$HDR" >/dev/null
-cmake --build "$OUT" -j"$JOBS"
+# Two variants: one thread (any page), and threaded (cross-origin isolated
+# pages); the page picks one. Every object of the threaded one needs -pthread.
+for variant in st mt; do
+  sdl=$OUT/sdl2; game=$OUT; threads=OFF; cflags=""
+  if [ "$variant" = mt ]; then
+    sdl=$OUT/sdl2-mt; game=$OUT/mt; threads=ON; cflags=-pthread
+  fi
+  if [ ! -f "$sdl/libSDL2.a" ]; then
+    emcmake cmake -S "$SDL_SRC" -B "$sdl" -DCMAKE_BUILD_TYPE=Release \
+      -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_C_FLAGS="$cflags" >/dev/null
+    cmake --build "$sdl" -j"$JOBS" >/dev/null
+  fi
+  emcmake cmake -S web -B "$game" -DCMAKE_BUILD_TYPE=Release -DVEXLINGS_WEB_THREADS=$threads \
+    -DWEB_OUTPUT_DIR="$OUT" -DSDL2_SOURCE="$SDL_SRC" -DSDL2_BUILD="$sdl" \
+    -DIMGUI_SOURCE="$IMGUI_SRC" -DSQLITE_AMALGAMATION="$SQLITE_AMALG" \
+    -DHEADER_ONLY_INCLUDE="$HDR" >/dev/null
+  cmake --build "$game" -j"$JOBS"
+done
 
 if [ "$mode" = serve ]; then
   exec python3 "$ROOT/web/serve.py" "$OUT"

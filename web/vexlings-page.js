@@ -9,6 +9,7 @@
   const REPORT_FILE = "/tmp/report.json";
   const SHOT_FILE = "/tmp/screenshot.png";
   const SYNC_MS = 1000;
+  const THREAD_POOL = 4;  // workers the threaded build starts ahead
   // Flags that take no value: "?touch" or "?touch=1" turns one on, "=0" off.
   const SWITCHES = new Set(["touch", "fullscreen", "help"]);
   // Set by the page itself, never from the address.
@@ -35,6 +36,13 @@
   if (!touchSet && (navigator.maxTouchPoints > 0 || "ontouchstart" in window)) args.push("--touch");
   if (!query.has("width")) args.push("--width", String(Math.max(64, innerWidth)));
   if (!query.has("height")) args.push("--height", String(Math.max(64, innerHeight)));
+  // Threads need shared memory, which a page has only when cross-origin
+  // isolated; elsewhere the one-thread build runs all world work inline.
+  const threaded = !!self.crossOriginIsolated && query.get("threads") !== "0";
+  if (threaded && !query.has("threads")) {
+    const cores = navigator.hardwareConcurrency || 2;
+    args.push("--threads", String(Math.max(1, Math.min(THREAD_POOL, cores - 1))));
+  }
   args.push("--data-dir", DATA_DIR);
   if (scriptText !== null) args.push("--input-script", SCRIPT_FILE);
   if (wantShot) args.push("--screenshot", SHOT_FILE);
@@ -93,7 +101,7 @@
     onGameEnd: (code) => {
       syncToBrowser(async () => {
         const result = { code, main_start_ms: Module.mainStartMs, end_ms: performance.now(),
-                         cross_origin_isolated: !!self.crossOriginIsolated, errors };
+                         cross_origin_isolated: !!self.crossOriginIsolated, threaded, errors };
         let report = null;
         try { report = JSON.parse(FS.readFile(REPORT_FILE, { encoding: "utf8" })); } catch (e) { }
         if (report) {
@@ -118,5 +126,9 @@
       });
     },
   };
+  const game = document.createElement("script");
+  game.src = threaded ? "vexlings-mt.js" : "vexlings.js";
+  game.async = true;
+  document.body.appendChild(game);
   window.addEventListener("error", (e) => { status.textContent = "error: " + e.message; status.hidden = false; });
 })();

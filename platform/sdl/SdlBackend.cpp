@@ -91,6 +91,11 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!(asked && *asked) && !(runtimeDir && *runtimeDir) && !(wayland && wayland[0] == '/'))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen,dummy");
+#ifdef __EMSCRIPTEN__
+    // The canvas: the threaded build would otherwise pick SDL's offscreen
+    // driver, which has no GL there.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "emscripten");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
                              "); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");

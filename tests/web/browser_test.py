@@ -3,13 +3,15 @@
 
 Builds the web target (scripts/web.sh), serves it on 127.0.0.1, and drives
 headless Chromium (software WebGL 2 through SwiftShader) over the DevTools
-protocol on a pipe. Two seeded, scripted runs:
+protocol on a pipe:
 
-  desktop-sized: the page's world_hash must equal the desktop build's for the
-      same seed, frames and input script; its screenshot must show lit
-      terrain, not only sky;
+  desktop-sized, threaded build (the local server makes the page
+      cross-origin isolated): the page's world_hash must equal the desktop
+      build's for the same seed, frames and input script; its screenshot must
+      show lit terrain, not only sky;
   a second visit in the same browser profile: the saved keys persisted;
-  phone-sized (412x915 at a pixel ratio of 2, touch): the game draws at the
+  phone-sized (412x915 at a pixel ratio of 2, touch), one-thread build
+      (threads=0), same world_hash: the game draws at the
       device's pixels and the touch controls come up; the screenshot
       is kept for a look at the layout.
 
@@ -257,7 +259,8 @@ def main():
                        stdout=subprocess.DEVNULL)
         print(f"web build: {time.monotonic() - t:.1f} s")
     sizes = {n: os.path.getsize(os.path.join(WEB, n))
-             for n in ("vexlings.wasm", "vexlings.js", "vexlings.data")}
+             for n in ("vexlings.wasm", "vexlings.js", "vexlings.data", "vexlings-mt.wasm",
+                       "vexlings-mt.js", "vexlings-mt.data")}
 
     script_file = os.path.join(a.out, "input-script.txt")
     with open(script_file, "w") as f:
@@ -293,6 +296,8 @@ def main():
         print("page title: " + web["title"])
         if web["code"] != 0:
             fail(f"the page's run ended with code {web['code']}: {web.get('errors')}")
+        if web.get("threaded") is not True:
+            fail("the page is cross-origin isolated but did not run the threaded build")
         if web["frames"] != FRAMES or web["load_end"] is not True:
             fail(f"page ran {web['frames']} frames, load_end {web['load_end']}")
 
@@ -319,11 +324,14 @@ def main():
         if starts != [1, 2]:
             fail(f"saved keys did not persist in the browser: FirstTime {starts}, expected [1, 2]")
 
-        phone_url = base + urllib.parse.urlencode(dict(common, touch=1))
+        # threads=0: the one-thread build, as on a page that is not isolated.
+        phone_url = base + urllib.parse.urlencode(dict(common, touch=1, threads=0))
         # A phone's screen: 412x915 CSS pixels at a device pixel ratio of 2.
         phone, phone_shot = browser_run(phone_url, 412, 915, True, os.path.join(profiles, "b"), 2)
         with open(os.path.join(a.out, "phone.png"), "wb") as f:
             f.write(phone_shot)
+        if phone.get("threaded") is not False:
+            fail("threads=0 still ran the threaded build")
         if phone["code"] != 0 or phone["world_hash"] != native["world_hash"]:
             fail(f"phone-sized run: code {phone['code']}, world_hash {phone['world_hash']}")
         pw, ph, _ = read_png(phone_shot)
