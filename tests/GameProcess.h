@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,8 +17,14 @@
 // run side by side; Wait() collects its output (stdout and stderr).
 class GameProcess {
 public:
-    GameProcess(const std::string& name, const std::string& args, const std::string& script = "")
+    // `prepare`, if given, fills the data directory before the game starts.
+    GameProcess(const std::string& name, const std::string& args, const std::string& script = "",
+                const std::function<void(const std::filesystem::path&)>& prepare = {})
         : dir_(name) {
+        if (prepare) {
+            std::filesystem::create_directories(dir_ / "data");
+            prepare(dir_ / "data");
+        }
         std::string cmd = std::string(VEXLINGS_BIN) + " --data-dir " + (dir_ / "data").string() +
                           " --report " + (dir_ / "report.json").string();
         if (!script.empty()) {
