@@ -4,16 +4,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
 #include "TempDir.h"
+#include "platform/Log.h"
+#include "platform/SavedKeys.h"
 
 namespace {
 struct Result {
@@ -134,4 +139,52 @@ TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
     std::ifstream in(report);
     auto json = nlohmann::json::parse(in);
     EXPECT_GT(json["frames"].get<int64_t>(), 0);
+}
+
+// The game killed at random moments of its first seconds, while it writes its
+// first-start keys and stores thrown balls: every restart finds the store
+// whole (nothing moved aside), and a last clean run has the first-start keys.
+TEST(Cli, SigkillsAtRandomMomentsNeverDamageTheStore) {
+    TempDir tmp("cli-sigkill");
+    const std::string data = (tmp / "data").string(), script = (tmp / "throw.txt").string();
+    {
+        std::ofstream out(script);
+        // Every 400 frames: five more balls from the offer (a store), then
+        // throws (a store each).
+        for (int f = 1200; f < 40'000; f += 400) {
+            out << "at " << f << " click BallsPlus\nat " << f + 10
+                << " click VexballsRewardedWatch\n";
+            for (int t = f + 40; t < f + 400; t += 40) out << "at " << t << " tap Kaptoball\n";
+        }
+    }
+    std::mt19937 rng(1313);
+    for (int round = 0; round < 8; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Game", "--data-dir",
+                  data.c_str(), "--input-script", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(useconds_t(20'000 + rng() % 1'500'000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        Log log;
+        log.SetEcho(false);
+        SavedKeys keys(data, log);
+        EXPECT_EQ(keys.mode(), SavedKeys::Mode::Stored) << "round " << round;
+        EXPECT_TRUE(log.ring().empty()) << "round " << round << ": " << log.ring().front();
+    }
+    for (auto& e : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+    Result r = RunGame("--headless --scene Game --frames 1500 --data-dir " + data + " --report -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(report["saved_keys"]["First_Time"], 1);
+    EXPECT_GE(report["saved_keys"]["Balls"].get<int>(), 0);
+    EXPECT_EQ(r.out.find("unusable"), std::string::npos) << r.out;
 }
