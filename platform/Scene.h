@@ -90,6 +90,19 @@ public:
             f(*c);
         }
     }
+    // FindObjectOfType over the components that have `hook` only: a per-frame
+    // look-up of a component with such a hook skips the thousands without one.
+    template <class T>
+    T* FindWithHook(Component::Hook hook) const {
+        ComponentList& list = hook == Component::UpdateHook        ? updates_
+                              : hook == Component::FixedUpdateHook ? fixedUpdates_
+                                                                   : guis_;
+        list.Sync();
+        for (Component* c : list.items())
+            if (c->object_->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
     // Every collider, body and mesh renderer, in scene order, active or not.
     const std::vector<Component*>& Colliders() const { return Synced(colliders_); }
     const std::vector<Component*>& Bodies() const { return Synced(bodies_); }

@@ -267,7 +267,8 @@ void SdlBackend::DrawFrame(Scene& scene, bool notify) {
 }
 
 void SdlBackend::Render(Scene& scene) {
-    loading_ = scene.FindObjectOfType<LoadingScreen>() != nullptr;
+    // The loading screen draws in OnGUI: look among the GUI components only.
+    loading_ = scene.FindWithHook<LoadingScreen>(Component::GuiHook) != nullptr;
     // Loading does one step per frame: unsynced frames make it go faster.
     SetSwapInterval(loading_ ? 0 : 1);
     DrawFrame(scene, true);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "support/QuietConfig.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
 #include "platform/Engine.h"
@@ -13,6 +12,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/SceneCulling.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/QuietConfig.h"
 
 namespace {
 
@@ -212,4 +212,17 @@ TEST_F(CullFixture, MovingRenderersAreMeasuredEveryFrame) {
     EXPECT_EQ(Seen(), 0u);
     drawer->transform().localPosition = {0, 0, 0};
     EXPECT_EQ(Seen(), 1u);
+}
+
+TEST_F(HookFixture, FindWithHookLooksAmongThoseComponentsOnly) {
+    struct Panel : Component {
+        void OnGUI() override {}
+    };
+    EXPECT_EQ(scene().FindWithHook<Panel>(Component::GuiHook), nullptr);
+    GameObject& hidden = scene().CreateObject("hidden");
+    hidden.AddComponent<Panel>();
+    hidden.SetActive(false);
+    auto& shown = scene().CreateObject("shown").AddComponent<Panel>();
+    EXPECT_EQ(scene().FindWithHook<Panel>(Component::GuiHook), &shown);
+    EXPECT_EQ(scene().FindWithHook<Panel>(Component::UpdateHook), nullptr);
 }
