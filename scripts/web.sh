@@ -90,16 +90,25 @@ for h in glm nlohmann stb; do
 done
 
 # Two variants: one thread (any page), and threaded (cross-origin isolated
-# pages); the page picks one. Every object of the threaded one needs -pthread.
+# pages); the page picks one. Every object of the threaded one needs -pthread,
+# SDL2's too. SDL2's configure is long and serial, so both run at once.
+build_sdl() {  # build folder, C flags
+  [ -f "$1/libSDL2.a" ] && return 0
+  emcmake cmake -S "$SDL_SRC" -B "$1" -DCMAKE_BUILD_TYPE=Release \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_C_FLAGS="$2" >/dev/null
+  cmake --build "$1" -j"$JOBS" >/dev/null
+}
+build_sdl "$OUT/sdl2" "" &
+sdl_st=$!
+build_sdl "$OUT/sdl2-mt" -pthread &
+sdl_mt=$!
+wait "$sdl_st" || { echo "web.sh: SDL2 build failed" >&2; exit 1; }
+wait "$sdl_mt" || { echo "web.sh: threaded SDL2 build failed" >&2; exit 1; }
+
 for variant in st mt; do
-  sdl=$OUT/sdl2; game=$OUT; threads=OFF; cflags=""
+  sdl=$OUT/sdl2; game=$OUT; threads=OFF
   if [ "$variant" = mt ]; then
-    sdl=$OUT/sdl2-mt; game=$OUT/mt; threads=ON; cflags=-pthread
-  fi
-  if [ ! -f "$sdl/libSDL2.a" ]; then
-    emcmake cmake -S "$SDL_SRC" -B "$sdl" -DCMAKE_BUILD_TYPE=Release \
-      -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_C_FLAGS="$cflags" >/dev/null
-    cmake --build "$sdl" -j"$JOBS" >/dev/null
+    sdl=$OUT/sdl2-mt; game=$OUT/mt; threads=ON
   fi
   emcmake cmake -S web -B "$game" -DCMAKE_BUILD_TYPE=Release -DVEXLINGS_WEB_THREADS=$threads \
     -DWEB_OUTPUT_DIR="$OUT" -DSDL2_SOURCE="$SDL_SRC" -DSDL2_BUILD="$sdl" \
