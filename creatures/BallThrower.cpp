@@ -29,10 +29,7 @@ void BallThrower::Start() {
 void BallThrower::Update() {
     Engine& e = engine();
     const float dt = float(e.time.deltaTime);
-    if (messageTimeLeft >= 0 && Shown(outOfBallsText.get()))
-        messageTimeLeft -= dt;
-    else
-        Show(outOfBallsText.get(), false);
+    TickMessage(outOfBallsText.get(), messageTimeLeft, dt);
     coolDownLeft -= dt;
 
     const bool pressed = e.input.GetButtonDown("Kaptoball");

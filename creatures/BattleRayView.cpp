@@ -26,11 +26,8 @@ BattleRayView::Picture BattleRayView::Compose(const PlayerAI::RayShot& shot, dou
     Picture p;
     if (shot.count == 0) return p;
     const double age = now - shot.time;
-    const bool cast = shot.outcome == PlayerAI::RayOutcome::Targeted ||
-                      shot.outcome == PlayerAI::RayOutcome::Missed ||
-                      shot.outcome == PlayerAI::RayOutcome::OwnCompanion ||
-                      shot.outcome == PlayerAI::RayOutcome::NoCompanion;
-    if (cast && age >= 0 && age < BEAM_SECONDS && shot.to != shot.from) {
+    // A press that cast no ray (in melee, no energy) records a beam of no length.
+    if (age >= 0 && age < BEAM_SECONDS && shot.to != shot.from) {
         if (auto end = WorldToScreen(view, shot.to)) {
             p.beam = {{view.screen * HAND, *end}};
             p.beamAlpha = float(1.0 - age / BEAM_SECONDS);

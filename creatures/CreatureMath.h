@@ -28,6 +28,15 @@ inline void Show(GameObject* o, bool shown) {
 }
 inline bool Shown(const GameObject* o) { return o && o->activeSelf(); }
 
+// A timed HUD message: counts its time down while shown, hides it once the
+// time is up.
+inline void TickMessage(GameObject* message, float& timeLeft, float dt) {
+    if (timeLeft >= 0 && Shown(message))
+        timeLeft -= dt;
+    else
+        Show(message, false);
+}
+
 // Scales the local x of a bar fill, keeping y and z.
 inline void SetFill(GameObject* fill, float fraction) {
     if (fill) fill->transform().localScale.x = fraction;

@@ -23,10 +23,7 @@ void PlayerAI::Start() {
 void PlayerAI::Update() {
     Engine& e = engine();
     const float dt = float(e.time.deltaTime);
-    if (messageTimeLeft >= 0 && Shown(text_energy.get()))
-        messageTimeLeft -= dt;
-    else
-        Show(text_energy.get(), false);
+    TickMessage(text_energy.get(), messageTimeLeft, dt);
 
     if (battle_count == MAX_ENERGY) {
         time_respawn_energy = -100;
@@ -39,10 +36,7 @@ void PlayerAI::Update() {
         }
     }
 
-    if (rayMessageTimeLeft >= 0 && Shown(text_ray.get()))
-        rayMessageTimeLeft -= dt;
-    else
-        Show(text_ray.get(), false);
+    TickMessage(text_ray.get(), rayMessageTimeLeft, dt);
 
     if (!e.input.GetButtonDown("AttackRay")) return;
     const Transform* origin = ray_orig ? &ray_orig->transform() : &transform();
