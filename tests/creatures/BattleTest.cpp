@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "CreatureWorld.h"
+#include "BattlePlayer.h"
 #include "creatures/BallThrower.h"
 #include "creatures/BattleRayView.h"
 #include "creatures/PlayerAI.h"
@@ -14,37 +14,11 @@
 
 namespace {
 
-// The player with the game's battle component, ball thrower, hand and
-// trigger area, standing at (0, 60, 0) and looking along +z. Buttons named
-// in `press` go down on the next frame.
-struct Battle : testing::Test {
-    CreatureWorld w;
-    GameObject* camera = nullptr;
-    PlayerAI* ai = nullptr;
-    BallThrower* thrower = nullptr;
-    std::set<std::string> press;
+// The battle player in a test fixture, with its battle and throwing components.
+struct Battle : testing::Test, BattlePlayer {
+    PlayerAI* ai = w.player->GetComponent<PlayerAI>();
+    BallThrower* thrower = w.player->GetComponent<BallThrower>();
 
-    void SetUp() override {
-        w.player->transform().SetPosition({0, 60, 0});
-        w.engine.scene().Build([&] {
-            camera = &w.engine.scene().CreateObject("Main Camera", w.player);
-            camera->SetTag("MainCamera");
-            camera->transform().localPosition = {0, 1.5f, 0};
-            AddCreatureGameToPlayer(w.engine.scene(), *w.player, *camera);
-        });
-        ai = w.player->GetComponent<PlayerAI>();
-        thrower = w.player->GetComponent<BallThrower>();
-        w.engine.inputSource = [this](Input& input, int64_t) {
-            for (const char* b : {"AttackRay", "Kaptoball"}) input.SetButton(b, press.count(b) > 0);
-            press.clear();
-        };
-        w.Frame();
-    }
-    // Down for one frame, then up for one, so that presses in a row each go down.
-    void Press(const char* button) {
-        press.insert(button);
-        w.Frame(2);
-    }
     bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
 };
 

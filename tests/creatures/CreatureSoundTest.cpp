@@ -4,37 +4,15 @@
 #include <set>
 #include <string>
 
-#include "CreatureWorld.h"
+#include "BattlePlayer.h"
 #include "creatures/BallThrower.h"
 #include "scenes/CreatureScreens.h"
 
 namespace {
 
-// The player with the game's battle parts, as in the battle tests; each case
-// does one thing of the creature game and must be heard doing it.
-struct CreatureSounds {
-    CreatureWorld w;
-    GameObject* camera = nullptr;
-    std::set<std::string> press;
-
-    CreatureSounds() {
-        w.player->transform().SetPosition({0, 60, 0});
-        w.engine.scene().Build([&] {
-            camera = &w.engine.scene().CreateObject("Main Camera", w.player);
-            camera->SetTag("MainCamera");
-            camera->transform().localPosition = {0, 1.5f, 0};
-            AddCreatureGameToPlayer(w.engine.scene(), *w.player, *camera);
-        });
-        w.engine.inputSource = [this](Input& input, int64_t) {
-            for (const char* b : {"AttackRay", "Kaptoball"}) input.SetButton(b, press.count(b) > 0);
-            press.clear();
-        };
-        w.Frame();
-    }
-    void Press(const char* button) {
-        press.insert(button);
-        w.Frame(2);
-    }
+// The battle player; each case does one thing of the creature game and
+// must be heard doing it.
+struct CreatureSounds : BattlePlayer {
     int Played(std::string_view name) const { return w.engine.audio.PlayedCount(name); }
 };
 
