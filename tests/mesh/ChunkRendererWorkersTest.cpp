@@ -69,38 +69,38 @@ TEST(ChunkRendererWorkers, MeshMadeOnAWorkerIsTheMeshMadeInPlace) {
     }
 }
 
-TEST(ChunkRendererWorkers, ChangeDuringABuildIsBuiltAfterIt) {
+// One stone in chunk (0, 0, 0), its first build running on a single worker.
+struct OneBuildRunning : ::testing::Test {
     TestWorld w;
-    OnWorkers workers(1);
-    w.Put(w.stone, 3, 3, 3);
-    w.map->SetDirty(Vector3i::zero);
-    w.Frame();
-    ChunkRenderer& r = *w.Renderer(Vector3i::zero);
-    ASSERT_TRUE(r.building());
+    OnWorkers workers{1};
+    ChunkRenderer* r = nullptr;
+    void SetUp() override {
+        w.Put(w.stone, 3, 3, 3);
+        w.map->SetDirty(Vector3i::zero);
+        w.Frame();
+        r = w.Renderer(Vector3i::zero);
+        ASSERT_TRUE(r->building());
+    }
+};
+
+TEST_F(OneBuildRunning, ChangeDuringABuildIsBuiltAfterIt) {
     w.Put(w.stone, 3, 4, 3);  // while the first build runs
-    r.SetDirty();
+    r->SetDirty();
     ChunkRenderer::FinishBuilds(true);
-    EXPECT_TRUE(r.dirty());
+    EXPECT_TRUE(r->dirty());
     w.Frame();
     ChunkRenderer::FinishBuilds(true);
-    EXPECT_FALSE(r.dirty());
-    EXPECT_FALSE(r.building());
-    ASSERT_NE(r.filter->mesh, nullptr);
-    EXPECT_EQ(r.filter->mesh->vertexCount(), 40u) << "two stacked cubes show ten faces";
+    EXPECT_FALSE(r->dirty());
+    EXPECT_FALSE(r->building());
+    ASSERT_NE(r->filter->mesh, nullptr);
+    EXPECT_EQ(r->filter->mesh->vertexCount(), 40u) << "two stacked cubes show ten faces";
 }
 
-TEST(ChunkRendererWorkers, ChunkLetGoOfDuringABuildGetsNoMesh) {
-    TestWorld w;
-    OnWorkers workers(1);
-    w.Put(w.stone, 3, 3, 3);
-    w.map->SetDirty(Vector3i::zero);
-    w.Frame();
-    ChunkRenderer& r = *w.Renderer(Vector3i::zero);
-    ASSERT_TRUE(r.building());
-    r.chunk = nullptr;  // as an unload does
+TEST_F(OneBuildRunning, ChunkLetGoOfDuringABuildGetsNoMesh) {
+    r->chunk = nullptr;  // as an unload does
     ChunkRenderer::FinishBuilds(true);
-    EXPECT_FALSE(r.building());
-    EXPECT_EQ(r.filter->mesh, nullptr);
+    EXPECT_FALSE(r->building());
+    EXPECT_EQ(r->filter->mesh, nullptr);
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
-#include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SceneCulling.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "support/QuietConfig.h"
 
 namespace {
 
@@ -40,16 +38,7 @@ struct Sleeper : Component {
     void Poke() { SetUpdateAsleep(false); }
 };
 
-struct HookFixture : ::testing::Test {
-    Journal journal;
-    std::unique_ptr<Backend> backend = CreateHeadlessBackend();
-    Engine engine{QuietConfig()};
-    Scene& scene() { return engine.scene(); }
-    void SetUp() override {
-        engine.SetBackend(backend.get());
-        engine.time.fixedDeltaTime = 1000;
-    }
-};
+struct HookFixture : EngineFixture {};
 
 }  // namespace
 

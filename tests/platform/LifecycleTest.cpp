@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/QuietConfig.h"
 
@@ -24,17 +24,6 @@ struct Probe : Component {
     void OnDestroy() override { Log("OnDestroy"); }
 };
 
-struct EngineFixture : ::testing::Test {
-    std::vector<std::string> journal;  // outlives the engine: OnDestroy writes to it
-    std::unique_ptr<Backend> backend = CreateHeadlessBackend();  // for the GUI frame
-    Engine engine{QuietConfig()};
-    Scene& scene() { return engine.scene(); }
-    void SetUp() override {
-        engine.SetBackend(backend.get());
-        // A long fixed step keeps physics calls out of the journal.
-        engine.time.fixedDeltaTime = 1000;
-    }
-};
 }  // namespace
 
 TEST_F(EngineFixture, CreationEnablesAndStartsBeforeFirstUpdate) {
