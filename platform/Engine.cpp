@@ -41,7 +41,8 @@ void Engine::SwitchScene() {
 // One frame, in this order:
 //  1. Clocks: real time, then game time (frame time × time scale, the real
 //     frame capped at maximumDeltaTime).
-//  2. Input: the backend's events, then the scripted input, if any.
+//  2. Input: the backend's events, then the scripted input, if any; then
+//     the touch layer turns the fingers into presses.
 //  3. Start for components that have not started yet.
 //  4. Physics steps: as many fixed steps of game time as game time requires;
 //     each runs FixedUpdate, moves the bodies and sends trigger callbacks.
@@ -66,6 +67,9 @@ void Engine::Frame(double realDt) {
     input.BeginFrame();
     if (backend_ && !backend_->PollEvents(input)) quit_ = true;
     if (inputSource) inputSource(input, time.frameCount);
+    // After the script, so that scripted fingers press the on-screen pads too.
+    if (backend_ && input.touchLayer)
+        input.touchLayer->ApplyTouches(input, glm::vec2(backend_->screenSize()));
 
     scene_.StartPending();
 

@@ -44,7 +44,8 @@ struct Touch {
 class Input;
 
 // The on-screen controls: turns this frame's fingers into axes and buttons.
-// Backends call it after the device's events, before any component runs.
+// The engine calls it after the device's events and the scripted input,
+// before any component runs.
 class TouchLayer {
 public:
     virtual ~TouchLayer() = default;

@@ -165,13 +165,20 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
             } else {
                 a.name = Join(words, 3, words.size());
             }
+        } else if (verb == "touch") {
+            a.kind = Action::Kind::Touch;
+            if (argc != 2 || !ParseFloat(words[3], a.value.x) || !ParseFloat(words[4], a.value.y))
+                fail("touch needs X Y in pixels");
+            if (a.value.x < 0 || a.value.y < 0 || a.value.x > MAX_PIXEL || a.value.y > MAX_PIXEL)
+                fail("touch " + std::string(words[3]) + " " + std::string(words[4]) +
+                     " is outside 0.." + std::to_string(int(MAX_PIXEL)));
         } else if (verb == "click") {
             a.kind = Action::Kind::Click;
             if (argc < 1) fail("click needs a UI object name");
             a.name = Join(words, 3, words.size());
         } else {
             fail("unknown action \"" + std::string(verb) +
-                 "\" (hold, press, release, tap, look, pointer, click)");
+                 "\" (hold, press, release, tap, look, pointer, click, touch)");
         }
         script.actions_.push_back(std::move(a));
     }
@@ -231,6 +238,11 @@ void InputScript::Apply(Input& input, int64_t frame) {
                 break;
             case Action::Kind::Click:
                 input.Click(a.name);
+                break;
+            case Action::Kind::Touch:
+                // Reported as ended: the touch layer takes it for a tap, and
+                // the next frame forgets it, as it does a device's finger.
+                input.touches.push_back({nextFingerId_--, a.value, {0, 0}, Touch::Phase::Ended});
                 break;
         }
     }

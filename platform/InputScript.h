@@ -24,6 +24,7 @@ public:
 //   at FRAME pointer X Y          moves the pointer to pixel (X, Y) from the top left
 //   at FRAME pointer OBJECT-NAME  ... or onto that UI object as drawn last frame
 //   at FRAME click OBJECT-NAME    presses that retained-UI button
+//   at FRAME touch X Y            a finger down and up at pixel (X, Y) within the frame
 // NAME is a button ("Jump", "AttackRay", "Kaptoball"), a key or mouse0/mouse1;
 // a mouse button pressed while the pointer is free presses where the pointer is.
 // Everything after '#' is a comment.
@@ -37,12 +38,12 @@ public:
         int mouse = 0;
     };
     struct Action {
-        enum class Kind { Hold, Press, Release, Tap, Look, Pointer, Click } kind;
+        enum class Kind { Hold, Press, Release, Tap, Look, Pointer, Click, Touch } kind;
         int64_t frame = 0;
         int line = 0;
         Control control;     // press, release, tap
         std::string name;    // hold: the axis; click, pointer: the object
-        glm::vec2 value{0};  // hold: x; look: (dx, dy); pointer: the spot
+        glm::vec2 value{0};  // hold: x; look: (dx, dy); pointer, touch: the spot
     };
 
     static InputScript Load(const std::filesystem::path& file);
@@ -64,4 +65,7 @@ private:
     size_t next_ = 0;
     std::map<std::string, float> holds_;
     std::vector<Control> taps_;  // released on the next frame
+    int64_t nextFingerId_ = FIRST_FINGER_ID;
+    // Below any device's finger ids, which count up from 0.
+    static constexpr int64_t FIRST_FINGER_ID = -1;
 };

@@ -21,7 +21,6 @@ void HeadlessBackend::SetScreen(glm::ivec2 size, float density, GuiInsets insets
 
 bool HeadlessBackend::PollEvents(Input& input) {
     input_ = &input;
-    if (input.touchLayer) input.touchLayer->ApplyTouches(input, glm::vec2(size_));
     return true;
 }
 

@@ -202,7 +202,6 @@ bool SdlBackend::PollEvents(Input& input) {
         input_.Handle(e, input, size_, ImGui::GetIO().WantCaptureMouse);
     }
     input_.EndEvents(input, lastDt_);
-    if (input.touchLayer) input.touchLayer->ApplyTouches(input, glm::vec2(size_));
     return open;
 }
 

@@ -7,8 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "platform/TouchControls.h"
 
 namespace {
+
+const glm::vec2 SCREEN{1280, 720};  // the game's default size, headless too
 
 // The player stands at the origin of seed 1's world long before game time
 // 10 s at any of these frame lengths.
@@ -44,39 +47,67 @@ TEST(PlayerMendRun, AHeldJumpRisesAsHighAtEveryFrameRate) {
 
 TEST(PlayerMendRun, EveryOneFrameTapJumpsAt144Fps) {
     // Physics steps are 0.02 s, so most 1/144 s frames have none; taps on
-    // four frames in a row cover frames with and without a step next.
+    // four frames in a row cover frames with and without a step next. A
+    // finger on the Jump pad goes down and up within its frame.
     const double dt = 1.0 / 144;
     const long at = std::lround(10 / dt);
+    const glm::vec2 pad =
+        TouchControls::LayoutFor(SCREEN).pads[size_t(TouchControls::Pad::Jump)].center;
+    const std::string touchPad = "touch " + std::to_string(pad.x) + " " + std::to_string(pad.y);
+    struct Case {
+        const char* what;
+        std::string flags, tap;
+    };
+    const std::vector<Case> cases = {{"Space", "", "tap Space"}, {"touch", " --touch", touchPad}};
     std::vector<std::unique_ptr<GameProcess>> runs;
-    for (int k = 0; k < 4; ++k)
-        runs.push_back(
-            std::make_unique<GameProcess>("tap-jump-" + std::to_string(k),
-                                          "--headless --scene Game --seed 1 --dt " +
-                                              std::to_string(dt) + " --frames " + Frame(dt, 12),
-                                          "at " + std::to_string(at + k) + " tap Space\n"));
-    for (int k = 0; k < 4; ++k) {
-        ASSERT_EQ(runs[size_t(k)]->Wait(), 0) << runs[size_t(k)]->output();
-        const nlohmann::json p = runs[size_t(k)]->Report()["player"];
+    for (const Case& c : cases)
+        for (int k = 0; k < 4; ++k)
+            runs.push_back(std::make_unique<GameProcess>(
+                std::string("tap-jump-") + c.what + std::to_string(k),
+                "--headless --scene Game --seed 1 --dt " + std::to_string(dt) + " --frames " +
+                    Frame(dt, 12) + c.flags,
+                "at " + std::to_string(at + k) + " " + c.tap + "\n"));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
+        const nlohmann::json p = runs[i]->Report()["player"];
         ASSERT_TRUE(p.is_object());
-        EXPECT_NEAR(JumpHeight(p), 1.0, 0.1) << "a tapped jump, tap at frame " << at + k;
+        EXPECT_NEAR(JumpHeight(p), 1.0, 0.1)
+            << "a tapped jump, " << cases[i / 4].what << " at frame " << at + long(i % 4);
     }
 }
 
-TEST(PlayerMendRun, LookWhilePausedDoesNotSwingTheViewOnResume) {
-    // Paused, a look 50 degrees down; resumed with the panel's button; then a
-    // dig. Had the look counted, the dig would reach the ground.
+TEST(PlayerMendRun, LookWhilePausedOrWithAFreePointerDoesNotSwingTheViewAfterwards) {
+    // A look 50 degrees down while the game does not take it, then back to
+    // play and a dig. Had the look counted, the dig would reach the ground.
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    const std::vector<Case> cases = {
+        {"paused, resumed with the panel's button",
+         "at 800 tap Escape\nat 805 look 0 -10\nat 810 click ResumeButton\n"},
+        {"pointer freed with Tab, locked again by closing the bag",
+         "at 800 tap Tab\nat 805 look 0 -10\nat 810 click Bag1\nat 815 click CloseBag\n"},
+    };
     const std::string args = "--headless --scene Game --seed 1 --frames 900";
-    const std::string script =
-        "at 800 tap Escape\nat 805 look 0 -10\nat 810 click ResumeButton\nat 830 tap mouse0\n";
-    GameProcess idle("paused-look-idle", args), run("paused-look", args, script),
-        awake("awake-look", args, "at 805 look 0 -10\nat 830 tap mouse0\n");
+    const std::string dig = "at 830 tap mouse0\n";
+    GameProcess idle("look-idle", args), awake("look-awake", args, "at 805 look 0 -10\n" + dig);
+    std::vector<std::unique_ptr<GameProcess>> runs;
+    for (size_t i = 0; i < cases.size(); ++i)
+        runs.push_back(std::make_unique<GameProcess>("look-" + std::to_string(i), args,
+                                                     cases[i].script + dig));
     ASSERT_EQ(idle.Wait(), 0) << idle.output();
-    ASSERT_EQ(run.Wait(), 0) << run.output();
     ASSERT_EQ(awake.Wait(), 0) << awake.output();
-    EXPECT_EQ(run.Report()["shell"]["paused"], false);
-    EXPECT_EQ(run.Report()["world_hash"], idle.Report()["world_hash"]);
-    EXPECT_NE(awake.Report()["world_hash"], idle.Report()["world_hash"])
+    ASSERT_NE(awake.Report()["world_hash"], idle.Report()["world_hash"])
         << "the same look while playing does reach the ground";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
+        const nlohmann::json r = runs[i]->Report();
+        EXPECT_EQ(r["shell"]["paused"], false);
+        EXPECT_EQ(r["shell"]["cursor_locked"], true) << "back to play before the dig";
+        EXPECT_EQ(r["world_hash"], idle.Report()["world_hash"]);
+    }
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"at 3 click", "needs a UI object name"},
                     BadLine{"at 3 pointer", "needs X Y or a UI object name"},
                     BadLine{"at 3 pointer 3e38 0", "pointer 3e38 0 is outside -100000..100000"},
+                    BadLine{"at 3 touch 5", "touch needs X Y in pixels"},
+                    BadLine{"at 3 touch Jump", "touch needs X Y in pixels"},
+                    BadLine{"at 3 touch -1 5", "touch -1 5 is outside 0..100000"},
                     BadLine{"at 3 look 3e38 0", "look deltas 3e38 0 are outside -1000..1000"},
                     BadLine{"at 3 look 0 -1001", "outside -1000..1000"},
                     BadLine{"at 3 look 1e39 0", "must be numbers"},
@@ -145,6 +148,20 @@ TEST(InputScript, LookAddsDeltasForOneFrame) {
     EXPECT_FLOAT_EQ(p.input.GetAxis("Mouse Y"), -1);
     p.Step();
     EXPECT_EQ(p.input.GetAxis("Mouse X"), 0);
+}
+
+TEST(InputScript, TouchIsAFingerThatEndsWithinItsFrame) {
+    Player p(InputScript::Parse("at 1 touch 10 20\nat 1 touch 30 40\n", "t"));
+    p.Step();
+    EXPECT_TRUE(p.input.touches.empty());
+    p.Step();  // frame 1: two separate fingers, each down and up
+    ASSERT_EQ(p.input.touches.size(), 2u);
+    EXPECT_EQ(p.input.touches[0].position, glm::vec2(10, 20));
+    EXPECT_EQ(p.input.touches[1].position, glm::vec2(30, 40));
+    EXPECT_NE(p.input.touches[0].id, p.input.touches[1].id);
+    for (const Touch& t : p.input.touches) EXPECT_EQ(t.phase, Touch::Phase::Ended);
+    p.Step();
+    EXPECT_TRUE(p.input.touches.empty()) << "gone the next frame";
 }
 
 TEST(InputScript, ClickIsClaimedOnceByTheNamedButton) {

@@ -30,7 +30,6 @@ struct TouchFixture : testing::Test {
                 else
                     *it = f;
             }
-            if (in.touchLayer) in.touchLayer->ApplyTouches(in, {1280, 720});
         };
         engine.Frame(1.0 / 60);
     }
