@@ -42,6 +42,10 @@ std::optional<int> GameRun::Start() {
     if (!opts_.storeUrl.empty()) config.settings["store_url"] = opts_.storeUrl;
     config.settings["view_distance"] = std::to_string(opts_.viewDistance);
     if (opts_.threads) config.settings["threads"] = std::to_string(*opts_.threads);
+    if (opts_.start) {
+        config.settings["start_x"] = std::to_string(opts_.start->first);
+        config.settings["start_z"] = std::to_string(opts_.start->second);
+    }
     // Runs with a fixed frame time (headless, scripted, --dt) step the world
     // by frames, so they replay exactly; play in a window keeps to a time
     // budget per frame.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 template <class T>
@@ -31,6 +32,27 @@ double ParseSeconds(const std::string& flag, const std::string& value) {
         throw std::invalid_argument(flag + ": expected seconds from 0.000001 to 1, got \"" + value +
                                     "\"");
     return v;
+}
+
+// Far enough for any spot worth starting on, near enough that float
+// positions keep their precision there.
+constexpr int MAX_START_COLUMN = 10000;
+
+std::pair<int, int> ParseColumn(const std::string& flag, const std::string& value) {
+    const size_t comma = value.find(',');
+    auto part = [&](std::string_view text, int& out) {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size() && out >= -MAX_START_COLUMN &&
+               out <= MAX_START_COLUMN;
+    };
+    std::pair<int, int> column;
+    if (comma == std::string::npos ||
+        !part(std::string_view(value).substr(0, comma), column.first) ||
+        !part(std::string_view(value).substr(comma + 1), column.second))
+        throw std::invalid_argument(flag + ": expected X,Z, two integers from " +
+                                    std::to_string(-MAX_START_COLUMN) + " to " +
+                                    std::to_string(MAX_START_COLUMN) + ", got \"" + value + "\"");
+    return column;
 }
 
 // The store page's base address: the application id is appended to it.
@@ -104,6 +126,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.viewDistance = ParseInt<int>(flag, value(), 1, 16);
         else if (flag == "--threads")
             o.threads = ParseInt<int>(flag, value(), 0, 64);
+        else if (flag == "--start")
+            o.start = ParseColumn(flag, value());
         else if (flag == "--store-url")
             o.storeUrl = ParseStoreUrl(flag, value());
         else
@@ -122,7 +146,7 @@ const char* UsageText() {
            "                [--volume PERCENT] [--mute]\n"
            "                [--screenshot FILE] [--input-script FILE]\n"
            "                [--ads-app-key KEY] [--store-url URL]\n"
-           "                [--view-distance N] [--threads N]\n";
+           "                [--view-distance N] [--threads N] [--start X,Z]\n";
 }
 
 std::string DefaultDataDir() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Command-line options of the game.
@@ -27,6 +28,8 @@ struct Options {
     std::string storeUrl;        // empty: the scene's default store address
     int viewDistance = 6;        // chunk columns streamed around the player
     std::optional<int> threads;  // world worker threads; none: hardware - 1
+    // Column the player starts on (a developer's shortcut); none: the origin.
+    std::optional<std::pair<int, int>> start;
     bool help = false;
 };
 

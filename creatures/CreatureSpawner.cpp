@@ -81,8 +81,8 @@ bool CreatureSpawner::TrySpawn(const Pending& p) {
 
 std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
     Random& random = engine().random;
-    float x = random.Range(-h, h);
-    float z = random.Range(-h, h);
+    float x = centre.x + random.Range(-h, h);
+    float z = centre.y + random.Range(-h, h);
     lastDrawnPoint = glm::vec3(x, DRAW_HEIGHT, z);
     if (!map) return std::nullopt;
     int top = map->GetMaxY(creature::Trunc(x), creature::Trunc(z));

@@ -32,6 +32,7 @@ public:
     Map* map = nullptr;
     std::array<Template, 14> vexlings;  // scene data; slot numbers fixed per kind
     glm::vec3 lastDrawnPoint{0.0f};
+    glm::vec2 centre{0.0f};  // x, z the draws are around: where the player starts
     Template balls;
 
     void Start() override;

@@ -140,8 +140,9 @@ void WorldGenerator::Update() {
     if (map && pool) {
         const Clock::time_point start = Clock::now();
         const std::optional<Vector3i> at = PlayerColumn();
+        // The first disc is around the player's start (held still meanwhile).
         if (startColumnsLeft > 0)
-            TakeOnColumns(Vector3i::zero, START_RADIUS);
+            TakeOnColumns(at.value_or(Vector3i::zero), START_RADIUS);
         else if (at)
             TakeOnColumns(*at, viewDistance);
         const auto budget = std::chrono::duration_cast<Clock::duration>(

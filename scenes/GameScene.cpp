@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "character/BlockCursor.h"
 #include "character/Builder.h"
@@ -41,14 +42,26 @@
 
 namespace {
 
-// The player starts above the origin column, held until that column is
-// generated and lit, then falls onto the ground.
+// The player starts above the origin column (or the one the engine's
+// "start_x"/"start_z" settings name), held until that column is generated
+// and lit, then falls onto the ground.
 constexpr glm::vec3 PLAYER_START{0.0f, 90.0f, 0.0f};
 // Sphere centres one block apart, so no block edge fits between them; the
 // capsule passes one-block-wide, two-block-high gaps.
 constexpr float PLAYER_HEIGHT = 1.7f;
 constexpr float PLAYER_RADIUS = 0.35f;
 constexpr float EYE_HEIGHT = 1.5f;  // inside the upper sphere
+
+glm::vec3 PlayerStart(const Engine& engine) {
+    auto coordinate = [&](const char* key, float fallback) {
+        const std::string text = engine.Setting(key);
+        int v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        return ec == std::errc() && end == text.data() + text.size() ? float(v) : fallback;
+    };
+    return {coordinate("start_x", PLAYER_START.x), PLAYER_START.y,
+            coordinate("start_z", PLAYER_START.z)};
+}
 
 // Fills the loading screen's bar from the streamer's count of lit columns.
 class LoadingProgress : public Component {
@@ -155,7 +168,8 @@ void BuildGameScene(Scene& scene) {
     // The player first: the streamer looks it up when it wakes.
     GameObject& player = scene.CreateObject("Player");
     player.SetTag(std::string(Tag::Player));
-    player.transform().SetPosition(PLAYER_START);
+    const glm::vec3 start = PlayerStart(scene.engine());
+    player.transform().SetPosition(start);
     CharacterCollider& collider = player.AddComponent<CharacterCollider>();
     collider.height = PLAYER_HEIGHT;
     collider.radius = PLAYER_RADIUS;
@@ -210,4 +224,5 @@ void BuildGameScene(Scene& scene) {
     CreatureSpawner& spawn = spawner.AddComponent<CreatureSpawner>();
     spawn.vexlings = WildSlotTemplates();
     spawn.balls = BallPickupTemplate();
+    spawn.centre = {start.x, start.z};
 }

@@ -54,6 +54,16 @@ TEST(Cli, BadFlagsPrintOneLineAndUsageAndExit2) {
         {"--headless --headless=yes", "--headless: takes no value"},
         {"--headless --scene NoSuchScene --frames 1", "unknown scene \"NoSuchScene\""},
         {"--headless --screenshot x.png", "--screenshot"},
+        {"--headless --start", "--start: missing value"},
+        {"--headless --start 5", "--start: expected X,Z, two integers from -10000 to 10000"},
+        {"--headless --start 5,", "--start"},
+        {"--headless --start ,5", "--start"},
+        {"--headless --start 1,2,3", "--start"},
+        {"--headless --start 1.5,2", "--start"},
+        {"--headless --start a,b", "--start"},
+        {"--headless --start 10001,0", "--start"},
+        {"--headless --start 0,-10001", "--start"},
+        {"--headless --start=", "--start"},
     };
     for (const Case& c : cases) {
         Result r = RunGame(c.args);
