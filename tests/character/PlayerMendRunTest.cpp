@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "generation/TerrainGenerator.h"
 #include "platform/TouchControls.h"
 
 namespace {
@@ -107,6 +108,50 @@ TEST(PlayerMendRun, LookWhilePausedOrWithAFreePointerDoesNotSwingTheViewAfterwar
         EXPECT_EQ(r["shell"]["paused"], false);
         EXPECT_EQ(r["shell"]["cursor_locked"], true) << "back to play before the dig";
         EXPECT_EQ(r["world_hash"], idle.Report()["world_hash"]);
+    }
+}
+
+// Seed 3's sea meets a straight bank whose top is one block above the water
+// (blocks up to y 51 at z -58, x -59 to -53) with no level shore within
+// five blocks. Started over the sea at (-56, -55) and turned round to face
+// the bank, the player falls into the water, then swims at the bank.
+TEST(PlayerMendRun, ASwimmerHoldingJumpClimbsOutOverAOneBlockBank) {
+    constexpr float WATER_TOP = TerrainGenerator::WATER_LEVEL + 0.5f;
+    constexpr float BANK_EDGE_Z = -57.5f;
+    const std::string args = "--headless --scene Game --seed 3 --start -56,-55 --frames ";
+    const std::string face = "at 1 look 36 0\nat 500 hold Vertical 1\n";
+    struct Case {
+        const char* what;
+        int frames;
+        bool jump;
+        bool out;  // standing on the bank
+    } cases[] = {
+        {"on the way to the bank", 520, true, false},
+        {"at the bank with Jump held", 660, true, true},
+        {"at the bank without Jump", 660, false, false},
+    };
+    std::vector<std::unique_ptr<GameProcess>> runs;
+    for (const Case& c : cases)
+        runs.push_back(std::make_unique<GameProcess>(
+            std::string("shore-") + std::to_string(runs.size()), args + std::to_string(c.frames),
+            face + (c.jump ? "at 500 press Jump\n" : "")));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
+        const nlohmann::json p = runs[i]->Report()["player"];
+        ASSERT_TRUE(p.is_object());
+        const float feetY = p["position"][1].get<float>(), z = p["position"][2].get<float>();
+        if (c.out) {
+            EXPECT_EQ(p["in_water"], false) << p;
+            EXPECT_EQ(p["grounded"], true) << p;
+            EXPECT_GE(feetY, WATER_TOP + 1 - 0.01f) << p;
+            EXPECT_LT(z, BANK_EDGE_Z) << p;
+        } else {
+            EXPECT_EQ(p["in_water"], true) << p;
+            EXPECT_LT(feetY, WATER_TOP) << p;
+            EXPECT_GT(z, BANK_EDGE_Z) << p;
+        }
     }
 }
 
