@@ -13,6 +13,7 @@
 
 #include "app/WorldReport.h"
 #include "character/PlayerReport.h"
+#include "creatures/CreatureReport.h"
 #include "platform/Engine.h"
 #include "shell/ShellReport.h"
 
@@ -66,6 +67,7 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     AddWorldReport(engine.scene(), r);  // world, world_hash, generation timings
     AddShellReport(engine.scene(), r);  // shell, ads
     AddPlayerReport(engine.scene(), r);
+    AddCreatureReport(engine.scene(), r);   // creatures
     AddStreamingReport(engine.scene(), r);  // streaming
     // Counted whether heard or not: headless runs have no device.
     const Audio& audio = engine.audio;

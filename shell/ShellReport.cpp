@@ -3,8 +3,24 @@
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/UiRect.h"
+#include "platform/UiText.h"
 #include "shell/ADS.h"
 #include "shell/GUIManager.h"
+
+namespace {
+// Names of the objects whose UI text shows: active, with something to say,
+// placed on the screen (`ui_drawn` holds only what can be pressed).
+std::vector<std::string> TextsShown(const Scene& scene) {
+    std::vector<std::string> names;
+    for (const auto& o : scene.objects()) {
+        if (o->destroyPending() || !o->activeInHierarchy()) continue;
+        for (const UiText* t : o->GetComponents<UiText>())
+            if (t->enabled() && !t->text.empty() && UiScreenRect(*t)) names.push_back(o->name());
+    }
+    return names;
+}
+}  // namespace
 
 void AddShellReport(const Scene& scene, nlohmann::json& report) {
     const Engine& engine = scene.engine();
@@ -15,6 +31,7 @@ void AddShellReport(const Scene& scene, nlohmann::json& report) {
         {"cursor_locked", engine.input.cursorLocked},
         {"pause_manager", scene.FindObjectOfType<GUIManager>() != nullptr},
         {"ui_drawn", engine.input.UiDrawn()},
+        {"texts_shown", TextsShown(scene)},
     };
     const ADS* bootstrap = scene.FindObjectOfType<ADS>();
     shell["esc_count"] = bootstrap ? nlohmann::json(bootstrap->escapePresses) : nlohmann::json();

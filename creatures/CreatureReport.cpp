@@ -1,0 +1,130 @@
+#include "creatures/CreatureReport.h"
+
+#include <cmath>
+
+#include "character/CharacterMotor.h"
+#include "creatures/AnimalAI.h"
+#include "creatures/BallThrower.h"
+#include "creatures/PlayerAI.h"
+#include "creatures/VexlingPlayer.h"
+#include "platform/Scene.h"
+#include "world/Map.h"
+
+namespace {
+nlohmann::json Position(const GameObject& o) {
+    const glm::vec3 p = o.transform().position();
+    return {p.x, p.y, p.z};
+}
+
+nlohmann::json KindOf(const GameObject* o) {
+    return o ? nlohmann::json(o->tag()) : nlohmann::json();
+}
+
+// The top face of the highest solid block in the column under `p`: where a
+// ball there should lie. Null over a column with no solid block.
+nlohmann::json GroundY(const Map* map, glm::vec3 p) {
+    if (!map) return nullptr;
+    // Blocks are unit cubes centred on whole coordinates.
+    const int x = int(std::lround(p.x)), z = int(std::lround(p.z));
+    for (int y = map->GetMaxY(x, z); y >= 0; --y)
+        if (map->GetBlock(x, y, z).IsSolid()) return float(y) + 0.5f;
+    return nullptr;
+}
+
+const char* OutcomeName(PlayerAI::RayOutcome outcome) {
+    switch (outcome) {
+        case PlayerAI::RayOutcome::Targeted:
+            return "targeted";
+        case PlayerAI::RayOutcome::NoCompanion:
+            return "no_companion";
+        case PlayerAI::RayOutcome::NoEnergy:
+            return "no_energy";
+        case PlayerAI::RayOutcome::Fighting:
+            return "fighting";
+        case PlayerAI::RayOutcome::Missed:
+            return "missed";
+        case PlayerAI::RayOutcome::OwnCompanion:
+            return "own_companion";
+    }
+    return "";
+}
+
+nlohmann::json Companion() {
+    const GameObject* o = PlayerAIShared::vexling_player.get();
+    const VexlingPlayer* c = o ? o->GetComponent<VexlingPlayer>() : nullptr;
+    if (!c) return nullptr;
+    return {
+        {"kind", o->tag()},
+        {"position", Position(*o)},
+        {"level", VexlingPlayerShared::level},
+        {"hp", VexlingPlayerShared::HP_vexling},
+        {"fighting", VexlingPlayerShared::fight_vexling},
+        {"near_enemy", VexlingPlayerShared::nearEnemy},
+        {"enemy", KindOf(c->GetEnemy())},
+        {"grounded", c->motor && c->motor->IsGrounded()},
+    };
+}
+
+nlohmann::json Wild(const AnimalAI& ai) {
+    const CharacterMotor* motor = ai.motor;
+    // The physics clock of its last take-off; 0 until it first jumps.
+    const double lastJump = motor ? motor->motorJumping->jumpStartTime : 0;
+    return {
+        {"kind", ai.gameObject().tag()},
+        {"position", Position(ai.gameObject())},
+        {"level", ai.random_lvl},
+        {"hp", ai.HP},
+        {"visible", ai.visible},
+        {"fighting", ai.fighting},
+        // Off screen and out of a fight it stands where it is.
+        {"resting", !ai.visible && !ai.fighting},
+        {"grounded", motor && motor->IsGrounded()},
+        {"last_jump_time", lastJump > 0 ? nlohmann::json(lastJump) : nlohmann::json()},
+    };
+}
+
+nlohmann::json BattleRay(const PlayerAI& ai) {
+    const PlayerAI::RayShot& shot = ai.lastShot;
+    if (shot.count == 0) return {{"presses", 0}, {"last", nullptr}};
+    return {{"presses", shot.count},
+            {"last",
+             {{"outcome", OutcomeName(shot.outcome)},
+              {"target", KindOf(shot.target.get())},
+              {"time", shot.time},
+              {"from", {shot.from.x, shot.from.y, shot.from.z}},
+              {"to", {shot.to.x, shot.to.y, shot.to.z}}}}};
+}
+}  // namespace
+
+void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
+    const PlayerAI* playerAi = scene.FindObjectOfType<PlayerAI>();
+    if (!playerAi) {
+        report["creatures"] = nullptr;
+        return;
+    }
+    const Map* map = scene.FindObjectOfType<Map>();
+    nlohmann::json wild = nlohmann::json::array();
+    for (const AnimalAI* ai : scene.FindObjectsOfType<AnimalAI>())
+        if (!ai->gameObject().destroyPending()) wild.push_back(Wild(*ai));
+    nlohmann::json thrown = nlohmann::json::array();
+    for (const ThrownBall* ball : scene.FindObjectsOfType<ThrownBall>()) {
+        if (ball->gameObject().destroyPending()) continue;
+        const glm::vec3 p = ball->transform().position();
+        thrown.push_back({{"position", Position(ball->gameObject())},
+                          {"landed", ball->landed},
+                          {"ground_y", GroundY(map, p)}});
+    }
+    nlohmann::json pickups = nlohmann::json::array();
+    for (const Balls* pickup : scene.FindObjectsOfType<Balls>())
+        if (!pickup->gameObject().destroyPending())
+            pickups.push_back({{"position", Position(pickup->gameObject())}});
+    report["creatures"] = {
+        {"companion", Companion()},
+        {"wild", wild},
+        {"thrown_balls", thrown},
+        {"ball_pickups", pickups},
+        {"balls", BallThrowerShared::balls_count},
+        {"energy", PlayerAIShared::battle_count},
+        {"battle_ray", BattleRay(*playerAi)},
+    };
+}
