@@ -60,21 +60,29 @@ void ThrownBall::Start() {
 
 void ThrownBall::FixedUpdate() {
     if (landed || !body || !map) return;
-    // The move this step's physics will make, as the body integrates it.
     const float dt = float(engine().time.fixedDeltaTime);
-    const glm::vec3 v =
-        body->velocity + (body->useGravity ? engine().physics.gravity * dt : glm::vec3(0));
-    const float length = glm::length(v * dt);
-    if (!(length > 0)) return;
-    const glm::vec3 from = transform().position(), dir = v * dt / length;
-    int axis = 1;
-    const std::optional<float> t =
-        MapRayIntersection::SolidDistance(*map, {from, dir}, length + RADIUS, &axis);
-    if (!t) return;
-    // Rests against the face of the block it would have entered.
-    glm::vec3 rest = from + dir * *t;
-    rest[axis] -= (dir[axis] > 0 ? 1.0f : -1.0f) * RADIUS;
-    transform().SetPosition(rest);
+    const glm::vec3 fall = body->useGravity ? engine().physics.gravity * dt : glm::vec3(0.0f);
+    // A wall or a ceiling takes the speed across its face and the ball goes
+    // on along it (down a bank, onto the ground); only ground it comes down
+    // on holds it. Each face met zeroes one axis, so a few are enough.
+    for (int face = 0; face < FACES_PER_STEP; ++face) {
+        // The move this step's physics will make, as the body integrates it.
+        const glm::vec3 v = body->velocity + fall;
+        const float length = glm::length(v * dt);
+        if (!(length > 0)) return;
+        const glm::vec3 from = transform().position(), dir = v * dt / length;
+        int axis = 1;
+        const std::optional<float> t =
+            MapRayIntersection::SolidDistance(*map, {from, dir}, length + RADIUS, &axis);
+        if (!t) return;
+        // Against the face of the block it would have entered.
+        glm::vec3 rest = from + dir * *t;
+        rest[axis] -= (dir[axis] > 0 ? 1.0f : -1.0f) * RADIUS;
+        transform().SetPosition(rest);
+        const bool ground = axis == 1 && dir.y < 0;
+        if (ground || *t == 0 || face == FACES_PER_STEP - 1) break;  // stuck in a corner: stays
+        body->velocity[axis] = 0;
+    }
     body->velocity = glm::vec3(0.0f);
     body->isKinematic = true;
     landed = true;

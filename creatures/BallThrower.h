@@ -28,12 +28,14 @@ public:
 
 // On a thrown ball: the launch push and a 4 s life.
 // It lands on the blocks of the map: blocks have no colliders, so each
-// physics step's move is checked against them first.
+// physics step's move is checked against them first. Walls and ceilings turn
+// it; it comes to rest on the ground.
 class ThrownBall : public Component {
 public:
     static constexpr float LIFETIME = 4;
     static constexpr float PUSH = 14;
-    static constexpr float RADIUS = 0.2f;  // the ball's trigger sphere
+    static constexpr float RADIUS = 0.2f;     // the ball's trigger sphere
+    static constexpr int FACES_PER_STEP = 3;  // faces one step's move may meet
     Rigidbody* body = nullptr;
     Map* map = nullptr;
     float time_live = LIFETIME;

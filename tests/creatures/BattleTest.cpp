@@ -133,6 +133,18 @@ TEST_F(Battle, AThrownBallLandsOnTheGroundAndStaysThere) {
     EXPECT_EQ(ball->transform().position(), rest);
 }
 
+TEST_F(Battle, AThrownBallThatMeetsAWallDropsToItsFoot) {
+    w.Floor(57, -10, 10, -10, 40);
+    for (int y = 58; y <= 63; ++y) w.Floor(y, -10, 10, 6, 6);  // its face at z 5.5
+    Press("Kaptoball");
+    GameObject* ball = w.engine.scene().FindWithTag("KaptoBall");
+    ASSERT_NE(ball, nullptr);
+    w.Seconds(2);
+    const glm::vec3 rest = ball->transform().position();
+    EXPECT_NEAR(rest.y, 57.5f + ThrownBall::RADIUS, 0.05f) << "on the floor, not on the wall";
+    EXPECT_NEAR(rest.z, 5.5f - ThrownBall::RADIUS, 0.05f) << "at the wall's foot";
+}
+
 TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
     AnimalAI& wild = w.Wild("Nibbor", {0, 61, 20});
     Press("AttackRay");  // no companion: nothing to do, nothing breaks

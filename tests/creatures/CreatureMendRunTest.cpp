@@ -1,0 +1,54 @@
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "GameProcess.h"
+
+// Scripted runs of the real game scene (seed 1) for the creature game's
+// mends, read from the report's "creatures" and "shell" sections. The player
+// stands at (0, 64.5, 0) on seed 1's plain, facing +z, long before frame 700.
+
+namespace {
+
+constexpr double BALL_RADIUS = 0.2;  // the thrown ball's sphere
+
+double Y(const nlohmann::json& entry) { return entry["position"][1].get<double>(); }
+
+TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
+    // Thrown at frame 710 and read 3.5 s later, inside its 4 s life.
+    struct Case {
+        const char* what;
+        const char* look;  // DX DY, 5 degrees a unit; negative DY looks down
+    };
+    const Case cases[] = {
+        {"down at the feet", "0 -9"},
+        {"straight ahead", "0 0"},
+        {"high, to come down far off", "0 9"},
+        {"at a bank two blocks high, to drop to its foot", "9 2"},
+    };
+    std::vector<std::unique_ptr<GameProcess>> runs;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        runs.push_back(std::make_unique<GameProcess>(
+            "ball-lands-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 920",
+            std::string("at 700 look ") + cases[i].look + "\nat 710 tap Kaptoball\n"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
+        const nlohmann::json c = runs[i]->Report()["creatures"];
+        ASSERT_TRUE(c.is_object()) << cases[i].what;
+        ASSERT_EQ(c["thrown_balls"].size(), 1u) << cases[i].what;
+        const nlohmann::json& ball = c["thrown_balls"][0];
+        EXPECT_EQ(ball["landed"], true) << cases[i].what << ": " << ball.dump();
+        ASSERT_TRUE(ball["ground_y"].is_number()) << cases[i].what;
+        EXPECT_NEAR(Y(ball), ball["ground_y"].get<double>() + BALL_RADIUS, 0.05)
+            << cases[i].what << ": on the top of its column, not in it nor on a wall";
+        const double flown = std::hypot(ball["position"][0].get<double>(),
+                                        ball["position"][2].get<double>());
+        EXPECT_GT(flown, 0.8) << cases[i].what << ": it flew first";
+    }
+}
+
+}  // namespace
