@@ -56,7 +56,8 @@ void Builder::Update() {
     // buttons must not dig or build behind it. Nor may any click on the UI.
     Map* m = !engine().time.IsPaused() ? map.get() : nullptr;
     if (m && input.GetWorldClick(0)) {
-        if (const std::optional<Vector3i> c = GetCursor(true)) {
+        const std::optional<Vector3i> c = GetCursor(true);
+        if (c && c->y > Map::FLOOR_Y) {
             m->SetBlockAndRecompute(BlockData(), *c);
             engine().audio.Play(Sound::Dig);
         }

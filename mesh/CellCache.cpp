@@ -202,7 +202,7 @@ bool CellCache::Load(const Chunk& chunk) {
             uint32_t boxed = (cube_[r] & oAround) | (fluid_[r] & sAround);
             uint32_t candidates = s & ~boxed & 0x1FFFEu;
             // The world's bottom layer is stored but never drawn.
-            if (originY + y < 1) candidates = 0;
+            if (originY + y <= Map::FLOOR_Y) candidates = 0;
             candidates_[size_t(z * CHUNK_SIZE + y)] = candidates;
             any |= candidates;
             if (candidates)

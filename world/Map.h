@@ -6,8 +6,8 @@
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
 #include "world/ChunkCoords.h"
-#include "world/LightMap.h"
 #include "world/ColumnEdits.h"
+#include "world/LightMap.h"
 #include "world/List3D.h"
 #include "world/SunLightMap.h"
 #include "world/Vector3i.h"
@@ -16,6 +16,10 @@
 // them, chunk y >= 0 only. Owns its chunks and both light stores.
 class Map : public Component {
 public:
+    // The world's bottom layer: stored and solid, never drawn, never dug
+    // (below it is nothing to stand on).
+    static constexpr int FLOOR_Y = 0;
+
     Map() = default;
 
     // Finds the scene's block set.

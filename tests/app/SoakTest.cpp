@@ -1,7 +1,8 @@
 // A long seeded session of random play in the game scene: the game's stated
 // ranges hold all along (energy 0..5, hit points at most 100, levels 1..50,
-// balls never negative), the camera's eye never ends up inside a block, and
-// memory stays bounded, the second half adding next to nothing.
+// balls never negative), the camera's eye never ends up inside a block, the
+// player never digs out through the bottom of the world, and memory stays
+// bounded, the second half adding next to nothing.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "character/MapRayIntersection.h"
 #include "character/PlayerReport.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
@@ -29,6 +31,7 @@
 #include "scenes/SceneData.h"
 #include "support/EyeClearance.h"
 #include "support/QuietConfig.h"
+#include "world/Map.h"
 
 namespace {
 
@@ -37,6 +40,11 @@ constexpr int64_t CHECK_EVERY = 300;
 // Look input per degree off target: a fraction of the gap a frame, so the
 // view settles instead of swinging (the look turns 5 degrees per unit).
 constexpr float AIM_GAIN = 0.04f;
+constexpr float AIM_REACH = 60;     // the nearest wild creature within this many blocks
+constexpr float AIM_TOLERANCE = 2;  // degrees off target at which the ray is pressed
+constexpr int64_t RAY_EVERY = 30;   // frames between presses
+// Past the wild creatures' arrival, 20 s into the scene.
+constexpr int64_t OPENING_FRAME = 25 * 60;
 constexpr int64_t PAUSE_FRAMES = 45;  // shorter than any activity, so play goes on
 constexpr double MAX_PEAK_MI_B = 768;
 constexpr double MAX_SECOND_HALF_GROWTH_MI_B = 48;
@@ -97,8 +105,10 @@ public:
                 if (t % 45 == 0) Tap(input, "Kaptoball");
                 break;
             case Activity::Fight:
-                AimAtNearestWild(input);
-                if (t % 30 == 29) Tap(input, "AttackRay");
+                if (AimAtNearestWild(input) && frame - lastRay_ >= RAY_EVERY) {
+                    Tap(input, "AttackRay");
+                    lastRay_ = frame;
+                }
                 break;
             case Activity::Field: {
                 // Look down at the ground in front, then pick a kind from the bag.
@@ -120,21 +130,27 @@ public:
 
 private:
     enum class Activity { Walk, Build, Remove, Throw, Fight, Field, Pause, Count };
+    static constexpr Activity OPENING[] = {Activity::Field, Activity::Fight};
 
-    // Turns the view toward the nearest wild creature a little each frame
-    // (and walks up to it), so that the battle ray can find it.
-    void AimAtNearestWild(Input& input) {
+    // Turns the view toward the nearest wild creature in plain sight a little
+    // each frame (and walks up to it); true once the view is on it, so that
+    // the battle ray can find it.
+    bool AimAtNearestWild(Input& input) {
         Camera* camera = FindMainCamera(engine_.scene());
-        if (!camera) return;
+        const Map* map = engine_.scene().FindObjectOfType<Map>();
+        if (!camera || !map) return false;
         const Transform& eye = camera->transform();
-        const AnimalAI* nearest = nullptr;
-        float best = 60;
+        glm::vec3 to{0.0f};
+        float best = AIM_REACH;
         for (AnimalAI* wild : engine_.scene().FindObjectsOfType<AnimalAI>()) {
-            float d = glm::distance(wild->transform().position(), eye.position());
-            if (d < best) best = d, nearest = wild;
+            const glm::vec3 at = wild->transform().position() + glm::vec3(0, 0.5f, 0);
+            const float d = glm::distance(at, eye.position());
+            if (d >= best || d < 0.01f) continue;
+            const Ray sight{eye.position(), (at - eye.position()) / d};
+            if (MapRayIntersection::SolidDistance(*map, sight, d)) continue;  // behind terrain
+            best = d, to = at - eye.position();
         }
-        if (!nearest) return;
-        glm::vec3 to = nearest->transform().position() + glm::vec3(0, 0.5f, 0) - eye.position();
+        if (best == AIM_REACH) return false;
         glm::vec3 f = eye.forward();
         auto wrap = [](float deg) { return std::remainder(deg, 360.0f); };
         float yawError = wrap(glm::degrees(std::atan2(to.x, to.z) - std::atan2(f.x, f.z)));
@@ -143,10 +159,17 @@ private:
         input.AddAxis("Mouse X", std::clamp(yawError * AIM_GAIN, -4.0f, 4.0f));
         input.AddAxis("Mouse Y", std::clamp(pitchError * AIM_GAIN, -4.0f, 4.0f));
         input.SetAxis("Vertical", best > 6 && std::abs(yawError) < 30 ? 1.0f : 0.0f);
+        return std::abs(yawError) < AIM_TOLERANCE && std::abs(pitchError) < AIM_TOLERANCE;
     }
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
     void NextActivity(int64_t frame) {
-        activity_ = Activity(std::uniform_int_distribution<int>(0, int(Activity::Count) - 1)(rng_));
+        // Once the wild creatures are out, the session opens with a companion
+        // fielded and a fight, so that battles are fought whatever comes next.
+        if (frame >= OPENING_FRAME && opening_ < std::size(OPENING))
+            activity_ = OPENING[opening_++];
+        else
+            activity_ =
+                Activity(std::uniform_int_distribution<int>(0, int(Activity::Count) - 1)(rng_));
         ++counts_[size_t(activity_)];
         segmentStart_ = frame;
         segmentEnd_ = frame + std::uniform_int_distribution<int64_t>(60, 400)(rng_);
@@ -173,6 +196,8 @@ private:
     std::mt19937_64 rng_;
     Activity activity_ = Activity::Walk;
     int64_t segmentStart_ = 0, segmentEnd_ = 0;
+    int64_t lastRay_ = 0;
+    size_t opening_ = 0;
     glm::vec2 move_{0};
     float look_ = 0;
     bool jumping_ = false;
@@ -214,9 +239,7 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     engine.SetBackend(backend.get());
     RegisterScenes(engine);
     engine.LoadScene("Game");
-    // A session in which battles are fought; look freezes while an ad is up,
-    // which changed where the first one went.
-    RandomPlayer player(engine, 2);
+    RandomPlayer player(engine, 1);
     engine.inputSource = [&](Input& input, int64_t frame) { player.Play(input, frame); };
 
     double halfRss = 0, halfPeak = 0;
@@ -250,6 +273,8 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
         BallThrower::balls_count, engine.scene().FindObjectsOfType<AnimalAI>().size(),
         engine.scene().FindObjectsOfType<VexlingPlayer>().size());
     EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
+    EXPECT_GE(report["player"].value("lowest_y", -1.0), double(Map::FLOOR_Y))
+        << "digging never let the player out of the bottom of the world";
     EXPECT_EQ(eyeInBlockFrames, 0);
     EXPECT_LT(lowestEnergy, PlayerAI::MAX_ENERGY) << "battles were fought";
     if (MEMORY_IS_THE_GAMES) {

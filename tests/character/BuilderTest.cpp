@@ -84,6 +84,30 @@ TEST_F(Building, RemovingTakesThePointedBlockAndTheCursorMovesOn) {
     EXPECT_EQ(At(0, 2, 0), nullptr);
 }
 
+TEST_F(Building, DiggingDownStopsAtTheWorldsBottomLayer) {
+    // A shaft under the player down to the two lowest layers; the player
+    // stands on each in turn and digs straight down.
+    w.Put(nullptr, 0, 4, 0);
+    w.Put(nullptr, 0, 3, 0);
+    w.Put(w.stone, 0, 1, 0);
+    w.Put(w.stone, 0, 0, 0);
+    struct Case {
+        float feet;
+        int below;
+        bool dug;
+    };
+    for (const Case c : {Case{1.5f, 1, true}, Case{0.5f, 0, false}}) {
+        SCOPED_TRACE(c.below);
+        w.SetFeet({0, c.feet, 0});
+        Aim(w.Feet() - glm::vec3(0, 5, 0));
+        Frame();
+        EXPECT_EQ(Cursor().transform().position(), glm::vec3(0, float(c.below), 0));
+        Frame(Remove);
+        EXPECT_EQ(At(0, c.below, 0) == nullptr, c.dug)
+            << "below the bottom layer the player would fall forever";
+    }
+}
+
 TEST_F(Building, PausedClicksNeitherDigNorBuild) {
     builder.SetSelectedBlock(w.stone);
     Aim({2, 4.5f, 0});
