@@ -29,12 +29,16 @@ BlockDirection Builder::GetDirection(glm::vec3 dir) {
     return dir.x < 0 ? BlockDirection::X_MINUS : BlockDirection::X_PLUS;
 }
 
-std::optional<Vector3i> Builder::GetCursor(bool inside) const {
+std::optional<MapRayHit> Builder::GetCursorHit() const {
     const GameObject* camera = cameraTrans.get();
     const Map* m = map.get();
     if (!camera || !m) return std::nullopt;
     const Ray ray{camera->transform().position(), camera->transform().forward()};
-    const std::optional<MapRayHit> hit = MapRayIntersection::Hit(*m, ray, REACH);
+    return MapRayIntersection::Hit(*m, ray, REACH);
+}
+
+std::optional<Vector3i> Builder::GetCursor(bool inside) const {
+    const std::optional<MapRayHit> hit = GetCursorHit();
     if (!hit) return std::nullopt;
     return hit->Cell(inside);
 }

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "character/MapRayIntersection.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
@@ -33,6 +34,8 @@ public:
 
     void SetSelectedBlock(const Block* block) { selectedBlock = block; }
     const Block* GetSelectedBlock() const { return selectedBlock; }
+    // Where the view meets the map within reach.
+    std::optional<MapRayHit> GetCursorHit() const;
     // The pointed cell: the hit block's own with `inside`, else the one in front of the hit face.
     std::optional<Vector3i> GetCursor(bool inside) const;
     // The horizontal direction nearest `dir`; ties go to z.

@@ -6,6 +6,25 @@
 #include "character/PlayerOdometer.h"
 #include "platform/Scene.h"
 #include "world/Block.h"
+#include "world/Map.h"
+
+namespace {
+nlohmann::json Json(Vector3i v) { return {v.x, v.y, v.z}; }
+
+// The block the view points at: the cell a dig would empty, the block there
+// (null for an empty cell), the face the view meets and where.
+nlohmann::json CursorReport(const Builder& builder) {
+    const std::optional<MapRayHit> hit = builder.GetCursorHit();
+    const std::optional<Vector3i> cell = builder.GetCursor(true);
+    const Map* map = builder.map.get();
+    if (!hit || !cell || !map) return nullptr;
+    const Block* block = map->GetBlock(*cell).GetBlock();
+    return {{"cell", Json(*cell)},
+            {"block", block ? nlohmann::json(block->GetName()) : nlohmann::json()},
+            {"face", Json(hit->normal)},
+            {"point", {hit->point.x, hit->point.y, hit->point.z}}};
+}
+}  // namespace
 
 void AddPlayerReport(const Scene& scene, nlohmann::json& report) {
     // The player is the object the input controller drives.
@@ -24,6 +43,7 @@ void AddPlayerReport(const Scene& scene, nlohmann::json& report) {
         {"grounded", collider && collider->IsGrounded()},
         {"in_water", controller->IsInWater()},
         {"selected_block", selected ? nlohmann::json(selected->GetName()) : nlohmann::json()},
+        {"cursor", builder ? CursorReport(*builder) : nlohmann::json()},
     };
     if (const PlayerOdometer* odometer = player.GetComponent<PlayerOdometer>()) {
         out["lowest_y"] = odometer->lowestY;

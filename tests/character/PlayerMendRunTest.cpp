@@ -155,4 +155,42 @@ TEST(PlayerMendRun, ASwimmerHoldingJumpClimbsOutOverAOneBlockBank) {
     }
 }
 
+// Seed 1's ground is flat for seven blocks ahead of the start (+z, top at
+// y 64). A dig six blocks ahead leaves a hole, so the block before it is a
+// ledge; the view then skims that block's top face just short of its far
+// edge, where a step of 0.01 along the view would land in the hole.
+TEST(PlayerMendRun, AViewSkimmingALedgeTopNearItsFarEdgeDigsTheLedge) {
+    constexpr float GROUND_TOP = 64.5f, LEDGE_FAR_EDGE = 5.5f;
+    constexpr float EYE_HEIGHT = 1.5f, RAY_STEP = 0.01f;
+    // Pitches of 14.04 and 15.27 degrees from eyes 1.5 above the ground: the
+    // top face's centre 6 ahead, then 5.496 ahead.
+    const std::string aim = "at 400 look 0 -2.80725\nat 450 tap mouse0\nat 460 look 0 -0.24608\n";
+    const std::string args = "--headless --scene Game --seed 1 --frames 560";
+    GameProcess aimed("ledge-aimed", args, aim),
+        dug("ledge-dug", args, aim + "at 530 tap mouse0\n");
+    ASSERT_EQ(aimed.Wait(), 0) << aimed.output();
+    ASSERT_EQ(dug.Wait(), 0) << dug.output();
+    const nlohmann::json player = aimed.Report()["player"];
+    const nlohmann::json cursor = player["cursor"];
+    ASSERT_TRUE(cursor.is_object()) << player;
+    // The view meets the ledge's top so close to its far edge that a step of
+    // RAY_STEP along the view would cross it ...
+    const auto vec = [](const nlohmann::json& a) {
+        return glm::vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+    };
+    const glm::vec3 point = vec(cursor["point"]);
+    const glm::vec3 view =
+        glm::normalize(point - (vec(player["position"]) + glm::vec3(0, EYE_HEIGHT, 0)));
+    EXPECT_EQ(cursor["face"], nlohmann::json({0, 1, 0})) << cursor;
+    EXPECT_FLOAT_EQ(point.y, GROUND_TOP) << cursor;
+    EXPECT_GT(LEDGE_FAR_EDGE - point.z, 0) << cursor;
+    EXPECT_LT(LEDGE_FAR_EDGE - point.z, RAY_STEP * view.z) << cursor;
+    // ... the cursor is on the ledge block, not in the hole beyond ...
+    EXPECT_EQ(cursor["cell"], nlohmann::json({0, 64, 5})) << cursor;
+    EXPECT_EQ(cursor["block"], "Grass") << cursor;
+    // ... and the dig takes it away.
+    EXPECT_NE(dug.Report()["world_hash"], aimed.Report()["world_hash"]);
+    EXPECT_NE(dug.Report()["player"]["cursor"]["cell"], cursor["cell"]) << "the ledge is gone";
+}
+
 }  // namespace

@@ -62,6 +62,7 @@ TEST(PlayerRun, ReportTellsWhereThePlayerIsAndHowFarItWalked) {
     EXPECT_EQ(a["grounded"], true);
     EXPECT_EQ(a["in_water"], false);
     EXPECT_TRUE(a["selected_block"].is_null());
+    EXPECT_TRUE(a["cursor"].is_null()) << "a level view over open ground points at nothing";
     EXPECT_EQ(a["distance_walked"].get<double>(), 0.0);
     EXPECT_LE(a["lowest_y"].get<double>(), a["position"][1].get<double>());
 
