@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
+#include "platform/Log.h"
+#include "platform/SavedKeys.h"
 
 // Scripted runs of the real game scene (seed 1) for the creature game's
 // mends, read from the report's "creatures" and "shell" sections. The player
@@ -17,6 +19,12 @@ namespace {
 constexpr double BALL_RADIUS = 0.2;  // the thrown ball's sphere
 
 double Y(const nlohmann::json& entry) { return entry["position"][1].get<double>(); }
+
+bool Shows(const nlohmann::json& report, const std::string& name) {
+    for (const auto& n : report["shell"]["texts_shown"])
+        if (n == name) return true;
+    return false;
+}
 
 TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
     // Thrown at frame 710 and read 3.5 s later, inside its 4 s life.
@@ -45,9 +53,49 @@ TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
         ASSERT_TRUE(ball["ground_y"].is_number()) << cases[i].what;
         EXPECT_NEAR(Y(ball), ball["ground_y"].get<double>() + BALL_RADIUS, 0.05)
             << cases[i].what << ": on the top of its column, not in it nor on a wall";
-        const double flown = std::hypot(ball["position"][0].get<double>(),
-                                        ball["position"][2].get<double>());
+        const double flown =
+            std::hypot(ball["position"][0].get<double>(), ball["position"][2].get<double>());
         EXPECT_GT(flown, 0.8) << cases[i].what << ": it flew first";
+    }
+}
+
+TEST(CreatureMendRun, TheBallReadySignShowsOnlyWithABallToThrow) {
+    struct Case {
+        const char* what;
+        int storedBalls;
+        const char* script;
+        bool ready;       // "Ball ready (Q)"
+        bool outOfBalls;  // "No balls left!"
+    };
+    const Case cases[] = {
+        {"none stored", 0, "", false, false},
+        {"none stored, Q pressed", 0, "at 900 tap Kaptoball\n", false, true},
+        {"three stored", 3, "", true, false},
+        {"the last one thrown, cooled down", 1, "at 700 tap Kaptoball\n", false, false},
+        {"none stored, five from the offer", 0,
+         "at 700 click BallsPlus\nat 710 click VexballsRewardedWatch\n", true, false},
+    };
+    std::vector<std::unique_ptr<GameProcess>> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int balls = cases[i].storedBalls;
+        runs.push_back(std::make_unique<GameProcess>(
+            "ball-ready-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 960",
+            cases[i].script, [balls](const std::filesystem::path& dataDir) {
+                Log log;
+                log.SetEcho(false);
+                SavedKeys keys(dataDir, log);
+                keys.SetInt("First_Time", 1);  // not a first start: no five free balls
+                keys.SetInt("Balls", balls);
+            }));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
+        const nlohmann::json r = runs[i]->Report();
+        ASSERT_TRUE(r["shell"].is_object()) << cases[i].what;
+        EXPECT_EQ(Shows(r, "KaptoballReady"), cases[i].ready)
+            << cases[i].what << ": " << r["shell"]["texts_shown"].dump() << " "
+            << r["creatures"]["balls"];
+        EXPECT_EQ(Shows(r, "TextKaptoballOut"), cases[i].outOfBalls) << cases[i].what;
     }
 }
 
