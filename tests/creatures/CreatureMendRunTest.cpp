@@ -59,6 +59,39 @@ TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
     }
 }
 
+TEST(CreatureMendRun, WildCreaturesLeftOffScreenStandStill) {
+    // The player watches the creatures ahead wander (and hop when stuck)
+    // from their start at 20 s, then turns around: those ahead are off
+    // screen from then on. Read 3 s and 5 s after the turn.
+    constexpr int TURN_FRAME = 1400;
+    const std::string script = "at " + std::to_string(TURN_FRAME) + " look 36 0\n";
+    const double turnTime = TURN_FRAME / 60.0;
+    GameProcess early("resting-early", "--headless --scene Game --seed 1 --frames 1580", script);
+    GameProcess late("resting-late", "--headless --scene Game --seed 1 --frames 1700", script);
+    ASSERT_EQ(early.Wait(), 0) << early.output();
+    ASSERT_EQ(late.Wait(), 0) << late.output();
+    const nlohmann::json before = early.Report()["creatures"]["wild"];
+    const nlohmann::json after = late.Report()["creatures"]["wild"];
+    ASSERT_EQ(before.size(), after.size()) << "none left play meanwhile";
+    int wandered = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        const nlohmann::json& w = after[i];
+        ASSERT_EQ(w["kind"], before[i]["kind"]);
+        // Only the ones that wandered on screen before the turn ever jump.
+        if (!w["resting"].get<bool>() || w["last_jump_time"].is_null()) continue;
+        ++wandered;
+        const std::string what = w["kind"].get<std::string>() + " " + w["position"].dump();
+        EXPECT_TRUE(before[i]["resting"].get<bool>()) << what;
+        // The visible state is refreshed every 10 frames, and a jump started
+        // just before the turn still ends on the ground.
+        EXPECT_LT(w["last_jump_time"].get<double>(), turnTime + 0.5)
+            << what << ": took off again while resting";
+        EXPECT_EQ(w["grounded"], true) << what;
+        EXPECT_EQ(Y(w), Y(before[i])) << what << ": kept its height";
+    }
+    EXPECT_GE(wandered, 3) << "creatures wandered on screen before the turn: " << after.dump();
+}
+
 TEST(CreatureMendRun, TheBallReadySignShowsOnlyWithABallToThrow) {
     struct Case {
         const char* what;
