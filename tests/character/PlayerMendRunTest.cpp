@@ -193,4 +193,22 @@ TEST(PlayerMendRun, AViewSkimmingALedgeTopNearItsFarEdgeDigsTheLedge) {
     EXPECT_NE(dug.Report()["player"]["cursor"]["cell"], cursor["cell"]) << "the ledge is gone";
 }
 
+TEST(PlayerMendRun, DiggingStraightDownEndsOnTheWorldsBottomLayer) {
+    // Looking straight down, a dig every half second: each drops the player
+    // a block, down to the bottom layer, which stays.
+    std::string script = "at 300 look 0 -18\n";
+    constexpr int DIGS = 80;  // more than the ground is deep
+    for (int i = 0; i < DIGS; ++i) script += "at " + std::to_string(320 + i * 30) + " tap mouse0\n";
+    GameProcess run("dig-down", "--headless --scene Game --seed 1 --frames 2800", script);
+    ASSERT_EQ(run.Wait(), 0) << run.output();
+    const nlohmann::json p = run.Report()["player"];
+    ASSERT_TRUE(p.is_object());
+    EXPECT_GT(p["highest_y"].get<double>(), 60) << "started on the surface";
+    EXPECT_NEAR(p["position"][1].get<double>(), 0.5, 0.01) << "standing on the bottom layer";
+    EXPECT_EQ(p["grounded"], true);
+    EXPECT_GE(p["lowest_y"].get<double>(), 0.49) << "never below it";
+    EXPECT_EQ(p["cursor"]["cell"], nlohmann::json({0, 0, 0}));
+    EXPECT_FALSE(p["cursor"]["block"].is_null()) << "pointed at, and still there";
+}
+
 }  // namespace
