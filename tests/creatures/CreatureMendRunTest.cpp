@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -24,6 +25,34 @@ bool Shows(const nlohmann::json& report, const std::string& name) {
     for (const auto& n : report["shell"]["texts_shown"])
         if (n == name) return true;
     return false;
+}
+
+using Vec = std::array<double, 3>;
+
+Vec V(const nlohmann::json& a) {
+    return {a[0].get<double>(), a[1].get<double>(), a[2].get<double>()};
+}
+double Distance(const Vec& a, const Vec& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// A view direction in degrees: yaw from +z toward +x, pitch up from level.
+struct View {
+    double yaw, pitch;
+};
+View ViewAlong(const Vec& from, const Vec& to) {
+    const double dx = to[0] - from[0], dy = to[1] - from[1], dz = to[2] - from[2];
+    constexpr double DEGREES = 180 / M_PI;
+    return {std::atan2(dx, dz) * DEGREES, std::atan2(dy, std::hypot(dx, dz)) * DEGREES};
+}
+
+// The script's look that turns the view `now` to face `target` from `eye`.
+std::string LookAt(const Vec& eye, View now, const Vec& target) {
+    constexpr double DEGREES_PER_UNIT = 5;
+    const View goal = ViewAlong(eye, target);
+    const double yaw = std::remainder(goal.yaw - now.yaw, 360.0);
+    return "look " + std::to_string(yaw / DEGREES_PER_UNIT) + " " +
+           std::to_string((goal.pitch - now.pitch) / DEGREES_PER_UNIT) + "\n";
 }
 
 TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
@@ -56,6 +85,99 @@ TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
         const double flown =
             std::hypot(ball["position"][0].get<double>(), ball["position"][2].get<double>());
         EXPECT_GT(flown, 0.8) << cases[i].what << ": it flew first";
+    }
+}
+
+TEST(CreatureMendRun, TheBattleRayStopsAtTerrain) {
+    // Frames of 0.05 s: the view settles on a look within its frame. The
+    // companion is out first (without one no ray starts a battle anyway);
+    // a press with the view level gives the ray's origin and direction.
+    const std::string args = "--headless --scene Game --seed 1 --dt 0.05 --frames ";
+    const std::string field =
+        "at 650 look 0 -60\n"
+        "at 660 click Bag1\n"
+        "at 670 click ButtonZibbit\n"
+        "at 675 click CloseBag\n"
+        "at 680 look 0 18\n"
+        "at 700 tap AttackRay\n";
+    GameProcess probe("ray-probe", args + "702", field);
+    ASSERT_EQ(probe.Wait(), 0) << probe.output();
+    const nlohmann::json start = probe.Report();
+    const nlohmann::json& shot = start["creatures"]["battle_ray"]["last"];
+    ASSERT_TRUE(shot.is_object()) << start["creatures"].dump();
+    ASSERT_TRUE(start["creatures"]["companion"].is_object());
+    const Vec eye = V(shot["from"]);
+    const View level = ViewAlong(eye, V(shot["to"]));
+
+    // The creatures off screen stand where they are until the ray's press:
+    // each is aimed at from where the player stands.
+    struct Aim {
+        std::string kind;
+        Vec centre;  // of its ray box
+        std::unique_ptr<GameProcess> run;
+    };
+    std::vector<Aim> aims;
+    for (const auto& w : start["creatures"]["wild"]) {
+        if (!w["resting"].get<bool>()) continue;
+        Aim a{w["kind"], V(w["position"]), nullptr};
+        a.centre[1] += 0.5;
+        a.run = std::make_unique<GameProcess>(
+            "ray-" + std::to_string(aims.size()), args + "705",
+            field + "at 702 " + LookAt(eye, level, a.centre) + "at 703 tap AttackRay\n");
+        aims.push_back(std::move(a));
+    }
+    ASSERT_GE(aims.size(), 3u) << start["creatures"]["wild"].dump();
+
+    std::vector<const Aim*> inSight;
+    int behindTerrain = 0;
+    for (const Aim& a : aims) {
+        ASSERT_EQ(a.run->Wait(), 0) << a.run->output();
+        const std::string what =
+            a.kind + " " + std::to_string(Distance(eye, a.centre)) + " blocks away";
+        const nlohmann::json c = a.run->Report()["creatures"];
+        const nlohmann::json& s = c["battle_ray"]["last"];
+        const double beam = Distance(V(s["from"]), V(s["to"]));
+        if (s["outcome"] == "targeted") {
+            // In plain sight: the companion goes for it.
+            inSight.push_back(&a);
+            EXPECT_EQ(s["target"], a.kind) << what;
+            EXPECT_EQ(c["companion"]["enemy"], a.kind) << what;
+            EXPECT_EQ(c["companion"]["fighting"], true) << what;
+            EXPECT_NEAR(beam, Distance(eye, a.centre), 1.0) << what;
+        } else {
+            // A miss only where the terrain stops the ray short of it.
+            ++behindTerrain;
+            EXPECT_EQ(s["outcome"], "missed") << what;
+            EXPECT_LT(beam, Distance(eye, a.centre) - 1) << what << ": a miss for lack of aim";
+            EXPECT_TRUE(c["companion"]["enemy"].is_null()) << what;
+        }
+    }
+    EXPECT_GE(inSight.size(), 1u) << "a creature in plain sight of seed 1's start";
+    EXPECT_GE(behindTerrain, 1) << "a creature behind a hill from seed 1's start";
+
+    // The same creatures from a pit three blocks deep dug under the
+    // player's feet (looking straight down): the pit's wall is in the way.
+    const std::string dig =
+        "at 705 look 0 -18\n"
+        "at 710 tap mouse0\n"
+        "at 720 tap mouse0\n"
+        "at 730 tap mouse0\n";
+    const Vec pitEye = {eye[0], eye[1] - 3, eye[2]};
+    std::vector<std::unique_ptr<GameProcess>> pits;
+    for (const Aim* a : inSight)
+        pits.push_back(std::make_unique<GameProcess>(
+            "ray-pit-" + std::to_string(pits.size()), args + "743",
+            field + dig + "at 740 " + LookAt(pitEye, {level.yaw, -90}, a->centre) +
+                "at 741 tap AttackRay\n"));
+    for (size_t i = 0; i < pits.size(); ++i) {
+        ASSERT_EQ(pits[i]->Wait(), 0) << pits[i]->output();
+        const std::string what = inSight[i]->kind + " seen from the pit";
+        const nlohmann::json pit = pits[i]->Report();
+        EXPECT_EQ(Y(pit["player"]), Y(start["player"]) - 3) << what;
+        const nlohmann::json& p = pit["creatures"]["battle_ray"]["last"];
+        EXPECT_EQ(p["outcome"], "missed") << what;
+        EXPECT_LT(Distance(V(p["from"]), V(p["to"])), 1.5) << what << ": the beam ends at its wall";
+        EXPECT_TRUE(pit["creatures"]["companion"]["enemy"].is_null()) << what;
     }
 }
 
