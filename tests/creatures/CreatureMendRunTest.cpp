@@ -13,7 +13,7 @@
 
 // Scripted runs of the real game scene (seed 1) for the creature game's
 // mends, read from the report's "creatures" and "shell" sections. The player
-// stands at (0, 64.5, 0) on seed 1's plain, facing +z, long before frame 700.
+// stands at (0, 64.5, 0) on seed 1's plain, facing +z, from about frame 400 on.
 
 namespace {
 
@@ -56,7 +56,7 @@ std::string LookAt(const Vec& eye, View now, const Vec& target) {
 }
 
 TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
-    // Thrown at frame 710 and read 3.5 s later, inside its 4 s life.
+    // Thrown at frame 500 and read 3.5 s later, inside its 4 s life.
     struct Case {
         const char* what;
         const char* look;  // DX DY, 5 degrees a unit; negative DY looks down
@@ -70,8 +70,8 @@ TEST(CreatureMendRun, AThrownBallLiesOnTheTerrainItMeets) {
     std::vector<std::unique_ptr<GameProcess>> runs;
     for (size_t i = 0; i < std::size(cases); ++i)
         runs.push_back(std::make_unique<GameProcess>(
-            "ball-lands-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 920",
-            std::string("at 700 look ") + cases[i].look + "\nat 710 tap Kaptoball\n"));
+            "ball-lands-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 710",
+            std::string("at 490 look ") + cases[i].look + "\nat 500 tap Kaptoball\n"));
     for (size_t i = 0; i < std::size(cases); ++i) {
         ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
         const nlohmann::json c = runs[i]->Report()["creatures"];
@@ -94,13 +94,13 @@ TEST(CreatureMendRun, TheBattleRayStopsAtTerrain) {
     // a press with the view level gives the ray's origin and direction.
     const std::string args = "--headless --scene Game --seed 1 --dt 0.05 --frames ";
     const std::string field =
-        "at 650 look 0 -60\n"
-        "at 660 click Bag1\n"
-        "at 670 click ButtonZibbit\n"
-        "at 675 click CloseBag\n"
-        "at 680 look 0 18\n"
-        "at 700 tap AttackRay\n";
-    GameProcess probe("ray-probe", args + "702", field);
+        "at 405 look 0 -60\n"
+        "at 410 click Bag1\n"
+        "at 415 click ButtonZibbit\n"
+        "at 420 click CloseBag\n"
+        "at 425 look 0 18\n"
+        "at 430 tap AttackRay\n";
+    GameProcess probe("ray-probe", args + "432", field);
     ASSERT_EQ(probe.Wait(), 0) << probe.output();
     const nlohmann::json start = probe.Report();
     const nlohmann::json& shot = start["creatures"]["battle_ray"]["last"];
@@ -122,8 +122,8 @@ TEST(CreatureMendRun, TheBattleRayStopsAtTerrain) {
         Aim a{w["kind"], V(w["position"]), nullptr};
         a.centre[1] += 0.5;
         a.run = std::make_unique<GameProcess>(
-            "ray-" + std::to_string(aims.size()), args + "705",
-            field + "at 702 " + LookAt(eye, level, a.centre) + "at 703 tap AttackRay\n");
+            "ray-" + std::to_string(aims.size()), args + "435",
+            field + "at 432 " + LookAt(eye, level, a.centre) + "at 433 tap AttackRay\n");
         aims.push_back(std::move(a));
     }
     ASSERT_GE(aims.size(), 3u) << start["creatures"]["wild"].dump();
@@ -158,17 +158,17 @@ TEST(CreatureMendRun, TheBattleRayStopsAtTerrain) {
     // The same creatures from a pit three blocks deep dug under the
     // player's feet (looking straight down): the pit's wall is in the way.
     const std::string dig =
-        "at 705 look 0 -18\n"
-        "at 710 tap mouse0\n"
-        "at 720 tap mouse0\n"
-        "at 730 tap mouse0\n";
+        "at 435 look 0 -18\n"
+        "at 440 tap mouse0\n"
+        "at 450 tap mouse0\n"
+        "at 460 tap mouse0\n";
     const Vec pitEye = {eye[0], eye[1] - 3, eye[2]};
     std::vector<std::unique_ptr<GameProcess>> pits;
     for (const Aim* a : inSight)
         pits.push_back(std::make_unique<GameProcess>(
-            "ray-pit-" + std::to_string(pits.size()), args + "743",
-            field + dig + "at 740 " + LookAt(pitEye, {level.yaw, -90}, a->centre) +
-                "at 741 tap AttackRay\n"));
+            "ray-pit-" + std::to_string(pits.size()), args + "473",
+            field + dig + "at 470 " + LookAt(pitEye, {level.yaw, -90}, a->centre) +
+                "at 471 tap AttackRay\n"));
     for (size_t i = 0; i < pits.size(); ++i) {
         ASSERT_EQ(pits[i]->Wait(), 0) << pits[i]->output();
         const std::string what = inSight[i]->kind + " seen from the pit";
@@ -224,17 +224,17 @@ TEST(CreatureMendRun, TheBallReadySignShowsOnlyWithABallToThrow) {
     };
     const Case cases[] = {
         {"none stored", 0, "", false, false},
-        {"none stored, Q pressed", 0, "at 900 tap Kaptoball\n", false, true},
+        {"none stored, Q pressed", 0, "at 400 tap Kaptoball\n", false, true},
         {"three stored", 3, "", true, false},
-        {"the last one thrown, cooled down", 1, "at 700 tap Kaptoball\n", false, false},
+        {"the last one thrown, cooled down", 1, "at 200 tap Kaptoball\n", false, false},
         {"none stored, five from the offer", 0,
-         "at 700 click BallsPlus\nat 710 click VexballsRewardedWatch\n", true, false},
+         "at 200 click BallsPlus\nat 210 click VexballsRewardedWatch\n", true, false},
     };
     std::vector<std::unique_ptr<GameProcess>> runs;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int balls = cases[i].storedBalls;
         runs.push_back(std::make_unique<GameProcess>(
-            "ball-ready-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 960",
+            "ball-ready-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 420",
             cases[i].script, [balls](const std::filesystem::path& dataDir) {
                 Log log;
                 log.SetEcho(false);
