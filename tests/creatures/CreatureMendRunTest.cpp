@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct View {
 };
 View ViewAlong(const Vec& from, const Vec& to) {
     const double dx = to[0] - from[0], dy = to[1] - from[1], dz = to[2] - from[2];
-    constexpr double DEGREES = 180 / M_PI;
+    constexpr double DEGREES = 180 / std::numbers::pi;
     return {std::atan2(dx, dz) * DEGREES, std::atan2(dy, std::hypot(dx, dz)) * DEGREES};
 }
 
