@@ -135,7 +135,8 @@ void AnimalAI::Wander() {
     ++stuckTestFrames;
     if (motor) {
         motor->inputJump = now - jumpPressedTime <= 0.2f;
-        motor->holdingInputJump = e.input.GetButton("Jump");
+        // Its hops are its own: the player's Jump key must not lift them.
+        motor->holdingInputJump = false;
     }
 
     glm::vec3 p = transform().position();

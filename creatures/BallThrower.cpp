@@ -59,12 +59,22 @@ void ThrownBall::Start() {
 }
 
 void ThrownBall::FixedUpdate() {
-    if (landed || !body || !map) return;
+    if (!body || !map) return;
+    if (landed) {
+        const glm::vec3 down(0.0f, -1.0f, 0.0f);
+        if (!onGround || MapRayIntersection::SolidDistance(*map, {transform().position(), down},
+                                                           RADIUS + GROUND_PROBE))
+            return;
+        // The block it lay on was dug away.
+        landed = onGround = false;
+        body->isKinematic = false;
+    }
     const float dt = float(engine().time.fixedDeltaTime);
     const glm::vec3 fall = body->useGravity ? engine().physics.gravity * dt : glm::vec3(0.0f);
     // A wall or a ceiling takes the speed across its face and the ball goes
     // on along it (down a bank, onto the ground); only ground it comes down
     // on holds it. Each face met zeroes one axis, so a few are enough.
+    bool ground = false;
     for (int face = 0; face < FACES_PER_STEP; ++face) {
         // The move this step's physics will make, as the body integrates it.
         const glm::vec3 v = body->velocity + fall;
@@ -79,13 +89,14 @@ void ThrownBall::FixedUpdate() {
         glm::vec3 rest = from + dir * *t;
         rest[axis] -= (dir[axis] > 0 ? 1.0f : -1.0f) * RADIUS;
         transform().SetPosition(rest);
-        const bool ground = axis == 1 && dir.y < 0;
+        ground = axis == 1 && dir.y < 0;
         if (ground || *t == 0 || face == FACES_PER_STEP - 1) break;  // stuck in a corner: stays
         body->velocity[axis] = 0;
     }
     body->velocity = glm::vec3(0.0f);
     body->isKinematic = true;
     landed = true;
+    onGround = ground;
 }
 
 void ThrownBall::Update() {

@@ -29,17 +29,19 @@ public:
 // On a thrown ball: the launch push and a 4 s life.
 // It lands on the blocks of the map: blocks have no colliders, so each
 // physics step's move is checked against them first. Walls and ceilings turn
-// it; it comes to rest on the ground.
+// it; it comes to rest on the ground, and falls on if that is dug away.
 class ThrownBall : public Component {
 public:
     static constexpr float LIFETIME = 4;
     static constexpr float PUSH = 14;
-    static constexpr float RADIUS = 0.2f;     // the ball's trigger sphere
-    static constexpr int FACES_PER_STEP = 3;  // faces one step's move may meet
+    static constexpr float RADIUS = 0.2f;         // the ball's trigger sphere
+    static constexpr int FACES_PER_STEP = 3;      // faces one step's move may meet
+    static constexpr float GROUND_PROBE = 0.01f;  // below its resting face, still ground
     Rigidbody* body = nullptr;
     Map* map = nullptr;
     float time_live = LIFETIME;
     bool landed = false;
+    bool onGround = false;  // landed on a top face, not wedged against a wall
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

@@ -133,6 +133,21 @@ TEST_F(Battle, AThrownBallLandsOnTheGroundAndStaysThere) {
     EXPECT_EQ(ball->transform().position(), rest);
 }
 
+TEST_F(Battle, ABallWhoseGroundIsDugAwayFallsOnToTheNext) {
+    w.Floor(57, -10, 10, -10, 40);
+    w.Floor(54, -10, 10, -10, 40);  // top at 54.5
+    Press("Kaptoball");
+    GameObject* ball = w.engine.scene().FindWithTag("KaptoBall");
+    ASSERT_NE(ball, nullptr);
+    w.Seconds(1.5);
+    const glm::vec3 rest = ball->transform().position();
+    ASSERT_NEAR(rest.y, 57.5f + ThrownBall::RADIUS, 0.05f);
+    w.Put(nullptr, int(std::nearbyint(rest.x)), 57, int(std::nearbyint(rest.z)));
+    w.Seconds(1);
+    EXPECT_NEAR(ball->transform().position().y, 54.5f + ThrownBall::RADIUS, 0.05f)
+        << "not hanging where its block was";
+}
+
 TEST_F(Battle, AThrownBallThatMeetsAWallDropsToItsFoot) {
     w.Floor(57, -10, 10, -10, 40);
     for (int y = 58; y <= 63; ++y) w.Floor(y, -10, 10, 6, 6);  // its face at z 5.5

@@ -22,6 +22,25 @@ struct Wild : testing::Test {
         for (int x = 60; x <= 80; ++x)
             for (int z = 60; z <= 80; ++z) w.map->SetBlock(w.stone, x, 70, z);
     }
+    static constexpr float FLOOR_TOP = 59.5f;
+    // A creature with a capsule and a motor on a stone floor, facing nowhere
+    // in particular: standing still, its stuck test makes it hop.
+    GameObject& Hopper(bool visible) {
+        w.Floor(59, -5, 5, -5, 5);
+        Template hopper = CreatureWorld::BareWild("Nibbor");
+        hopper.build = [base = hopper.build](GameObject& root) {
+            base(root);
+            CharacterCollider& c = root.AddComponent<CharacterCollider>();
+            c.height = 1;
+            c.radius = 0.4f;
+            root.AddComponent<CharacterMotor>();
+        };
+        GameObject& o =
+            w.engine.scene().Instantiate(hopper, {0, FLOOR_TOP, 0}, glm::quat(1, 0, 0, 0));
+        o.GetComponentInChildren<Visible>(true)->visible = visible;
+        w.Frame(5);
+        return o;
+    }
     int CountAt(std::string_view tag, bool onPlateau) {
         int n = 0;
         for (GameObject* o : w.engine.scene().FindGameObjectsWithTag(tag))
@@ -52,16 +71,7 @@ TEST_F(Wild, OffScreenCreatureStandsAndHidesItsBar) {
 }
 
 TEST_F(Wild, ARestingCreatureStandsRatherThanKeepHopping) {
-    w.Floor(59, -5, 5, -5, 5);  // top at 59.5
-    Template hopper = CreatureWorld::BareWild("Nibbor");
-    hopper.build = [base = hopper.build](GameObject& root) {
-        base(root);
-        CharacterCollider& c = root.AddComponent<CharacterCollider>();
-        c.height = 1;
-        c.radius = 0.4f;
-        root.AddComponent<CharacterMotor>();
-    };
-    GameObject& o = w.engine.scene().Instantiate(hopper, {0, 59.5f, 0}, glm::quat(1, 0, 0, 0));
+    GameObject& o = Hopper(false);
     AnimalAI& ai = *o.GetComponent<AnimalAI>();
     w.Frame(5);
     CharacterMotor& motor = *o.GetComponent<CharacterMotor>();
@@ -70,11 +80,32 @@ TEST_F(Wild, ARestingCreatureStandsRatherThanKeepHopping) {
     float top = 0;
     for (int i = 0; i < 100; ++i) {
         w.Frame();
-        top = std::max(top, o.transform().position().y - 59.5f);
+        top = std::max(top, o.transform().position().y - FLOOR_TOP);
     }
     EXPECT_FALSE(ai.visible);
     EXPECT_FALSE(motor.inputJump);
     EXPECT_LT(top, 0.05f) << "no hop while resting";
+}
+
+TEST_F(Wild, ThePlayersJumpKeyDoesNotLiftAWanderingCreaturesHops) {
+    // A creature on screen that cannot get on hops every second; the same
+    // hops with the player's Jump held and without.
+    std::vector<float> peaks;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "Jump held" : "Jump not held");
+        w.engine.inputSource = [held](Input& in, int64_t) { in.SetButton("Jump", held); };
+        GameObject& o = Hopper(true);
+        float top = 0;
+        for (int i = 0; i < 200; ++i) {
+            w.Frame();
+            top = std::max(top, o.transform().position().y - FLOOR_TOP);
+        }
+        EXPECT_GT(top, 0.5f) << "it hopped";
+        peaks.push_back(top);
+        w.engine.scene().Destroy(o);
+        w.Frame();
+    }
+    EXPECT_NEAR(peaks[1], peaks[0], 0.05f);
 }
 
 TEST_F(Wild, OnScreenCreatureWandersAtTwoBlocksPerSecondWithinThirty) {
