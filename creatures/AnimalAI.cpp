@@ -108,14 +108,15 @@ void AnimalAI::Update() {
         Replace();
     }
 
+    // Jumps belong to wandering. Resting off screen it stands rather than
+    // keep its last one; fighting, a hop would lift its melee area off the
+    // companion and start both sides' strikes over.
+    if (motor && (fighting || !visible)) {
+        motor->inputJump = false;
+        motor->holdingInputJump = false;
+    }
     if (!fighting) {
-        if (visible) {
-            Wander();
-        } else if (motor) {
-            // Resting off screen: it stands, rather than keep its last jump.
-            motor->inputJump = false;
-            motor->holdingInputJump = false;
-        }
+        if (visible) Wander();
     } else if (VexlingPlayerShared::nearEnemy) {
         Melee();
     } else {

@@ -43,9 +43,11 @@ constexpr float AIM_GAIN = 0.04f;
 constexpr float AIM_REACH = 60;     // the nearest wild creature within this many blocks
 constexpr float AIM_TOLERANCE = 2;  // degrees off target at which the ray is pressed
 constexpr int64_t RAY_EVERY = 30;   // frames between presses
+constexpr int64_t HOP_EVERY = 30;   // frames between jumps when terrain is in the way
 // Past the wild creatures' arrival, 20 s into the scene.
 constexpr int64_t OPENING_FRAME = 25 * 60;
-constexpr int64_t PAUSE_FRAMES = 45;  // shorter than any activity, so play goes on
+constexpr int64_t OPENING_FIGHT_FRAMES = 90 * 60;  // at most; it ends with the first battle
+constexpr int64_t PAUSE_FRAMES = 45;               // shorter than any activity, so play goes on
 constexpr double MAX_PEAK_MI_B = 768;
 constexpr double MAX_SECOND_HALF_GROWTH_MI_B = 48;
 // AddressSanitizer holds freed memory back (its quarantine, a few hundred MiB)
@@ -86,10 +88,13 @@ public:
         for (Key k : keyTaps_) input.SetKey(k, false);
         for (int m : mouseTaps_) input.SetMouseButton(m, false);
         taps_.clear(), keyTaps_.clear(), mouseTaps_.clear();
+        // The opening fight lasts until a battle is over.
+        if (openingFight_ && PlayerAI::battle_count < PlayerAI::MAX_ENERGY) segmentEnd_ = frame;
         if (frame >= segmentEnd_) NextActivity(frame);
 
         input.SetAxis("Horizontal", move_.x);
-        input.SetAxis("Vertical", move_.y);  // fighting walks up to its target instead
+        input.SetAxis("Vertical",
+                      move_.y);  // fighting walks up to its target instead
         input.AddAxis("Mouse X", Uniform(-look_, look_));
         input.AddAxis("Mouse Y", Uniform(-look_, look_) * 0.5f);
         input.SetButton("Jump", jumping_);
@@ -104,12 +109,17 @@ public:
             case Activity::Throw:
                 if (t % 45 == 0) Tap(input, "Kaptoball");
                 break;
-            case Activity::Fight:
-                if (AimAtNearestWild(input) && frame - lastRay_ >= RAY_EVERY) {
+            case Activity::Fight: {
+                // Once the companion has a target, let it fight.
+                const Aim aim = AimAtNearestWild(input);
+                if (aim == Aim::Hidden && t % HOP_EVERY == 0) Tap(input, "Jump");  // up the hill
+                if (aim == Aim::OnTarget && !VexlingPlayerShared::fight_vexling &&
+                    frame - lastRay_ >= RAY_EVERY) {
                     Tap(input, "AttackRay");
                     lastRay_ = frame;
                 }
                 break;
+            }
             case Activity::Field: {
                 // Look down at the ground in front, then pick a kind from the bag.
                 static const char* steps[] = {"Bag1", "ButtonZibbit", "CloseBag"};
@@ -132,25 +142,32 @@ private:
     enum class Activity { Walk, Build, Remove, Throw, Fight, Field, Pause, Count };
     static constexpr Activity OPENING[] = {Activity::Field, Activity::Fight};
 
+    enum class Aim { None, Hidden, InSight, OnTarget };
     // Turns the view toward the nearest wild creature in plain sight a little
-    // each frame (and walks up to it); true once the view is on it, so that
-    // the battle ray can find it.
-    bool AimAtNearestWild(Input& input) {
+    // each frame (and walks up to it), so that the battle ray can find it;
+    // with none in sight it heads for the nearest one behind terrain, to get
+    // a sight of it.
+    Aim AimAtNearestWild(Input& input) {
         Camera* camera = FindMainCamera(engine_.scene());
         const Map* map = engine_.scene().FindObjectOfType<Map>();
-        if (!camera || !map) return false;
+        if (!camera || !map) return Aim::None;
         const Transform& eye = camera->transform();
-        glm::vec3 to{0.0f};
-        float best = AIM_REACH;
+        glm::vec3 to{0.0f}, toHidden{0.0f};
+        float best = AIM_REACH, bestHidden = AIM_REACH;
         for (AnimalAI* wild : engine_.scene().FindObjectsOfType<AnimalAI>()) {
             const glm::vec3 at = wild->transform().position() + glm::vec3(0, 0.5f, 0);
             const float d = glm::distance(at, eye.position());
             if (d >= best || d < 0.01f) continue;
             const Ray sight{eye.position(), (at - eye.position()) / d};
-            if (MapRayIntersection::SolidDistance(*map, sight, d)) continue;  // behind terrain
+            if (MapRayIntersection::SolidDistance(*map, sight, d)) {  // behind terrain
+                if (d < bestHidden) bestHidden = d, toHidden = at - eye.position();
+                continue;
+            }
             best = d, to = at - eye.position();
         }
-        if (best == AIM_REACH) return false;
+        const bool inSight = best < AIM_REACH;
+        if (!inSight && bestHidden == AIM_REACH) return Aim::None;
+        if (!inSight) best = bestHidden, to = toHidden;
         glm::vec3 f = eye.forward();
         auto wrap = [](float deg) { return std::remainder(deg, 360.0f); };
         float yawError = wrap(glm::degrees(std::atan2(to.x, to.z) - std::atan2(f.x, f.z)));
@@ -158,14 +175,17 @@ private:
                                         std::asin(std::clamp(f.y, -1.0f, 1.0f)));
         input.AddAxis("Mouse X", std::clamp(yawError * AIM_GAIN, -4.0f, 4.0f));
         input.AddAxis("Mouse Y", std::clamp(pitchError * AIM_GAIN, -4.0f, 4.0f));
-        input.SetAxis("Vertical", best > 6 && std::abs(yawError) < 30 ? 1.0f : 0.0f);
-        return std::abs(yawError) < AIM_TOLERANCE && std::abs(pitchError) < AIM_TOLERANCE;
+        input.SetAxis("Vertical", (best > 6 || !inSight) && std::abs(yawError) < 30 ? 1.0f : 0.0f);
+        if (!inSight) return Aim::Hidden;
+        const bool on = std::abs(yawError) < AIM_TOLERANCE && std::abs(pitchError) < AIM_TOLERANCE;
+        return on ? Aim::OnTarget : Aim::InSight;
     }
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
     void NextActivity(int64_t frame) {
         // Once the wild creatures are out, the session opens with a companion
         // fielded and a fight, so that battles are fought whatever comes next.
-        if (frame >= OPENING_FRAME && opening_ < std::size(OPENING))
+        const bool opening = frame >= OPENING_FRAME && opening_ < std::size(OPENING);
+        if (opening)
             activity_ = OPENING[opening_++];
         else
             activity_ =
@@ -173,6 +193,8 @@ private:
         ++counts_[size_t(activity_)];
         segmentStart_ = frame;
         segmentEnd_ = frame + std::uniform_int_distribution<int64_t>(60, 400)(rng_);
+        openingFight_ = opening && activity_ == Activity::Fight;
+        if (openingFight_) segmentEnd_ = frame + OPENING_FIGHT_FRAMES;
         bool still = activity_ == Activity::Pause || activity_ == Activity::Field ||
                      activity_ == Activity::Fight;
         move_ = still ? glm::vec2(0) : glm::vec2(Uniform(-1, 1), Uniform(-1, 1));
@@ -198,6 +220,7 @@ private:
     int64_t segmentStart_ = 0, segmentEnd_ = 0;
     int64_t lastRay_ = 0;
     size_t opening_ = 0;
+    bool openingFight_ = false;
     glm::vec2 move_{0};
     float look_ = 0;
     bool jumping_ = false;
@@ -260,7 +283,8 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     }
     const double endRss = CurrentRssMiB(), peak = PeakRssMiB();
     std::printf(
-        "soak: peak RSS %.1f MiB (%.1f at half time); resident %.1f -> %.1f MiB over the "
+        "soak: peak RSS %.1f MiB (%.1f at half time); resident %.1f -> "
+        "%.1f MiB over the "
         "second half\n",
         peak, halfPeak, halfRss, endRss);
     for (int n : player.counts()) EXPECT_GT(n, 0) << "every activity was played";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CreatureWorld.h"
+#include "character/CharacterMotor.h"
 #include "scenes/CreatureTemplates.h"
 
 namespace {
@@ -72,6 +75,34 @@ TEST_F(Templates, ACompanionWalksToItsTargetAndWinsTheFight) {
     EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
     EXPECT_LT(VexlingPlayerShared::HP_vexling, 100) << "it was struck back";
     EXPECT_EQ(w.Count("Nibbor"), 1u) << "replaced by a fresh one";
+}
+
+TEST_F(Templates, AFightStartedMidHopIsFoughtStandingToTheEnd) {
+    // The wild creature's last wandering frame asked for a jump. Hopping in
+    // melee lifts its melee area off the companion, which starts both sides'
+    // strikes over: on the companion's head it can go on for ever.
+    PlayerAIShared::battle_count = 5;
+    GameObject& wild = Spawn(WildCreatureTemplate("Nibbor"), {0.5f, 55.5f, 0.3f});
+    AnimalAI& ai = *wild.GetComponent<AnimalAI>();
+    ai.random_lvl = 1;
+    GameObject& companion = Spawn(CompanionTemplate("Leafro", 0), {0, 55.5f, 0});
+    companion.GetComponent<VexlingPlayer>()->SetEnemy(&wild);
+    w.Frame();
+    ASSERT_TRUE(ai.fighting);
+    wild.GetComponent<CharacterMotor>()->inputJump = true;  // as its wandering left it
+    const Ref<GameObject> target = wild.ref();
+    constexpr int JUMP_FRAMES = 60;
+    float lift = 0;
+    for (int i = 0; i < 3000 && target; ++i) {
+        w.Frame();
+        // A jump already under way may finish.
+        if (!target || !VexlingPlayerShared::nearEnemy || i < JUMP_FRAMES) continue;
+        const glm::vec3 a = wild.transform().position(), b = companion.transform().position();
+        lift = std::max({lift, a.y - 55.5f, b.y - 55.5f});
+    }
+    EXPECT_FALSE(target) << "the wild creature died";
+    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+    EXPECT_LT(lift, 0.05f) << "both stood on the floor while they fought";
 }
 
 }  // namespace

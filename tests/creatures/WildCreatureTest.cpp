@@ -70,21 +70,41 @@ TEST_F(Wild, OffScreenCreatureStandsAndHidesItsBar) {
     EXPECT_FALSE(bar.activeSelf());
 }
 
-TEST_F(Wild, ARestingCreatureStandsRatherThanKeepHopping) {
-    GameObject& o = Hopper(false);
-    AnimalAI& ai = *o.GetComponent<AnimalAI>();
-    w.Frame(5);
-    CharacterMotor& motor = *o.GetComponent<CharacterMotor>();
-    motor.inputJump = true;  // as its wandering left it when it went off screen
-    w.Frame(50);             // a jump already under way may finish
-    float top = 0;
-    for (int i = 0; i < 100; ++i) {
+TEST_F(Wild, ARestingOrFightingCreatureStandsRatherThanKeepHopping) {
+    // Its last wandering frame left a jump asked for; resting off screen, or
+    // fighting (a hop lifts its melee area off the companion, which resets
+    // both sides' strikes), it stands.
+    enum class State { Resting, Melee, Chase };
+    struct Case {
+        const char* what;
+        State state;
+    };
+    for (const Case c : {Case{"resting", State::Resting}, Case{"in melee", State::Melee},
+                         Case{"chasing", State::Chase}}) {
+        SCOPED_TRACE(c.what);
+        GameObject& o = Hopper(false);
+        AnimalAI& ai = *o.GetComponent<AnimalAI>();
+        if (c.state != State::Resting) {
+            // The companion stands within a strike: a chase only turns it.
+            w.StandInCompanion("Zibbit", {0, FLOOR_TOP, 0.8f}, 1);
+            ai.fighting = true;
+        }
+        CharacterMotor& motor = *o.GetComponent<CharacterMotor>();
+        motor.inputJump = true;
+        w.Frame(50);  // a jump already under way may finish
+        float top = 0;
+        for (int i = 0; i < 100; ++i) {
+            VexlingPlayerShared::nearEnemy = c.state == State::Melee;
+            w.Frame();
+            top = std::max(top, o.transform().position().y - FLOOR_TOP);
+        }
+        EXPECT_FALSE(motor.inputJump);
+        EXPECT_LT(top, 0.05f) << "no hop";
+        ai.fighting = false;
+        VexlingPlayerShared::nearEnemy = false;
+        w.engine.scene().Destroy(o);
         w.Frame();
-        top = std::max(top, o.transform().position().y - FLOOR_TOP);
     }
-    EXPECT_FALSE(ai.visible);
-    EXPECT_FALSE(motor.inputJump);
-    EXPECT_LT(top, 0.05f) << "no hop while resting";
 }
 
 TEST_F(Wild, ThePlayersJumpKeyDoesNotLiftAWanderingCreaturesHops) {
