@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "scenes/GameScene.h"
+
 namespace {
 template <class T>
 T ParseInt(const std::string& flag, const std::string& value, T min, T max) {
@@ -33,10 +35,6 @@ double ParseSeconds(const std::string& flag, const std::string& value) {
                                     "\"");
     return v;
 }
-
-// Far enough for any spot worth starting on, near enough that float
-// positions keep their precision there.
-constexpr int MAX_START_COLUMN = 10000;
 
 std::pair<int, int> ParseColumn(const std::string& flag, const std::string& value) {
     const size_t comma = value.find(',');

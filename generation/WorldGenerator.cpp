@@ -23,16 +23,6 @@ double WallSeconds() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-// A setting as an integer in [lo, hi]; `fallback` when absent or not a number.
-int IntSetting(const Engine& engine, const char* key, int fallback, int lo, int hi) {
-    const std::string text = engine.Setting(key);
-    if (text.empty()) return fallback;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return fallback;
-    return int(std::clamp<long>(v, lo, hi));
-}
-
 constexpr double SMOOTHING = 0.2;  // weight of a new sample in the running estimates
 constexpr int MAX_THREADS = 64;
 }  // namespace
@@ -45,8 +35,8 @@ void WorldGenerator::Awake() {
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
     time_loading = 0;
     viewDistance =
-        IntSetting(engine(), "view_distance", viewDistance, MIN_VIEW_DISTANCE, MAX_VIEW_DISTANCE);
-    threads = IntSetting(engine(), "threads", threads, -1, MAX_THREADS);
+        engine().IntSetting("view_distance", viewDistance, MIN_VIEW_DISTANCE, MAX_VIEW_DISTANCE);
+    threads = engine().IntSetting("threads", threads, -1, MAX_THREADS);
     if (const std::string pacing = engine().Setting("world_pacing"); !pacing.empty())
         pacedByFrames = pacing != "budget";
     map = gameObject().GetComponent<Map>();

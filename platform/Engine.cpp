@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 Engine::Engine(EngineConfig config)
@@ -12,6 +14,15 @@ Engine::~Engine() = default;
 std::string Engine::Setting(const std::string& key, const std::string& fallback) const {
     auto it = config_.settings.find(key);
     return it == config_.settings.end() ? fallback : it->second;
+}
+
+int Engine::IntSetting(const std::string& key, int fallback, int lo, int hi) const {
+    const std::string text = Setting(key);
+    if (text.empty()) return fallback;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') return fallback;
+    return int(std::clamp<long>(v, lo, hi));
 }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder build) {

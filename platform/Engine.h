@@ -54,6 +54,8 @@ public:
     Scene& scene() { return scene_; }
     const EngineConfig& config() const { return config_; }
     std::string Setting(const std::string& key, const std::string& fallback = "") const;
+    // A setting as an integer in [lo, hi]; `fallback` when absent or not a number.
+    int IntSetting(const std::string& key, int fallback, int lo, int hi) const;
 
     using SceneBuilder = std::function<void(Scene&)>;
     void RegisterScene(const std::string& name, SceneBuilder build);

@@ -1,7 +1,6 @@
 #include "scenes/GameScene.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "character/BlockCursor.h"
 #include "character/Builder.h"
@@ -54,10 +53,7 @@ constexpr float EYE_HEIGHT = 1.5f;  // inside the upper sphere
 
 glm::vec3 PlayerStart(const Engine& engine) {
     auto coordinate = [&](const char* key, float fallback) {
-        const std::string text = engine.Setting(key);
-        int v = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        return ec == std::errc() && end == text.data() + text.size() ? float(v) : fallback;
+        return float(engine.IntSetting(key, int(fallback), -MAX_START_COLUMN, MAX_START_COLUMN));
     };
     return {coordinate("start_x", PLAYER_START.x), PLAYER_START.y,
             coordinate("start_z", PLAYER_START.z)};

@@ -6,3 +6,8 @@ class Scene;
 // player with the main camera, the loading screen, the touch controls and the
 // rating prompt, wired to the streamer.
 void BuildGameScene(Scene& scene);
+
+// How far from the origin the player may start (the "start_x"/"start_z"
+// settings): far enough for any spot worth starting on, near enough that
+// float positions keep their precision there.
+inline constexpr int MAX_START_COLUMN = 10000;
