@@ -12,6 +12,19 @@
 
 #include "TempDir.h"
 
+// Whether one of a report's name lists (e.g. shell.ui_drawn) holds `name`.
+inline bool ListsName(const nlohmann::json& names, const std::string& name) {
+    for (const auto& n : names)
+        if (n == name) return true;
+    return false;
+}
+inline bool UiDrawn(const nlohmann::json& report, const std::string& name) {
+    return ListsName(report["shell"]["ui_drawn"], name);
+}
+inline bool TextShown(const nlohmann::json& report, const std::string& name) {
+    return ListsName(report["shell"]["texts_shown"], name);
+}
+
 // A run of the game binary with a fresh data directory of its own, its report
 // in a file and, if given, an input script. It starts at once, so several can
 // run side by side; Wait() collects its output (stdout and stderr).

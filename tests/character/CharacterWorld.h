@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "character/CharacterCollider.h"
+#include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
 #include "platform/Engine.h"
@@ -28,6 +29,13 @@ struct CharacterWorld : CharacterParts, TestWorld {
               collider->radius = 0.35f;
               if (more) more(*player);
           }) {}
+
+    // A `more` for a character that walks, swims and obeys the player's input.
+    static void Controlled(GameObject& o) {
+        o.AddComponent<CharacterMotor>();
+        o.AddComponent<CharacterMotorSwimming>();
+        o.AddComponent<CharacterInputController>();
+    }
 
     // Stone from x0..x1, z0..z1 at height y.
     void Floor(int y, int x0 = -5, int x1 = 5, int z0 = -5, int z1 = 5) {

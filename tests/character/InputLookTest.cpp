@@ -13,11 +13,7 @@ namespace {
 // A player with both motors and the input controller; `input(frame)` plays
 // this frame's input after the engine cleared last frame's.
 struct Controlled : testing::Test {
-    CharacterWorld w{[](GameObject& o) {
-        o.AddComponent<CharacterMotor>();
-        o.AddComponent<CharacterMotorSwimming>();
-        o.AddComponent<CharacterInputController>();
-    }};
+    CharacterWorld w{CharacterWorld::Controlled};
     CharacterMotor& motor = *w.player->GetComponent<CharacterMotor>();
     CharacterMotorSwimming& swim = *w.player->GetComponent<CharacterMotorSwimming>();
     CharacterInputController& controller = *w.player->GetComponent<CharacterInputController>();

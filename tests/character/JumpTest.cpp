@@ -12,11 +12,7 @@ namespace {
 // A player standing on a stone floor whose top lies at y 9.5, driven frame by
 // frame at a chosen frame length; `input(frame)` plays this frame's input.
 struct Jumper {
-    CharacterWorld w{[](GameObject& o) {
-        o.AddComponent<CharacterMotor>();
-        o.AddComponent<CharacterMotorSwimming>();
-        o.AddComponent<CharacterInputController>();
-    }};
+    CharacterWorld w{CharacterWorld::Controlled};
     CharacterMotor& motor = *w.player->GetComponent<CharacterMotor>();
     std::function<void(Input&, int64_t)> input;
     double dt;

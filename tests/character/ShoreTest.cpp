@@ -9,11 +9,7 @@ namespace {
 // floor at y 9, and a stone bank from x 1 on, `height` blocks above the
 // floor. A swimmer in the pool swims towards +x with Jump held.
 struct Shore {
-    CharacterWorld w{[](GameObject& o) {
-        o.AddComponent<CharacterMotor>();
-        o.AddComponent<CharacterMotorSwimming>();
-        o.AddComponent<CharacterInputController>();
-    }};
+    CharacterWorld w{CharacterWorld::Controlled};
     bool jump = true;
 
     explicit Shore(int height) {

@@ -22,12 +22,6 @@ constexpr double BALL_RADIUS = 0.2;  // the thrown ball's sphere
 
 double Y(const nlohmann::json& entry) { return entry["position"][1].get<double>(); }
 
-bool Shows(const nlohmann::json& report, const std::string& name) {
-    for (const auto& n : report["shell"]["texts_shown"])
-        if (n == name) return true;
-    return false;
-}
-
 using Vec = std::array<double, 3>;
 
 Vec V(const nlohmann::json& a) {
@@ -248,10 +242,10 @@ TEST(CreatureMendRun, TheBallReadySignShowsOnlyWithABallToThrow) {
         ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
         const nlohmann::json r = runs[i]->Report();
         ASSERT_TRUE(r["shell"].is_object()) << cases[i].what;
-        EXPECT_EQ(Shows(r, "KaptoballReady"), cases[i].ready)
+        EXPECT_EQ(TextShown(r, "KaptoballReady"), cases[i].ready)
             << cases[i].what << ": " << r["shell"]["texts_shown"].dump() << " "
             << r["creatures"]["balls"];
-        EXPECT_EQ(Shows(r, "TextKaptoballOut"), cases[i].outOfBalls) << cases[i].what;
+        EXPECT_EQ(TextShown(r, "TextKaptoballOut"), cases[i].outOfBalls) << cases[i].what;
     }
 }
 

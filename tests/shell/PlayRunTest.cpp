@@ -9,12 +9,6 @@
 
 namespace {
 
-bool Drawn(const nlohmann::json& report, const std::string& name) {
-    for (const auto& n : report["shell"]["ui_drawn"])
-        if (n == name) return true;
-    return false;
-}
-
 // Scripted runs of the real game that once went wrong, each with what its
 // report must show. Loading has ended long before frame 750 for seed 1; a
 // plain start opens the menu.
@@ -30,7 +24,7 @@ TEST(PlayRun, ShellAndBagBehaveThroughPausesPanelsAndReloads) {
          "at 800 tap Escape\nat 805 click Bag1\nat 806 tap Tab\nat 810 pointer Bag1\n"
          "at 811 tap mouse0\n",
          [](const nlohmann::json& r) {
-             return r["shell"]["paused"] == true && !Drawn(r, "ButtonZibbit");
+             return r["shell"]["paused"] == true && !UiDrawn(r, "ButtonZibbit");
          }},
         {"closing the bag gives mouse look back", game,
          "at 800 tap Tab\nat 802 click Bag1\nat 810 click CloseBag\n",
@@ -40,13 +34,13 @@ TEST(PlayRun, ShellAndBagBehaveThroughPausesPanelsAndReloads) {
         {"a locked kind clicked as the list opens stays in the bag", game,
          "at 800 tap Tab\nat 802 click Bag1\nat 803 click ButtonFlarnet\n",
          [](const nlohmann::json& r) {
-             return Drawn(r, "ButtonZibbit") && !r["objects_by_tag"].contains("Flarnet");
+             return UiDrawn(r, "ButtonZibbit") && !r["objects_by_tag"].contains("Flarnet");
          }},
         {"a second load keeps the bag hidden behind its loading screen",
          "--headless --scene Game --seed 1 --frames 785",
          "at 750 tap Escape\nat 760 click MenuButton\nat 780 click StartButton\n",
          [](const nlohmann::json& r) {
-             return r["scene"] == "Game" && r["world"]["load_end"] == false && !Drawn(r, "Bag1");
+             return r["scene"] == "Game" && r["world"]["load_end"] == false && !UiDrawn(r, "Bag1");
          }},
         // The second game start shows the rating prompt; the second Escape an ad.
         {"the rating prompt can still be clicked after a pause",
@@ -56,7 +50,7 @@ TEST(PlayRun, ShellAndBagBehaveThroughPausesPanelsAndReloads) {
          "at 1580 click ResumeButton\nat 1590 pointer CloseButton\nat 1591 tap mouse0\n",
          [](const nlohmann::json& r) {
              return r["ads"]["shown"]["interstitial"] == 1 && r["shell"]["paused"] == false &&
-                    !Drawn(r, "CanvasRate") && r["shell"]["cursor_locked"] == true;
+                    !UiDrawn(r, "CanvasRate") && r["shell"]["cursor_locked"] == true;
          }},
     };
     std::vector<std::unique_ptr<GameProcess>> runs;

@@ -9,12 +9,6 @@
 
 namespace {
 
-bool Drawn(const nlohmann::json& report, const std::string& name) {
-    for (const auto& n : report["shell"]["ui_drawn"])
-        if (n == name) return true;
-    return false;
-}
-
 // A pointer click (the pointer onto the thing, the primary button) on each
 // kind of UI, with the view on the ground within reach: the UI takes the
 // click and the world stays as it was.
@@ -30,7 +24,7 @@ TEST(UiClickRun, ClicksOnTheUiNeverDigTheWorld) {
         {"inventory picture", "at 800 tap E\nat 805 pointer Stone\nat 806 tap mouse0\n",
          [](const nlohmann::json& r) { return !r["player"]["selected_block"].is_null(); }},
         {"Bag button", "at 800 tap Tab\nat 805 pointer Bag1\nat 806 tap mouse0\n",
-         [](const nlohmann::json& r) { return Drawn(r, "ButtonZibbit"); }},
+         [](const nlohmann::json& r) { return UiDrawn(r, "ButtonZibbit"); }},
         {"ad Close",
          "at 800 tap Escape\nat 810 tap Escape\nat 815 pointer AdClose\nat 816 tap mouse0\n",
          [](const nlohmann::json& r) { return r["ads"]["closed_early"] == 1; }},
