@@ -4,20 +4,28 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "scenes/GameScene.h"
 
 namespace {
+// The whole of `text` as an integer from min to max; none otherwise.
+template <class T>
+std::optional<T> IntIn(std::string_view text, T min, T max) {
+    T out{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || end != text.data() + text.size() || out < min || out > max)
+        return std::nullopt;
+    return out;
+}
+
 template <class T>
 T ParseInt(const std::string& flag, const std::string& value, T min, T max) {
-    T out{};
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
-    if (ec != std::errc() || end != value.data() + value.size() || out < min || out > max)
-        throw std::invalid_argument(flag + ": expected an integer from " + std::to_string(min) +
-                                    " to " + std::to_string(max) + ", got \"" + value + "\"");
-    return out;
+    if (const std::optional<T> v = IntIn(value, min, max)) return *v;
+    throw std::invalid_argument(flag + ": expected an integer from " + std::to_string(min) +
+                                " to " + std::to_string(max) + ", got \"" + value + "\"");
 }
 
 // Frame times go on as floats (the GUI's among them); far below a
@@ -37,20 +45,18 @@ double ParseSeconds(const std::string& flag, const std::string& value) {
 }
 
 std::pair<int, int> ParseColumn(const std::string& flag, const std::string& value) {
-    const size_t comma = value.find(',');
-    auto part = [&](std::string_view text, int& out) {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return ec == std::errc() && end == text.data() + text.size() && out >= -MAX_START_COLUMN &&
-               out <= MAX_START_COLUMN;
-    };
-    std::pair<int, int> column;
-    if (comma == std::string::npos ||
-        !part(std::string_view(value).substr(0, comma), column.first) ||
-        !part(std::string_view(value).substr(comma + 1), column.second))
+    const std::string_view text(value);
+    const size_t comma = text.find(',');
+    std::optional<int> x, z;
+    if (comma != std::string_view::npos) {
+        x = IntIn(text.substr(0, comma), -MAX_START_COLUMN, MAX_START_COLUMN);
+        z = IntIn(text.substr(comma + 1), -MAX_START_COLUMN, MAX_START_COLUMN);
+    }
+    if (!x || !z)
         throw std::invalid_argument(flag + ": expected X,Z, two integers from " +
                                     std::to_string(-MAX_START_COLUMN) + " to " +
                                     std::to_string(MAX_START_COLUMN) + ", got \"" + value + "\"");
-    return column;
+    return {*x, *z};
 }
 
 // The store page's base address: the application id is appended to it.
