@@ -15,11 +15,11 @@ nlohmann::json Json(Vector3i v) { return {v.x, v.y, v.z}; }
 // (null for an empty cell), the face the view meets and where.
 nlohmann::json CursorReport(const Builder& builder) {
     const std::optional<MapRayHit> hit = builder.GetCursorHit();
-    const std::optional<Vector3i> cell = builder.GetCursor(true);
     const Map* map = builder.map.get();
-    if (!hit || !cell || !map) return nullptr;
-    const Block* block = map->GetBlock(*cell).GetBlock();
-    return {{"cell", Json(*cell)},
+    if (!hit || !map) return nullptr;
+    const Vector3i cell = hit->Cell(true);  // as the builder's GetCursor(true)
+    const Block* block = map->GetBlock(cell).GetBlock();
+    return {{"cell", Json(cell)},
             {"block", block ? nlohmann::json(block->GetName()) : nlohmann::json()},
             {"face", Json(hit->normal)},
             {"point", {hit->point.x, hit->point.y, hit->point.z}}};
