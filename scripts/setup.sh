@@ -4,7 +4,7 @@
 # With --ci also what CI's sanitizer and fuzzing steps need (clang, its
 # sanitizer and libFuzzer runtimes, the symbolizer for readable reports).
 set -eu
-PKGS="cmake g++ make pkg-config git
+PKGS="cmake g++ make ninja-build ccache pkg-config git
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libepoxy-dev libglm-dev libimgui-dev
 libsqlite3-dev nlohmann-json3-dev libstb-dev
