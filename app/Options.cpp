@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/QuotedText.h"
 #include "scenes/GameScene.h"
 
 namespace {
@@ -25,7 +26,7 @@ template <class T>
 T ParseInt(const std::string& flag, const std::string& value, T min, T max) {
     if (const std::optional<T> v = IntIn(value, min, max)) return *v;
     throw std::invalid_argument(flag + ": expected an integer from " + std::to_string(min) +
-                                " to " + std::to_string(max) + ", got \"" + value + "\"");
+                                " to " + std::to_string(max) + ", got " + QuotedText(value));
 }
 
 // Frame times go on as floats (the GUI's among them); far below a
@@ -39,8 +40,8 @@ double ParseSeconds(const std::string& flag, const std::string& value) {
     double v = std::strtod(value.c_str(), &end);
     if (value.empty() || errno != 0 || *end != '\0' || !std::isfinite(v) || v < MIN_FRAME_SECONDS ||
         v > MAX_FRAME_SECONDS)
-        throw std::invalid_argument(flag + ": expected seconds from 0.000001 to 1, got \"" + value +
-                                    "\"");
+        throw std::invalid_argument(flag + ": expected seconds from 0.000001 to 1, got " +
+                                    QuotedText(value));
     return v;
 }
 
@@ -53,9 +54,9 @@ std::pair<int, int> ParseColumn(const std::string& flag, const std::string& valu
         z = IntIn(text.substr(comma + 1), -MAX_START_COLUMN, MAX_START_COLUMN);
     }
     if (!x || !z)
-        throw std::invalid_argument(flag + ": expected X,Z, two integers from " +
-                                    std::to_string(-MAX_START_COLUMN) + " to " +
-                                    std::to_string(MAX_START_COLUMN) + ", got \"" + value + "\"");
+        throw std::invalid_argument(
+            flag + ": expected X,Z, two integers from " + std::to_string(-MAX_START_COLUMN) +
+            " to " + std::to_string(MAX_START_COLUMN) + ", got " + QuotedText(value));
     return {*x, *z};
 }
 
@@ -63,8 +64,8 @@ std::pair<int, int> ParseColumn(const std::string& flag, const std::string& valu
 std::string ParseStoreUrl(const std::string& flag, const std::string& value) {
     bool web = value.rfind("https://", 0) == 0 || value.rfind("http://", 0) == 0;
     if (!web || value.find_first_of(" \t\n") != std::string::npos)
-        throw std::invalid_argument(flag + ": expected an http(s) address without spaces, got \"" +
-                                    value + "\"");
+        throw std::invalid_argument(flag + ": expected an http(s) address without spaces, got " +
+                                    QuotedText(value));
     return value;
 }
 }  // namespace
@@ -135,7 +136,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else if (flag == "--store-url")
             o.storeUrl = ParseStoreUrl(flag, value());
         else
-            throw std::invalid_argument("unknown flag \"" + args[i] + "\"");
+            throw std::invalid_argument("unknown flag " + QuotedText(args[i]));
     }
     if (!o.screenshot.empty() && !o.frames)
         throw std::invalid_argument(

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 #include "app/GameRun.h"
 #include "app/Options.h"
 #ifdef __EMSCRIPTEN__
@@ -13,7 +15,14 @@
 namespace {
 #ifndef __EMSCRIPTEN__
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// Start-up (loading the world, opening the store) has no frame loop to see
+// gStop, and nothing played yet to keep: a signal then ends the process.
+volatile std::sig_atomic_t gStarting = 1;
+constexpr int SIGNAL_EXIT_BASE = 128;  // the shell's code for "ended by a signal"
+void OnSignal(int sig) {
+    if (gStarting) _exit(SIGNAL_EXIT_BASE + sig);
+    gStop = 1;
+}
 #else
 // The page's loop outlives main, so the run lives here.
 std::unique_ptr<GameRun> gRun;
@@ -65,6 +74,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     GameRun run(opts);
     if (auto code = run.Start()) return *code;
+    gStarting = 0;
     while (!gStop && run.Step()) {
     }
     return run.Finish();

@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include "platform/QuotedText.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -36,7 +38,7 @@ std::vector<std::string> Engine::SceneNames() const {
 }
 
 void Engine::LoadScene(const std::string& name) {
-    if (!HasScene(name)) throw std::invalid_argument("unknown scene \"" + name + "\"");
+    if (!HasScene(name)) throw std::invalid_argument("unknown scene " + QuotedText(name));
     pendingScene_ = name;
     if (!inFrame_) SwitchScene();
 }

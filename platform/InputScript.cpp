@@ -1,6 +1,7 @@
 #include "platform/InputScript.h"
 
 #include "platform/DataFile.h"
+#include "platform/QuotedText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,17 +71,19 @@ bool ParseFloat(std::string_view s, float& out) {
 
 }  // namespace
 
+std::string_view InputScript::Control::ButtonName() const { return BUTTONS[button]; }
+
 bool InputScript::ParseControl(std::string_view name, Control& out) {
-    for (auto b : BUTTONS) {
+    for (const auto& b : BUTTONS) {
         if (name == b) {
             out.kind = Control::Kind::Button;
-            out.button = std::string(b);
+            out.button = uint8_t(&b - BUTTONS);
             return true;
         }
     }
     if (name == "mouse0" || name == "mouse1") {
         out.kind = Control::Kind::Mouse;
-        out.mouse = name[5] - '0';
+        out.mouse = uint8_t(name[5] - '0');
         return true;
     }
     Key key;
@@ -101,6 +104,12 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
 
 InputScript InputScript::Parse(std::string_view text, const std::string& fileName) {
     InputScript script;
+    script.names_ = std::make_shared<std::set<std::string, std::less<>>>();
+    auto keep = [&](std::string_view name) -> std::string_view {
+        auto it = script.names_->find(name);
+        if (it == script.names_->end()) it = script.names_->emplace(name).first;
+        return *it;
+    };
     int lineNo = 0;
     while (!text.empty()) {
         size_t eol = text.find('\n');
@@ -115,28 +124,32 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
         auto fail = [&](const std::string& why) {
             throw InputScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why);
         };
-        if (words[0] != "at")
-            fail("expected \"at FRAME ACTION ...\", got \"" + std::string(words[0]) + "\"");
+        if (words[0] != "at") fail("expected \"at FRAME ACTION ...\", got " + QuotedText(words[0]));
         if (words.size() < 3) fail("expected \"at FRAME ACTION ...\"");
+        if (script.actions_.size() == MAX_ACTIONS)
+            fail("more than " + std::to_string(MAX_ACTIONS) + " actions");
         Action a{};
         a.line = lineNo;
         if (!ParseFrame(words[1], a.frame))
-            fail("frame \"" + std::string(words[1]) + "\" is not a non-negative integer");
+            fail("frame " + QuotedText(words[1]) + " is not a non-negative integer");
         std::string_view verb = words[2];
         size_t argc = words.size() - 3;
 
         if (verb == "hold") {
             a.kind = Action::Kind::Hold;
             if (argc < 2) fail("hold needs an axis and a value");
-            a.name = Join(words, 3, words.size() - 1);
-            if (std::find(std::begin(AXES), std::end(AXES), a.name) == std::end(AXES))
-                fail("unknown axis \"" + a.name + "\" (Horizontal, Vertical, Mouse X, Mouse Y)");
+            const std::string axis = Join(words, 3, words.size() - 1);
+            auto known = std::find(std::begin(AXES), std::end(AXES), axis);
+            if (known == std::end(AXES))
+                fail("unknown axis " + QuotedText(axis) +
+                     " (Horizontal, Vertical, Mouse X, Mouse Y)");
+            a.name = *known;
             if (!ParseFloat(words.back(), a.value.x))
-                fail("value \"" + std::string(words.back()) + "\" is not a number");
-            float limit = a.name.rfind("Mouse", 0) == 0 ? MAX_LOOK : MAX_MOVE;
+                fail("value " + QuotedText(words.back()) + " is not a number");
+            float limit = a.name.starts_with("Mouse") ? MAX_LOOK : MAX_MOVE;
             if (std::abs(a.value.x) > limit)
-                fail("value " + std::string(words.back()) + " for \"" + a.name + "\" is outside " +
-                     Range(limit));
+                fail("value " + EscapedText(words.back()) + " for " + QuotedText(a.name) +
+                     " is outside " + Range(limit));
         } else if (verb == "press" || verb == "release" || verb == "tap") {
             a.kind = verb == "press"     ? Action::Kind::Press
                      : verb == "release" ? Action::Kind::Release
@@ -144,41 +157,41 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
             if (argc != 1)
                 fail(std::string(verb) + " needs exactly one button, key or mouse0/mouse1");
             if (!ParseControl(words[3], a.control))
-                fail("unknown button or key \"" + std::string(words[3]) + "\"");
+                fail("unknown button or key " + QuotedText(words[3]));
         } else if (verb == "look") {
             a.kind = Action::Kind::Look;
             if (argc != 2) fail("look needs DX and DY");
             if (!ParseFloat(words[3], a.value.x) || !ParseFloat(words[4], a.value.y))
                 fail("look deltas must be numbers");
             if (std::abs(a.value.x) > MAX_LOOK || std::abs(a.value.y) > MAX_LOOK)
-                fail("look deltas " + std::string(words[3]) + " " + std::string(words[4]) +
+                fail("look deltas " + EscapedText(words[3]) + " " + EscapedText(words[4]) +
                      " are outside " + Range(MAX_LOOK));
         } else if (verb == "pointer") {
             // A spot in pixels, or the centre of a UI object drawn last frame.
             a.kind = Action::Kind::Pointer;
             if (argc < 1) fail("pointer needs X Y or a UI object name");
             if (argc == 2 && ParseFloat(words[3], a.value.x) && ParseFloat(words[4], a.value.y)) {
-                a.name.clear();
+                a.name = {};
                 if (std::abs(a.value.x) > MAX_PIXEL || std::abs(a.value.y) > MAX_PIXEL)
-                    fail("pointer " + std::string(words[3]) + " " + std::string(words[4]) +
+                    fail("pointer " + EscapedText(words[3]) + " " + EscapedText(words[4]) +
                          " is outside " + Range(MAX_PIXEL));
             } else {
-                a.name = Join(words, 3, words.size());
+                a.name = keep(Join(words, 3, words.size()));
             }
         } else if (verb == "touch") {
             a.kind = Action::Kind::Touch;
             if (argc != 2 || !ParseFloat(words[3], a.value.x) || !ParseFloat(words[4], a.value.y))
                 fail("touch needs X Y in pixels");
             if (a.value.x < 0 || a.value.y < 0 || a.value.x > MAX_PIXEL || a.value.y > MAX_PIXEL)
-                fail("touch " + std::string(words[3]) + " " + std::string(words[4]) +
+                fail("touch " + EscapedText(words[3]) + " " + EscapedText(words[4]) +
                      " is outside 0.." + std::to_string(int(MAX_PIXEL)));
         } else if (verb == "click") {
             a.kind = Action::Kind::Click;
             if (argc < 1) fail("click needs a UI object name");
-            a.name = Join(words, 3, words.size());
+            a.name = keep(Join(words, 3, words.size()));
         } else {
-            fail("unknown action \"" + std::string(verb) +
-                 "\" (hold, press, release, tap, look, pointer, click, touch)");
+            fail("unknown action " + QuotedText(verb) +
+                 " (hold, press, release, tap, look, pointer, click, touch)");
         }
         script.actions_.push_back(std::move(a));
     }
@@ -190,7 +203,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& fileNam
 void InputScript::Set(Input& input, const Control& c, bool held) {
     switch (c.kind) {
         case Control::Kind::Button:
-            input.SetButton(c.button, held);
+            input.SetButton(c.ButtonName(), held);
             break;
         case Control::Kind::Key:
             input.SetKey(c.key, held);
@@ -234,10 +247,10 @@ void InputScript::Apply(Input& input, int64_t frame) {
                 else if (std::optional<glm::vec2> at = input.UiCenter(a.name))
                     input.mousePosition = *at;
                 else
-                    input.MissPointer(a.name);
+                    input.MissPointer(std::string(a.name));
                 break;
             case Action::Kind::Click:
-                input.Click(a.name);
+                input.Click(std::string(a.name));
                 break;
             case Action::Kind::Touch:
                 // Reported as ended: the touch layer takes it for a tap, and

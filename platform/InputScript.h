@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,20 +33,24 @@ public:
 class InputScript {
 public:
     // A control a script can press: a named button, a key or a mouse button.
+    // Small, like Action: a long script holds a million of them.
     struct Control {
-        enum class Kind { Button, Key, Mouse } kind = Kind::Button;
-        std::string button;
+        enum class Kind : uint8_t { Button, Key, Mouse } kind = Kind::Button;
+        uint8_t button = 0;  // into the button names
+        uint8_t mouse = 0;
         Key key = Key::Escape;
-        int mouse = 0;
+        std::string_view ButtonName() const;
     };
     struct Action {
-        enum class Kind { Hold, Press, Release, Tap, Look, Pointer, Click, Touch } kind;
         int64_t frame = 0;
-        int line = 0;
-        Control control;     // press, release, tap
-        std::string name;    // hold: the axis; click, pointer: the object
-        glm::vec2 value{0};  // hold: x; look: (dx, dy); pointer, touch: the spot
+        int32_t line = 0;
+        enum class Kind : uint8_t { Hold, Press, Release, Tap, Look, Pointer, Click, Touch } kind;
+        Control control;        // press, release, tap
+        std::string_view name;  // hold: the axis; click, pointer: the object
+        glm::vec2 value{0};     // hold: x; look: (dx, dy); pointer, touch: the spot
     };
+    // A script is refused past this many actions, as past its bytes.
+    static constexpr size_t MAX_ACTIONS = size_t(1) << 20;
 
     static InputScript Load(const std::filesystem::path& file);
     // `fileName` only names the source in error messages.
@@ -62,9 +68,11 @@ private:
     static void Set(Input& input, const Control& c, bool held);
 
     std::vector<Action> actions_;  // by frame, file order within a frame
+    // The names actions point into, each once; shared by copies.
+    std::shared_ptr<std::set<std::string, std::less<>>> names_;
     size_t next_ = 0;
-    std::map<std::string, float> holds_;
-    std::vector<Control> taps_;  // released on the next frame
+    std::map<std::string_view, float> holds_;  // axis names are static
+    std::vector<Control> taps_;                // released on the next frame
     int64_t nextFingerId_ = FIRST_FINGER_ID;
     // Below any device's finger ids, which count up from 0.
     static constexpr int64_t FIRST_FINGER_ID = -1;

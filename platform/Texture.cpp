@@ -1,9 +1,12 @@
 #include "platform/Texture.h"
 
+#include "platform/DataFile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -18,36 +21,34 @@ uint32_t BigEndian32(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
+const unsigned char* Byte(std::string_view bytes, size_t at) {
+    return reinterpret_cast<const unsigned char*>(bytes.data() + at);
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, int maxSide) {
     auto fail = [&](const std::string& why) -> std::runtime_error {
         return std::runtime_error(file.string() + ": " + why);
     };
-    std::error_code ec;
-    const auto fileBytes = std::filesystem::file_size(file, ec);
-    if (ec) throw fail("cannot read image (" + ec.message() + ")");
     // An image of the largest size, stored without compression, and then some.
     const uintmax_t maxBytes = uintmax_t(maxSide) * uintmax_t(maxSide) * 4 + (uintmax_t(1) << 20);
-    if (fileBytes > maxBytes)
-        throw fail(std::to_string(fileBytes) + " bytes, over the limit of " +
-                   std::to_string(maxBytes) + " for a " + std::to_string(maxSide) + "x" +
-                   std::to_string(maxSide) + " image");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw fail("cannot read image (cannot open file)");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    std::string why;
+    std::optional<std::string> text = ReadDataFile(file, size_t(maxBytes), why);
+    if (!text) throw fail("cannot read image (" + why + ")");
+    const std::string_view bytes = *text;
     if (bytes.size() < PNG_HEADER_BYTES ||
-        !std::equal(std::begin(PNG_SIGNATURE), std::end(PNG_SIGNATURE), bytes.begin()))
+        !std::equal(std::begin(PNG_SIGNATURE), std::end(PNG_SIGNATURE), Byte(bytes, 0)))
         throw fail("not a PNG image");
     // The size from the header, so that a huge image is refused before it is decoded.
-    const uint32_t headerWidth = BigEndian32(&bytes[16]), headerHeight = BigEndian32(&bytes[20]);
+    const uint32_t headerWidth = BigEndian32(Byte(bytes, 16)),
+                   headerHeight = BigEndian32(Byte(bytes, 20));
     if (headerWidth > uint32_t(maxSide) || headerHeight > uint32_t(maxSide))
         throw fail(std::to_string(headerWidth) + "x" + std::to_string(headerHeight) +
                    " pixels, over the limit of " + std::to_string(maxSide) + "x" +
                    std::to_string(maxSide));
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(Byte(bytes, 0), int(bytes.size()), &w, &h, &n, 4);
     if (!data)
         throw fail("cannot read image (" +
                    std::string(stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");

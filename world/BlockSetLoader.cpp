@@ -14,6 +14,7 @@
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/JsonNesting.h"
+#include "platform/QuotedText.h"
 #include "platform/Texture.h"
 #include "world/BlockSet.h"
 #include "world/TilePainter.h"
@@ -78,7 +79,8 @@ struct Entry {
             if (ok) continue;
             std::string list;
             for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
-            Fail("unknown " + std::string(kind) + " \"" + it.key() + "\" (known: " + list + ")");
+            Fail("unknown " + std::string(kind) + " " + QuotedText(it.key()) + " (known: " + list +
+                 ")");
         }
     }
     bool Bool(const json& obj, const char* key) const {
@@ -88,7 +90,7 @@ struct Entry {
     }
 };
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) { return QuotedText(s); }
 
 // "line L, column C" of a byte offset, for JSON syntax errors.
 std::string LineColumn(std::string_view text, size_t byte) {

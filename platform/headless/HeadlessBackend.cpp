@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
+#include "platform/QuotedText.h"
 
 HeadlessBackend::HeadlessBackend(glm::ivec2 size, float density, GuiInsets insets)
     : size_(size), density_(density), insets_(insets) {
@@ -59,9 +60,10 @@ void HeadlessBackend::Render(Scene& scene) {
     engine.frameStats.drawCalls = 0;
     engine.frameStats.triangles = 0;
     for (const auto& name : engine.input.UnclaimedClicks())
-        engine.log.Warning("input script: no active button named \"" + name + "\" to click");
+        engine.log.Warning("input script: no active button named " + QuotedText(name) +
+                           " to click");
     for (const auto& name : engine.input.PointerMisses())
-        engine.log.Warning("input script: no UI object named \"" + name + "\" to point at");
+        engine.log.Warning("input script: no UI object named " + QuotedText(name) + " to point at");
 }
 
 std::unique_ptr<Backend> CreateHeadlessBackend(glm::ivec2 size) {

@@ -20,6 +20,7 @@
 #include "platform/Gui.h"
 #include "platform/GuiContext.h"
 #include "platform/LoadingScreen.h"
+#include "platform/QuotedText.h"
 #include "platform/UiScale.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlAudio.h"
@@ -289,9 +290,11 @@ void SdlBackend::Render(Scene& scene) {
     if (finishFrames_) glFinish();
     input_.ApplyPointer(engine_.input);
     for (const auto& name : engine_.input.UnclaimedClicks())
-        engine_.log.Warning("input script: no active button named \"" + name + "\" to click");
+        engine_.log.Warning("input script: no active button named " + QuotedText(name) +
+                            " to click");
     for (const auto& name : engine_.input.PointerMisses())
-        engine_.log.Warning("input script: no UI object named \"" + name + "\" to point at");
+        engine_.log.Warning("input script: no UI object named " + QuotedText(name) +
+                            " to point at");
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& file) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -95,6 +96,9 @@ TEST(Cli, UnusablePathsStopAtOnceNamingTheFlagAndPath) {
     const std::string folder = VEXLINGS_TEST_TMP;
     TempDir tmp("cli-paths");
     std::ofstream(tmp / "wild.txt") << "at 0 press Jump\nat 10 look 3e38 0\n";
+    // A FIFO nobody writes to: opened the usual way it blocks the run for ever.
+    const std::string fifo = (tmp / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string args;
         std::string says;
@@ -109,6 +113,12 @@ TEST(Cli, UnusablePathsStopAtOnceNamingTheFlagAndPath) {
         {"--input-script " + (tmp / "wild.txt").string(),
          "--input-script: " + (tmp / "wild.txt").string() + ":2: look deltas 3e38 0"},
         {"--blocks " + folder, folder + ": is a folder, not a file (the block set file)"},
+        {"--input-script " + fifo,
+         "--input-script: " + fifo + ": is a pipe (FIFO), not a regular file (the input script)"},
+        {"--input-script /dev/zero",
+         "--input-script: /dev/zero: is a device, not a regular file (the input script)"},
+        {"--blocks " + fifo, fifo + ": is a pipe (FIFO), not a regular file (the block set file)"},
+        {"--blocks /dev/null", "/dev/null: is a device, not a regular file (the block set file)"},
     };
     for (const Case& c : cases) {
         Result r = RunGame("--headless --scene Game --frames 100000 " + c.args);
@@ -149,6 +159,44 @@ TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
     std::ifstream in(report);
     auto json = nlohmann::json::parse(in);
     EXPECT_GT(json["frames"].get<int64_t>(), 0);
+}
+
+// SIGTERM at any moment of start-up (block set, store, first scene) ends the
+// process soon: either start-up stops at once or the first frame sees it.
+TEST(Cli, SigtermEndsTheRunAtAnyMomentOfStartUp) {
+    constexpr int ROUNDS = 8, MAX_DELAY_US = 300'000, DEADLINE_MS = 5'000, POLL_MS = 10;
+    constexpr int SIGNAL_EXIT = 128 + SIGTERM;
+    TempDir tmp("sigterm-start");
+    const std::string data = (tmp / "data").string();
+    std::mt19937 rng(2727);
+    for (int round = 0; round < ROUNDS; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Game", "--view-distance",
+                  "12", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(useconds_t(rng() % MAX_DELAY_US));
+        kill(pid, SIGTERM);
+        int status = 0, waited = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0 && waited < DEADLINE_MS) {
+            usleep(POLL_MS * 1000);
+            waited += POLL_MS;
+        }
+        if (waited >= DEADLINE_MS) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "round " << round << ": still running " << DEADLINE_MS << " ms after SIGTERM";
+        }
+        // Before main installs its handler the signal ends the process the default way.
+        const bool ended = (WIFEXITED(status) &&
+                            (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == SIGNAL_EXIT)) ||
+                           (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        EXPECT_TRUE(ended) << "round " << round << ": status " << status;
+    }
 }
 
 // The game killed at random moments of its first seconds, while it writes its

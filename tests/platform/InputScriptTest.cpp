@@ -264,6 +264,58 @@ TEST(InputScript, LoadNamesWhatIsWrongWithThePath) {
     }
 }
 
+// Words from a script reach the terminal in error lines: escape sequences
+// there would retitle or clear it, and a huge word would make a huge line.
+TEST(InputScript, ErrorLinesQuoteWordsShortAndWithoutControlBytes) {
+    const std::string huge(size_t(1) << 20, 'w');
+    struct Case {
+        std::string line;
+        std::string says;  // part of the message
+    } cases[] = {
+        {"at 3 \x1b]0;owned\x07\x1b[2J", "unknown action \"\\x1b]0;owned\\x07\\x1b[2J\""},
+        {"at 3 press \x1b[2J", "unknown button or key \"\\x1b[2J\""},
+        {"\x9b"
+         "2J at",
+         "got \"\\x9b2J\""},
+        {"at 3 hold Hori\"zontal 1", "unknown axis \"Hori\\\"zontal\""},
+        {"at 3 " + huge, std::string("unknown action \"").append(80, 'w').append("...\"")},
+        {"at " + huge + " tap Jump",
+         std::string("frame \"").append(80, 'w').append("...\" is not")},
+        {"at 3 look 1" + huge + " 0", "look deltas must be numbers"},
+    };
+    for (const Case& c : cases) {
+        try {
+            InputScript::Parse("at 0 press Jump\n" + c.line + "\n", "run.txt");
+            ADD_FAILURE() << "accepted: " << c.line.substr(0, 80);
+        } catch (const InputScriptError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find(c.says), std::string::npos) << msg.substr(0, 200);
+            EXPECT_LT(msg.size(), 200u) << msg.substr(0, 200);
+            for (unsigned char ch : msg)
+                ASSERT_TRUE(ch >= 0x20 && ch < 0x7f) << "byte " << int(ch) << " in " << msg;
+        }
+    }
+}
+
+// A script is refused past its number of actions as well as past its bytes,
+// and the actions it holds stay small.
+TEST(InputScript, ScriptsAreCappedByActions) {
+    std::string text;
+    for (size_t i = 0; i <= InputScript::MAX_ACTIONS; ++i) text += "at 1 tap E\n";
+    try {
+        InputScript::Parse(text, "long.txt");
+        ADD_FAILURE() << "accepted " << InputScript::MAX_ACTIONS + 1 << " actions";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "long.txt:" + std::to_string(InputScript::MAX_ACTIONS + 1) + ": more than " +
+                      std::to_string(InputScript::MAX_ACTIONS) + " actions");
+    }
+    text.resize(text.size() - std::string("at 1 tap E\n").size());
+    EXPECT_EQ(InputScript::Parse(text, "long.txt").actions().size(), InputScript::MAX_ACTIONS);
+    constexpr size_t SMALL_ACTION_BYTES = 64;
+    EXPECT_LE(sizeof(InputScript::Action), SMALL_ACTION_BYTES);
+}
+
 TEST(InputScript, GameStopsWithExitTwoOnAMalformedScript) {
     TempDir tmp("bad-input-script");
     std::filesystem::path dir = tmp.path();

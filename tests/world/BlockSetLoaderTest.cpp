@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,6 +320,7 @@ TEST(BlockSetLoader, AtlasTexturesArePngsWithinTheSizeLimit) {
                                         0,    0,   0x2e, 0xe0, 8,    6,    0,    0,    0};
         out.write(reinterpret_cast<const char*>(header), sizeof header);
     }
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
     Texture small;
     small.width = small.height = 2;
     small.rgba.assign(16, 255);
@@ -328,6 +331,7 @@ TEST(BlockSetLoader, AtlasTexturesArePngsWithinTheSizeLimit) {
     } cases[] = {
         {"text.png", "not a PNG image"},
         {"huge.png", "12000x12000 pixels, over the limit of 2048x2048"},
+        {"fifo.png", "cannot read image (is a pipe (FIFO), not a regular file)"},
         {"small.png", ""},
     };
     for (const Case& c : cases) {
