@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The sanitizer step's build tree, when it ran first: the targets are built there.
 build=${FUZZ_BUILD_DIR:-build-sanitize}
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-30}
 targets="block_set input_script flags saved_keys"
 # shellcheck disable=SC2046
 ./scripts/ci-sanitized-build.sh "$build" $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)

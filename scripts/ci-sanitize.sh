@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=$(nproc)
+t=$(date +%s)
 ./scripts/ci-sanitized-build.sh "$build"
+echo "ci-sanitize: build $(($(date +%s) - t)) s"
 
 supp="$PWD/scripts/sanitize/lsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
@@ -23,6 +25,11 @@ done
 root=$PWD
 log="$root/$build/ctest.log"
 cd "$build"
+# Left out here: the tests that only compare the software renderer's pixels
+# with what a picture should show. Their code runs under the sanitizers in
+# GameWindow.ScriptedRunInAWindowReplaysTheHeadlessRun and the other window
+# tests; the pictures themselves are checked in the Release step.
+pictures='^(GameWindow\.GameShowsSkyAboveLitTexturedTerrain|LampPicture\..*|BackendPicture\.(SkyOnTopGroundBelow|LightLevelsBecomeBrightness|CubesShowTheirOutsideFaces|GuiPicturesStandUpright))$'
 xvfb-run -a -s "-screen 0 1280x720x24" env LD_PRELOAD="$preload" \
-  ctest --output-on-failure -j"$jobs" --timeout 900 2>&1 | tee "$log"
+  ctest --output-on-failure -j"$jobs" --timeout 900 -E "$pictures" 2>&1 | tee "$log"
 "$root/scripts/ci-no-skips.sh" "$log"

@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 build=$1
 shift
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only -O1"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+gen=""
+if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then gen="-G Ninja"; fi
+# shellcheck disable=SC2086
+cmake -S . -B "$build" $gen -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="" \

@@ -3,6 +3,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# Ninja for a new build folder; an existing one keeps its generator.
+gen=""
+if [ ! -f build/CMakeCache.txt ] && command -v ninja >/dev/null; then gen="-G Ninja"; fi
+# shellcheck disable=SC2086
+cmake -S . -B build $gen -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 cd build && ctest --output-on-failure -j"$(nproc)"

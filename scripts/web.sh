@@ -4,6 +4,11 @@
 # (vexlings-mt, for cross-origin isolated pages). Installs what is missing (emscripten, node's
 # acorn, chromium for the browser test), takes SDL2, Dear ImGui and SQLite
 # from Debian's source packages and builds them once; later runs reuse them.
+# What does not change with the game (the sources, SDL2's two static builds,
+# SQLite's single file) is kept outside the clone, in VEXLINGS_WEB_CACHE
+# (default ~/.cache/vexlings-web), under the versions that made it, so a new
+# clone or a clean CI checkout builds only the game. Debian's emscripten
+# ships its system libraries prebuilt (a frozen cache): nothing to keep there.
 #   scripts/web.sh            install, fetch, build
 #   scripts/web.sh --install  only install the packages and fetch the sources
 #   scripts/web.sh --serve    build, then serve on 127.0.0.1 and print the address
@@ -11,7 +16,8 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 OUT=$ROOT/build-web
-SRC=$OUT/src
+CACHE=${VEXLINGS_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vexlings-web}
+SRC=$CACHE/src
 JOBS=$(nproc)
 mode=build
 case "${1:-}" in
@@ -74,8 +80,12 @@ IMGUI_SRC=$(fetch imgui 'imgui-1*')
 SQLITE_SRC=$(fetch sqlite3 'sqlite3-3*')
 [ "$mode" = install ] && exit 0
 
+# Keyed by the compiler and the source versions: a change of either builds anew.
+EMCC_VERSION=$(emcc --version | head -n1 | sed 's/.*) \([0-9][0-9.]*\).*/\1/')
+KEY=emcc-$EMCC_VERSION
+
 # SQLite's single-file form is generated from its source tree (needs tclsh).
-SQLITE_AMALG=$OUT/sqlite
+SQLITE_AMALG=$CACHE/$(basename "$SQLITE_SRC")
 if [ ! -f "$SQLITE_AMALG/sqlite3.c" ]; then
   mkdir -p "$SQLITE_AMALG/gen"
   (cd "$SQLITE_AMALG/gen" && "$SQLITE_SRC/configure" --disable-tcl >/dev/null &&
@@ -98,22 +108,30 @@ build_sdl() {  # build folder, C flags
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DCMAKE_C_FLAGS="$2" >/dev/null
   cmake --build "$1" -j"$JOBS" >/dev/null
 }
-build_sdl "$OUT/sdl2" "" &
+SDL_BUILDS=$CACHE/$(basename "$SDL_SRC")-$KEY
+build_sdl "$SDL_BUILDS/st" "" &
 sdl_st=$!
-build_sdl "$OUT/sdl2-mt" -pthread &
+build_sdl "$SDL_BUILDS/mt" -pthread &
 sdl_mt=$!
 wait "$sdl_st" || { echo "web.sh: SDL2 build failed" >&2; exit 1; }
 wait "$sdl_mt" || { echo "web.sh: threaded SDL2 build failed" >&2; exit 1; }
 
+# ccache serves the game's objects too when a clone's build folder is new.
+LAUNCHER=""
+if command -v ccache >/dev/null; then
+  LAUNCHER="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+fi
+
 for variant in st mt; do
-  sdl=$OUT/sdl2; game=$OUT; threads=OFF
+  sdl=$SDL_BUILDS/st; game=$OUT; threads=OFF
   if [ "$variant" = mt ]; then
-    sdl=$OUT/sdl2-mt; game=$OUT/mt; threads=ON
+    sdl=$SDL_BUILDS/mt; game=$OUT/mt; threads=ON
   fi
   emcmake cmake -S web -B "$game" -DCMAKE_BUILD_TYPE=Release -DVEXLINGS_WEB_THREADS=$threads \
     -DWEB_OUTPUT_DIR="$OUT" -DSDL2_SOURCE="$SDL_SRC" -DSDL2_BUILD="$sdl" \
     -DIMGUI_SOURCE="$IMGUI_SRC" -DSQLITE_AMALGAMATION="$SQLITE_AMALG" \
-    -DHEADER_ONLY_INCLUDE="$HDR" >/dev/null
+    -DHEADER_ONLY_INCLUDE="$HDR" $LAUNCHER >/dev/null
   cmake --build "$game" -j"$JOBS"
 done
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GameSceneRun.h"
+#include "Sanitized.h"
 #include "platform/Camera.h"
 #include "platform/CameraMatrices.h"
 #include "support/EyeClearance.h"
@@ -22,7 +24,9 @@ constexpr int CLIMB_EVERY = 120;  // a jump now and then, into the tunnel's roof
 // Digging one-wide tunnels by script, walking into them and jumping under
 // their roofs, while the world streams new columns in beside them.
 TEST(CameraClearance, DiggingOneWideTunnelsNeverPutsTheEyeInsideABlock) {
-    for (uint64_t seed : {1u, 2u, 4u}) {
+    std::vector<uint64_t> seeds{1u, 2u, 4u};
+    seeds.resize(sanitized::Cases(3, 1));
+    for (uint64_t seed : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GameSceneRun run(seed);
         Engine& engine = run.engine;

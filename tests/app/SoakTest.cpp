@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Sanitized.h"
 #include "TempDir.h"
 #include "character/MapRayIntersection.h"
 #include "character/PlayerReport.h"
@@ -53,17 +54,7 @@ constexpr double MAX_SECOND_HALF_GROWTH_MI_B = 48;
 // AddressSanitizer holds freed memory back (its quarantine, a few hundred MiB)
 // and pads every block: resident memory then tells about the sanitizer, not
 // the game, so the bounds are checked in the normal builds only.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MEMORY_IS_THE_GAMES = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool MEMORY_IS_THE_GAMES = false;
-#else
-constexpr bool MEMORY_IS_THE_GAMES = true;
-#endif
-#else
-constexpr bool MEMORY_IS_THE_GAMES = true;
-#endif
+constexpr bool MEMORY_IS_THE_GAMES = !sanitized::BUILD;
 
 double PeakRssMiB() {
     rusage ru{};

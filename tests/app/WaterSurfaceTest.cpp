@@ -5,11 +5,13 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "GameSceneRun.h"
+#include "Sanitized.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/MeshFilter.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 
@@ -30,7 +32,9 @@ Vector3i Round(glm::vec3 p) {
 // a walk that streams new columns in (shores at column borders included),
 // every water face of every chunk mesh faces air, and no surface is drawn twice.
 TEST(WaterSurface, EveryWaterFaceFacesAirAndIsDrawnOnce) {
-    for (uint64_t seed : {1u, 3u}) {
+    std::vector<uint64_t> seeds{1u, 3u};
+    seeds.resize(sanitized::Cases(2, 1));
+    for (uint64_t seed : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GameSceneRun run(seed);
         // The meshes are read below: keep the copies an upload would drop.

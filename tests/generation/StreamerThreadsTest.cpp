@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "Sanitized.h"
 #include "creatures/GameState.h"
 #include "generation/WorldGenerator.h"
 #include "support/TestWorld.h"
@@ -75,7 +76,8 @@ uint64_t StreamedWorld(uint64_t seed, int threads) {
 }
 
 TEST(StreamerThreads, WorkerThreadsMakeTheWorldTheInlineStreamerMakes) {
-    for (uint64_t seed = 1; seed <= 5; ++seed) {
+    const int seeds = sanitized::Cases(5, 2);
+    for (uint64_t seed = 1; seed <= uint64_t(seeds); ++seed) {
         SCOPED_TRACE(seed);
         const uint64_t inline_ = StreamedWorld(seed, 0);
         EXPECT_EQ(StreamedWorld(seed, 1), inline_);

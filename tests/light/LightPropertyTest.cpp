@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 
+#include "Sanitized.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "light/LitWorld.h"
@@ -111,7 +112,8 @@ void ShowAll(LitWorld& w) {
 }  // namespace
 
 TEST(LightProperty, RandomWorldsFirstLightAndEditsMatchLightFromScratch) {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    const int seeds = sanitized::Cases(6, 2);
+    for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         LitWorld w;
@@ -126,7 +128,8 @@ TEST(LightProperty, RandomWorldsFirstLightAndEditsMatchLightFromScratch) {
 }
 
 TEST(LightProperty, GeneratedColumnsFirstLightAndEditsMatchLightFromScratch) {
-    for (uint64_t seed = 1; seed <= 2; ++seed) {
+    const int seeds = sanitized::Cases(2, 1);
+    for (uint64_t seed = 1; seed <= uint64_t(seeds); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng{unsigned(seed)};
         LitWorld w;

@@ -1,6 +1,8 @@
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,18 @@ struct BadLine {
     const char* text;
     const char* reason;  // part of the message after "file:line: "
 };
+
+// Failures print the bad line, not the struct's bytes.
+void PrintTo(const BadLine& b, std::ostream* os) { *os << '"' << b.text << '"'; }
+
+// Stable case names from the bad line itself (pointer bytes differ per build).
+std::string CaseName(const testing::TestParamInfo<BadLine>& info) {
+    constexpr size_t kMaxNameChars = 40;
+    std::string name;
+    for (const char* c = info.param.text; *c != '\0' && name.size() < kMaxNameChars; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + "_" + std::to_string(info.index);
+}
 
 class InputScriptErrors : public testing::TestWithParam<BadLine> {};
 
@@ -60,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"at 3 look 0 -1001", "outside -1000..1000"},
                     BadLine{"at 3 look 1e39 0", "must be numbers"},
                     BadLine{"at 3 hold Vertical 1.5", "for \"Vertical\" is outside -1..1"},
-                    BadLine{"at 3 hold Mouse X -2e9", "outside -1000..1000"}));
+                    BadLine{"at 3 hold Mouse X -2e9", "outside -1000..1000"}),
+    CaseName);
 
 TEST(InputScript, ParsesEveryActionAndKeepsFileOrderWithinAFrame) {
     auto s = InputScript::Parse(

@@ -10,7 +10,7 @@ protocol on a pipe:
       build's for the same seed, frames and input script; its screenshot must
       show lit terrain, not only sky;
   a second visit in the same browser profile: the saved keys persisted;
-  phone-sized (412x915 at a pixel ratio of 2, touch), one-thread build
+  phone-sized (360x640 at a pixel ratio of 2, touch), one-thread build
       (threads=0), same world_hash: the game draws at the
       device's pixels and the touch controls come up; the screenshot
       is kept for a look at the layout.
@@ -45,7 +45,13 @@ at 800 tap Jump
 at 820 hold Vertical 1
 at 850 hold Vertical 0
 """
-RUN_TIMEOUT_S = 420
+# Software WebGL draws every pixel on the CPU: on a two-core machine a page
+# run takes minutes, so each has room to spare.
+RUN_TIMEOUT_S = 840
+# A small phone: 360x640 CSS pixels at a device pixel ratio of 2.
+PHONE_CSS = (360, 640)
+PHONE_RATIO = 2
+PHONE_PIXELS = (PHONE_CSS[0] * PHONE_RATIO, PHONE_CSS[1] * PHONE_RATIO)
 GAME_SHOT_JS = """(() => { try { const b = FS.readFile('/tmp/screenshot.png'); let s = '';
   for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));
   return btoa(s); } catch (e) { return ''; } })()"""
@@ -118,6 +124,7 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
     args = ["chromium", "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
             "--enable-unsafe-swiftshader", "--no-first-run", "--mute-audio",
             "--user-data-dir=" + profile, "about:blank"]
+    started = time.monotonic()
     dt = DevTools(args)
     try:
         target = dt.send("Target.createTarget", {"url": "about:blank"})["targetId"]
@@ -153,6 +160,7 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
         result = json.loads(text)
         result["game_screenshot"] = own["result"].get("value") or ""
         result["title"] = title
+        print(f"page run {width}x{height}: {time.monotonic() - started:.0f} s", flush=True)
         return result, shot
     finally:
         dt.close()
@@ -326,8 +334,8 @@ def main():
 
         # threads=0: the one-thread build, as on a page that is not isolated.
         phone_url = base + urllib.parse.urlencode(dict(common, touch=1, threads=0))
-        # A phone's screen: 412x915 CSS pixels at a device pixel ratio of 2.
-        phone, phone_shot = browser_run(phone_url, 412, 915, True, os.path.join(profiles, "b"), 2)
+        phone, phone_shot = browser_run(phone_url, PHONE_CSS[0], PHONE_CSS[1], True,
+                                        os.path.join(profiles, "b"), PHONE_RATIO)
         with open(os.path.join(a.out, "phone.png"), "wb") as f:
             f.write(phone_shot)
         if phone.get("threaded") is not False:
@@ -335,12 +343,13 @@ def main():
         if phone["code"] != 0 or phone["world_hash"] != native["world_hash"]:
             fail(f"phone-sized run: code {phone['code']}, world_hash {phone['world_hash']}")
         pw, ph, _ = read_png(phone_shot)
-        if (pw, ph) != (824, 1830):
-            fail(f"phone screenshot is {pw}x{ph}, expected 824x1830 (412x915 at 2 pixels each)")
+        if (pw, ph) != PHONE_PIXELS:
+            fail(f"phone screenshot is {pw}x{ph}, expected {PHONE_PIXELS} (the CSS size at "
+                 f"{PHONE_RATIO} pixels each)")
         # The game's own read-back shows the size it drew at.
         gw, gh, _ = read_png(base64.b64decode(phone.pop("game_screenshot")))
-        if (gw, gh) != (824, 1830):
-            fail(f"phone run drew at {gw}x{gh}, expected the device's 824x1830 pixels")
+        if (gw, gh) != PHONE_PIXELS:
+            fail(f"phone run drew at {gw}x{gh}, expected the device's {PHONE_PIXELS} pixels")
         touch_objects = phone["report"].get("objects_by_tag", {})
 
         window = native_window_run(a.desktop, script_file, a.out)

@@ -103,9 +103,13 @@ TEST(GameWindow, GameShowsSkyAboveLitTexturedTerrain) {
     TempDir tmp("game-window");
     fs::path shot = tmp / "shot.png";
     RunResult r =
-        RunWindowed("--scene Game --seed 7 --frames 2500 --width 480 --height 270 --screenshot " +
-                        shot.string(),
-                    tmp, true);
+        // A fixed frame time: the picture is what counts, and the world is
+        // loaded long before frame 600 however slow the machine.
+        RunWindowed(
+            "--scene Game --seed 7 --dt 0.0166667 --frames 600 --width 480 --height 270 "
+            "--screenshot " +
+                shot.string(),
+            tmp, true);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto t = Texture::LoadPng(shot);
     Region top = Measure(*t, 0, t->height / 8, kSky, true);

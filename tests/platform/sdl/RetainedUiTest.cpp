@@ -12,6 +12,7 @@
 namespace {
 
 struct PlaceCase {
+    const char* name;  // the case's test name
     glm::vec2 anchorMin, anchorMax, pivot, offset, size;
     GuiRect expected;
 };
@@ -37,14 +38,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UiRectPlace,
     testing::Values(
         // Centred box.
-        PlaceCase{
-            {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {400, 300, 200, 100}},
+        PlaceCase{"Centred",
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {0, 0},
+                  {200, 100},
+                  {400, 300, 200, 100}},
         // Pinned to the bottom right corner, 10 px in.
-        PlaceCase{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 40}, {810, 600, 80, 40}},
+        PlaceCase{
+            "BottomRightCorner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 40}, {810, 600, 80, 40}},
         // Top-left corner, pivot top-left.
-        PlaceCase{{0, 0}, {0, 0}, {0, 0}, {5, 5}, {50, 20}, {105, 55, 50, 20}},
+        PlaceCase{"TopLeftCorner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {50, 20}, {105, 55, 50, 20}},
         // Stretched across the width with a 20 px margin, 30 px tall at the top.
-        PlaceCase{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 30}, {120, 50, 760, 30}}));
+        PlaceCase{"StretchedAcrossTheTop",
+                  {0, 0},
+                  {1, 0},
+                  {0.5f, 0},
+                  {0, 0},
+                  {-40, 30},
+                  {120, 50, 760, 30}}),
+    [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 struct GuiProbe : Component {
     std::function<void()> draw;
