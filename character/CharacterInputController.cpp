@@ -83,3 +83,7 @@ void CharacterInputController::Update() {
     motor->inputJump = now - jumpPressedTime <= JUMP_BUFFER;
     motor->holdingInputJump = jumpHeld;
 }
+
+void CharacterInputController::FixedUpdate() {
+    if (motor && motor->enabled()) motor->holdingInputJump = engine().input.GetButton("Jump");
+}

@@ -33,6 +33,10 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Between physics steps: the hold that lengthens a jump is the button's
+    // state now, not at the last frame's end, so a tap released before a
+    // long frame's steps rises no higher than on a short one.
+    void FixedUpdate() override;
     // A fifth of the way up the capsule lies in a fluid cell.
     bool IsInWater() const;
     // A solid block just ahead along `move` at the feet, or with its top just under them.

@@ -35,6 +35,7 @@ void CharacterMotorJumping::ApplyJumping(const CharacterMotor& motor, glm::vec3&
     if (grounded && !jumping && motor.inputJump) {
         jumping = true;
         jumpStartTime = now;
+        ++takeOffs;
         velocity.y = 0;
         velocity.y += CalculateJumpVerticalSpeed(BASE_HEIGHT);
         return;

@@ -33,6 +33,7 @@ public:
 
     bool jumping = false;
     double jumpStartTime = 0;  // physics clock, seconds
+    int takeOffs = 0;          // jumps started so far
 
     // `now` is the physics clock of the step.
     void ApplyJumping(const CharacterMotor& motor, glm::vec3& velocity, double now, float dt);

@@ -1,5 +1,6 @@
 #include "creatures/AnimalAI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "character/CharacterMotor.h"
@@ -48,7 +49,7 @@ void AnimalAI::Start() {
     afterJump = false;
     pos_x = Trunc(p.x);
     pos_z = Trunc(p.z);
-    stuckTestFrames = 0;
+    stuckTestSeconds = 0;
     HP = FULL_HIT_POINTS;
     motor = gameObject().GetComponent<CharacterMotor>();
     fighting = false;
@@ -74,13 +75,14 @@ void AnimalAI::Replace() {
 
 void AnimalAI::Update() {
     Engine& e = engine();
-    if (EveryNth(e, VISIBILITY_FRAMES) && visibility) visible = visibility->visible;
+    const float dt = FrameSeconds(e);
+    if (visibilityCheck_.Due(VISIBILITY_SECONDS, dt) && visibility) visible = visibility->visible;
 
     glm::vec3 p = transform().position();
     if (p.y <= FALL_OUT_Y) Replace();
 
     if (visible) {
-        if (EveryNth(e, BAR_FRAMES) && bar) {
+        if (barRefresh_.Due(BAR_SECONDS, dt) && bar) {
             Show(bar.get(), true);
             SetFill(barHP.get(), float(HP) / FULL_HIT_POINTS);
             if (player) {
@@ -133,7 +135,8 @@ void AnimalAI::Wander() {
     const float dt = float(e.time.deltaTime);
     const float now = float(e.time.time);
     wanderTimeLeft -= dt;
-    ++stuckTestFrames;
+    stuckTestSeconds += dt;
+    wanderSeconds += dt;
     if (motor) {
         motor->inputJump = now - jumpPressedTime <= 0.2f;
         // Its hops are its own: the player's Jump key must not lift them.
@@ -152,11 +155,11 @@ void AnimalAI::Wander() {
 
     if (!afterJump) {
         transform().SetPosition(MoveTowards(p, wanderGoal, WANDER_SPEED * dt));
-        if (EveryNth(e, TURN_FRAMES)) transform().LookAt(wanderLookAt);
+        if (turn_.Due(TURN_SECONDS, dt)) transform().LookAt(wanderLookAt);
     }
     afterJump = false;
 
-    if (stuckTestFrames == 60) {
+    if (stuckTestSeconds + Every::TOLERANCE >= STUCK_TEST_SECONDS) {
         p = transform().position();
         if (Trunc(p.x) == pos_x || Trunc(p.z) == pos_z) {
             jumpPressedTime = now + 0.3f;
@@ -166,7 +169,7 @@ void AnimalAI::Wander() {
         }
         pos_x = Trunc(p.x);
         pos_z = Trunc(p.z);
-        stuckTestFrames = 0;
+        stuckTestSeconds = std::max(stuckTestSeconds - STUCK_TEST_SECONDS, 0.0f);
     }
 }
 
@@ -203,8 +206,9 @@ void AnimalAI::Chase() {
     glm::vec3 p = transform().position();
     glm::vec3 cp = c->transform().position();
     glm::vec3 goal{cp.x, p.y, cp.z};
-    if (EveryNth(engine(), CHASE_TURN_FRAMES)) transform().LookAt(goal);
-    transform().SetPosition(MoveTowards(p, goal, WANDER_SPEED * float(engine().time.deltaTime)));
+    const float dt = FrameSeconds(engine());
+    if (chaseTurn_.Due(CHASE_TURN_SECONDS, dt)) transform().LookAt(goal);
+    transform().SetPosition(MoveTowards(p, goal, WANDER_SPEED * dt));
 }
 
 void AnimalAI::Disengage() {
@@ -229,10 +233,9 @@ Routine AnimalAI::AttackRoutine() {
         attacking = true;
         if (FliesSpell() && aero_spell) {
             Show(aero_spell.get(), true);
-            if (EveryNth(engine(), AIM_FRAMES)) {
-                glm::vec3 cp = c->transform().position();
-                aero_spell->transform().LookAt({cp.x, cp.y + 1, cp.z});
-            }
+            // Aimed at each wind-up.
+            glm::vec3 cp = c->transform().position();
+            aero_spell->transform().LookAt({cp.x, cp.y + 1, cp.z});
         }
         if (HasBodyAnimator()) SetParam(anim, 1);
         if (IsPukich()) {

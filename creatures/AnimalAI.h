@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "creatures/Every.h"
 #include "creatures/GameState.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -25,12 +26,12 @@ public:
     static constexpr float WANDER_SECONDS = 3;
     static constexpr double WIND_UP = 2;
     static constexpr double AFTER_STRIKE = 0.5;
-    // Frame intervals.
-    static constexpr int VISIBILITY_FRAMES = 10;  // on-screen state refreshed
-    static constexpr int BAR_FRAMES = 30;         // bar refreshed and turned to the player
-    static constexpr int TURN_FRAMES = 10;        // turns toward its wander goal
-    static constexpr int CHASE_TURN_FRAMES = 40;  // turns toward the companion it chases
-    static constexpr int AIM_FRAMES = 10;         // its flying spell turns to the companion
+    // Intervals in game seconds, the same at any frame rate.
+    static constexpr float VISIBILITY_SECONDS = 1.0f / 6;  // on-screen state refreshed
+    static constexpr float BAR_SECONDS = 0.5f;             // bar refreshed and turned to the player
+    static constexpr float TURN_SECONDS = 1.0f / 6;        // turns toward its wander goal
+    static constexpr float CHASE_TURN_SECONDS = 2.0f / 3;  // turns toward the companion it chases
+    static constexpr float STUCK_TEST_SECONDS = 1;         // wandering: hops if it did not get on
 
     // Scene data.
     Ref<GameObject> aero_spell;
@@ -47,7 +48,8 @@ public:
     glm::vec3 wanderLookAt{0.0f};
     CharacterMotor* motor = nullptr;
     float jumpPressedTime = -100;
-    int stuckTestFrames = 0;
+    float stuckTestSeconds = 0;  // wandering since the last stuck test
+    float wanderSeconds = 0;     // game time spent wandering, for the report
     int pos_x = 0, pos_z = 0;
     bool afterJump = false;
     float wanderTimeLeft = 1;
@@ -84,4 +86,5 @@ private:
 
     RoutineHandle attack_;
     bool gone_ = false;
+    creature::Every visibilityCheck_, barRefresh_, turn_, chaseTurn_;
 };

@@ -84,17 +84,18 @@ void Bag::UnlockChain() {
 }
 
 void Bag::Update() {
-    if (Shown(panel_balls.get()) && EveryNth(engine(), PANEL_FRAMES)) RefreshPanels();
+    const float dt = FrameSeconds(engine());
+    if (Shown(panel_balls.get()) && panelRefresh_.Due(PANEL_SECONDS, dt))
+        RefreshPanels(pulse_.Due(PULSE_SECONDS, PANEL_SECONDS));
     if (Shown(kindList.get())) RefreshList();
 }
 
-void Bag::RefreshPanels() {
+void Bag::RefreshPanels(bool pulse) {
     const int n = PlayerAIShared::battle_count;
     if (n >= 0 && n <= 5)
         for (int i = 0; i < 5; ++i) Show(energyPips[size_t(i)].get(), i < n);
     SetText(text_balls.get(), std::to_string(BallThrowerShared::balls_count));
 
-    const bool pulse = EveryNth(engine(), PULSE_FRAMES);
     auto panel = [&](bool low, UiImage* image, Animator* anim) {
         if (image) image->color = low ? color_green : color_alpha;
         if (pulse && anim) anim->SetInteger("Button", low ? 1 : 0);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "creatures/Every.h"
 #include "creatures/GameState.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -24,9 +25,9 @@ class UiImage;
 class Bag : public Component, public BagShared {
 public:
     static constexpr float REACH = 10;
-    // Frame intervals.
-    static constexpr int PANEL_FRAMES = 20;  // energy and balls panels refreshed
-    static constexpr int PULSE_FRAMES = 30;  // low panels pulse
+    // Intervals in game seconds.
+    static constexpr float PANEL_SECONDS = 1.0f / 3;  // energy and balls panels refreshed
+    static constexpr float PULSE_SECONDS = 1;         // low panels pulse
 
     // Scene data.
     Ref<GameObject> bagPanel;
@@ -75,9 +76,11 @@ public:
 
 private:
     void UnlockChain();
-    void RefreshPanels();
+    void RefreshPanels(bool pulse);
     void RefreshList();
     void ShowVideo();
     void CloseOffer(GameObject* offer);
     void GiveBackPointer();
+
+    creature::Every panelRefresh_, pulse_;
 };

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "creatures/Every.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -20,8 +21,8 @@ inline glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float m
     return from + d / len * maxStep;
 }
 
-// True on frames whose number is divisible by `n`.
-inline bool EveryNth(const Engine& engine, int n) { return engine.time.frameCount % n == 0; }
+// The game seconds of this frame.
+inline float FrameSeconds(const Engine& engine) { return float(engine.time.deltaTime); }
 
 inline void Show(GameObject* o, bool shown) {
     if (o && o->activeSelf() != shown) o->SetActive(shown);

@@ -80,6 +80,8 @@ nlohmann::json Wild(const AnimalAI& ai) {
         {"resting", !ai.visible && !ai.fighting},
         {"grounded", motor && motor->IsGrounded()},
         {"last_jump_time", lastJump > 0 ? nlohmann::json(lastJump) : nlohmann::json()},
+        {"hops", motor ? motor->motorJumping->takeOffs : 0},
+        {"wander_seconds", ai.wanderSeconds},
     };
 }
 

@@ -84,7 +84,7 @@ void BarAtPlayer::Start() {
 }
 
 void BarAtPlayer::Update() {
-    if (!player || !EveryNth(engine(), TURN_FRAMES)) return;
+    if (!player || !turn_.Due(TURN_SECONDS, FrameSeconds(engine()))) return;
     glm::vec3 p = player->transform().position();
     transform().LookAt({p.x, transform().position().y, p.z});
 }

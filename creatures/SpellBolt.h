@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "creatures/Every.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -35,8 +36,11 @@ private:
 // Keeps a bar turned toward the player.
 class BarAtPlayer : public Component {
 public:
-    static constexpr int TURN_FRAMES = 40;
+    static constexpr float TURN_SECONDS = 2.0f / 3;  // game seconds
     Ref<GameObject> player;
     void Start() override;
     void Update() override;
+
+private:
+    creature::Every turn_;
 };

@@ -53,7 +53,8 @@ void VexlingPlayer::Start() {
 
     afterJump = false;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
-    stuckTestFrames = 0;
+    stuckTestSeconds = 0;
+    heal_.Restart(HEAL_SECONDS);  // a full interval before the first heal
     glm::vec3 pos = transform().position();
     pos_x = Trunc(pos.x);
     pos_z = Trunc(pos.z);
@@ -81,7 +82,9 @@ void VexlingPlayer::Update() {
     Engine& e = engine();
     SavedKeys& keys = e.keys;
 
-    if (EveryNth(e, HEAL_FRAMES) && !fight_vexling && HP_vexling != FULL_HIT_POINTS)
+    const float dt = FrameSeconds(e);
+    const bool save = save_.Due(SAVE_SECONDS, dt);
+    if (heal_.Due(HEAL_SECONDS, dt) && !fight_vexling && HP_vexling != FULL_HIT_POINTS)
         HP_vexling = std::min(HP_vexling + HEAL_STEP, FULL_HIT_POINTS);
 
     if (HP_vexling < 1 && !dead_) {
@@ -94,7 +97,7 @@ void VexlingPlayer::Update() {
         scene().Destroy(gameObject());
     }
 
-    if (EveryNth(e, SAVE_FRAMES) && ReadSavedKey(keys, LevelKeyName()) == MAX_LEVEL)
+    if (save && ReadSavedKey(keys, LevelKeyName()) == MAX_LEVEL)
         experience_vexling = EXPERIENCE_PER_LEVEL;
 
     if (experience_vexling >= EXPERIENCE_PER_LEVEL &&
@@ -109,9 +112,9 @@ void VexlingPlayer::Update() {
         e.log.Debug(std::to_string(level));
     }
 
-    if (EveryNth(e, SAVE_FRAMES)) keys.SetInt(ExpKeyName(), int(experience_vexling));
+    if (save) keys.SetInt(ExpKeyName(), int(experience_vexling));
 
-    if (EveryNth(e, BAR_FRAMES)) {
+    if (barRefresh_.Due(BAR_SECONDS, dt)) {
         SetFill(barHP.get(), float(HP_vexling) / FULL_HIT_POINTS);
         SetFill(bar_exp1.get(), experience_vexling / EXPERIENCE_PER_LEVEL);
         if (player) {
@@ -133,7 +136,7 @@ void VexlingPlayer::Update() {
         if (GameObject* t = currentEnemy.get()) {
             glm::vec3 tp = t->transform().position();
             walkGoal = glm::vec3(tp.x, pos.y, tp.z);
-            if (EveryNth(e, TURN_FRAMES)) transform().LookAt(walkGoal);
+            if (turn_.Due(TURN_SECONDS, dt)) transform().LookAt(walkGoal);
             if (!attacking) {
                 attacking = true;
                 attack_ = StartCoroutine(AttackRoutine());
@@ -191,37 +194,37 @@ void VexlingPlayer::Follow() {
     const glm::vec2 offset(place.x - pos.x, place.z - pos.z);
     if (!aside && glm::length(offset) <= FOLLOW_REACHED) {
         // At its place: no stuck test, it is meant to stand.
-        stuckTestFrames = 0;
+        stuckTestSeconds = 0;
         walkGoal = pos + glm::vec3(body.forward().x, 0, body.forward().z);
-        if (EveryNth(engine(), TURN_FRAMES)) transform().LookAt(walkGoal);
+        if (turn_.Due(TURN_SECONDS, FrameSeconds(engine()))) transform().LookAt(walkGoal);
         return;
     }
-    ++stuckTestFrames;
-    WalkStep(goal, TURN_FRAMES, aside ? STEP_ASIDE_SPEED : WALK_SPEED);
+    stuckTestSeconds += FrameSeconds(engine());
+    WalkStep(goal, TURN_SECONDS, aside ? STEP_ASIDE_SPEED : WALK_SPEED);
 }
 
 void VexlingPlayer::TargetMove_Player() {
-    ++stuckTestFrames;
+    stuckTestSeconds += FrameSeconds(engine());
     SetHands(0);
     if (GameObject* p = player.get())
-        WalkStep(p->transform().position(), TURN_FRAMES);
+        WalkStep(p->transform().position(), TURN_SECONDS);
     else
         FinishStep();
 }
 
 void VexlingPlayer::Target_Enemy() {
-    ++stuckTestFrames;
+    stuckTestSeconds += FrameSeconds(engine());
     if (GameObject* t = currentEnemy.get())
-        WalkStep(t->transform().position(), CHASE_TURN_FRAMES);
+        WalkStep(t->transform().position(), CHASE_TURN_SECONDS);
     else
         FinishStep();
 }
 
-void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery, float speed) {
+void VexlingPlayer::WalkStep(const glm::vec3& goal, float turnEvery, float speed) {
     Engine& e = engine();
     glm::vec3 pos = transform().position();
     walkGoal = glm::vec3(goal.x, pos.y, goal.z);
-    if (EveryNth(e, turnEvery)) transform().LookAt(walkGoal);
+    if (turn_.Due(turnEvery, FrameSeconds(e))) transform().LookAt(walkGoal);
     if (!afterJump)
         transform().SetPosition(MoveTowards(pos, walkGoal, speed * float(e.time.deltaTime)));
     FinishStep();
@@ -229,7 +232,7 @@ void VexlingPlayer::WalkStep(const glm::vec3& goal, int turnEvery, float speed) 
 
 void VexlingPlayer::FinishStep() {
     afterJump = false;
-    if (stuckTestFrames != 60) return;
+    if (stuckTestSeconds + Every::TOLERANCE < STUCK_TEST_SECONDS) return;
     glm::vec3 pos = transform().position();
     if (Trunc(pos.x) == pos_x || Trunc(pos.z) == pos_z) {
         jumpPressedTime = float(engine().time.time) + 0.3f;
@@ -239,7 +242,7 @@ void VexlingPlayer::FinishStep() {
     }
     pos_x = Trunc(pos.x);
     pos_z = Trunc(pos.z);
-    stuckTestFrames = 0;
+    stuckTestSeconds = std::max(stuckTestSeconds - STUCK_TEST_SECONDS, 0.0f);
 }
 
 Routine VexlingPlayer::AttackRoutine() {

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "creatures/Every.h"
 #include "creatures/GameState.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -21,13 +22,14 @@ public:
     static constexpr float WALK_SPEED = 3;
     static constexpr double WIND_UP = 1;
     static constexpr double AFTER_STRIKE = 0.5;
-    // Frame intervals.
-    static constexpr int HEAL_FRAMES = 450;  // out of a fight, heals HEAL_STEP this often
+    // Intervals in game seconds, the same at any frame rate.
+    static constexpr float HEAL_SECONDS = 7.5f;  // out of a fight, heals HEAL_STEP this often
     static constexpr int HEAL_STEP = 10;
-    static constexpr int SAVE_FRAMES = 20;        // experience checked and stored
-    static constexpr int BAR_FRAMES = 10;         // bars refreshed
-    static constexpr int TURN_FRAMES = 20;        // turns toward its goal
-    static constexpr int CHASE_TURN_FRAMES = 30;  // turns toward a target it walks to
+    static constexpr float SAVE_SECONDS = 1.0f / 3;    // experience checked and stored
+    static constexpr float BAR_SECONDS = 1.0f / 6;     // bars refreshed
+    static constexpr float TURN_SECONDS = 1.0f / 3;    // turns toward its goal
+    static constexpr float CHASE_TURN_SECONDS = 0.5f;  // turns toward a target it walks to
+    static constexpr float STUCK_TEST_SECONDS = 1;     // walking: hops if it did not get on
     // Following: a place beside the player and a little ahead, off the line
     // of sight, reached at walking speed; standing there it turns the way the
     // player looks. Inside the cone around the view's centre it steps aside
@@ -58,7 +60,7 @@ public:
     Animator* handsAnimator = nullptr;
     Ref<GameObject> player;
     glm::vec3 walkGoal{0.0f};
-    int stuckTestFrames = 0;
+    float stuckTestSeconds = 0;  // walking since the last stuck test
     int pos_x = 0, pos_z = 0;
     float jumpPressedTime = -100;
     CharacterMotor* motor = nullptr;
@@ -85,7 +87,7 @@ public:
 private:
     std::string LevelKeyName() const { return LevelKey(gameObject().tag()); }
     std::string ExpKeyName() const { return ExperienceKey(gameObject().tag()); }
-    void WalkStep(const glm::vec3& goal, int turnEvery, float speed = WALK_SPEED);
+    void WalkStep(const glm::vec3& goal, float turnEvery, float speed = WALK_SPEED);
     void Follow();
     void HideSpell();
     void SetHands(int v);
@@ -93,5 +95,6 @@ private:
 
     RoutineHandle attack_;
     bool dead_ = false;
+    creature::Every heal_, save_, barRefresh_, turn_;
     int levelUps_ = 0;
 };

@@ -248,12 +248,13 @@ TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
     EXPECT_EQ(forms[0]->name(), "Zibbit") << "both routines saw level 4";
 }
 
-TEST_F(Companion, RegeneratesTenEvery450FramesOutsideBattle) {
+TEST_F(Companion, RegeneratesTenEverySevenAndAHalfSecondsOutsideBattle) {
     w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
     VexlingPlayerShared::nearPlayer = true;
     VexlingPlayerShared::HP_vexling = 75;
+    const int healFrames = int(std::lround(VexlingPlayer::HEAL_SECONDS / CreatureWorld::DT));
     int frames = 0;
-    while (VexlingPlayerShared::HP_vexling == 75 && frames < 500) w.Frame(), ++frames;
+    while (VexlingPlayerShared::HP_vexling == 75 && frames < healFrames + 50) w.Frame(), ++frames;
     ASSERT_EQ(VexlingPlayerShared::HP_vexling, 85);
     struct Case {
         int hp;
@@ -263,8 +264,8 @@ TEST_F(Companion, RegeneratesTenEvery450FramesOutsideBattle) {
     for (const Case& k : {Case{95, false, 100}, Case{85, false, 95}, Case{50, true, 50}}) {
         VexlingPlayerShared::HP_vexling = k.hp;
         VexlingPlayerShared::fight_vexling = k.fighting;
-        w.Frame(449);
-        EXPECT_EQ(VexlingPlayerShared::HP_vexling, k.hp) << "not before the next 450th frame";
+        w.Frame(healFrames - 1);
+        EXPECT_EQ(VexlingPlayerShared::HP_vexling, k.hp) << "not before the next 7.5 s are up";
         w.Frame();
         EXPECT_EQ(VexlingPlayerShared::HP_vexling, k.after) << k.hp;
     }

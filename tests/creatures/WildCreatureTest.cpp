@@ -158,17 +158,17 @@ TEST_F(Wild, StuckTestJumpsUnlessBothXAndZMoved) {
         AnimalAI& ai = w.Wild("Nibbor", {0.5f, 60, 0.5f}, 1, true);
         ai.wanderTimeLeft = 100;
         ai.wanderGoal = ai.transform().position() + c.toward;
-        ai.stuckTestFrames = 0;
+        ai.stuckTestSeconds = 0;
         ai.pos_x = 0;
         ai.pos_z = 0;
-        w.Frame(60);
+        w.Seconds(AnimalAI::STUCK_TEST_SECONDS);
         if (c.jumps) {
             EXPECT_NEAR(ai.jumpPressedTime, w.Now() + 0.3, 1e-3);
             EXPECT_TRUE(ai.afterJump);
         } else {
             EXPECT_EQ(ai.jumpPressedTime, -100.0f);
         }
-        EXPECT_EQ(ai.stuckTestFrames, 0);
+        EXPECT_NEAR(ai.stuckTestSeconds, 0, 1e-3) << "tested after one second";
         w.engine.scene().Destroy(ai.gameObject());
         w.Frame();
     }
