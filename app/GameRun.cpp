@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <exception>
 
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "engine/InputScript.h"
 #include "generation/LoadState.h"
-#include "platform/CpuClock.h"
-#include "platform/DataError.h"
-#include "platform/Engine.h"
-#include "platform/InputScript.h"
-#include "platform/Url.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "services/CpuClock.h"
+#include "services/DataError.h"
+#include "services/Url.h"
 #include "shell/PauseGUI.h"
 #ifdef VEXLINGS_HAS_WINDOW
-#include "platform/sdl/SdlBackend.h"
+#include "backends/sdl/SdlBackend.h"
 #endif
 #include "scenes/SceneData.h"
 

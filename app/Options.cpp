@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/QuotedText.h"
 #include "scenes/GameScene.h"
+#include "services/QuotedText.h"
 
 namespace {
 // The whole of `text` as an integer from min to max; none otherwise.

@@ -14,7 +14,7 @@
 #include "app/WorldReport.h"
 #include "character/PlayerReport.h"
 #include "creatures/CreatureReport.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/ShellReport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Reservoir.h"
+#include "services/Reservoir.h"
 
 class Engine;
 

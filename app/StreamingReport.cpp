@@ -1,8 +1,8 @@
 #include "app/StreamingReport.h"
 
 #include "character/PlayerSpawn.h"
+#include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
-#include "platform/Scene.h"
 
 namespace {
 template <class T>

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkRenderer.h"
 #include "mesh/WorldCounts.h"
-#include "platform/Scene.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"
 

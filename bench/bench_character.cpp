@@ -5,7 +5,7 @@
 
 #include "character/CharacterCollider.h"
 #include "character/MapRayIntersection.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "support/QuietConfig.h"
 #include "support/TestWorld.h"
 #include "world/BlockSet.h"

@@ -7,7 +7,7 @@
 #include "creatures/AnimalAI.h"
 #include "creatures/GameState.h"
 #include "creatures/Visible.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "scenes/CreatureTemplates.h"
 #include "support/QuietConfig.h"
 #include "support/TestWorld.h"

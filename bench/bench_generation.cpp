@@ -8,15 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "generation/WorldGenerator.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/CpuClock.h"
-#include "platform/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "scenes/GameScene.h"
+#include "services/CpuClock.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"

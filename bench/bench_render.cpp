@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneCulling.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SceneCulling.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "character/CharacterMotor.h"
+#include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
-#include "platform/CpuClock.h"
-#include "platform/Engine.h"
+#include "services/CpuClock.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "backends/headless/HeadlessBackend.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/GameState.h"
+#include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
-#include "platform/CpuClock.h"
-#include "platform/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
+#include "services/CpuClock.h"
 #include "support/QuietConfig.h"
 
 namespace {

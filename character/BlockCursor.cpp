@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/Material.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/Mesh.h"
-#include "platform/Scene.h"
+#include "engine/Mesh.h"
+#include "engine/Scene.h"
 
 // The block cursor: a dark outline just outside the pointed block's cube.
 // Its mesh is twelve thin bars along the cube's edges, drawn unlit.

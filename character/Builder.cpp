@@ -6,8 +6,8 @@
 #include "character/BlockCharacterCollision.h"
 #include "character/CharacterCollider.h"
 #include "character/MapRayIntersection.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "world/Map.h"
 
 void Builder::Awake() {

@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 
 #include "character/MapRayIntersection.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
 #include "world/CubeFace.h"
 #include "world/Vector3i.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "world/Map.h"
 
 void CameraWater::Start() { map_ = scene().FindObjectOfType<Map>(); }

@@ -1,7 +1,7 @@
 #include "character/CharacterCollider.h"
 
 #include "character/MapCharacterCollision.h"
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 #include "world/Map.h"
 
 void CharacterCollider::Awake() {

@@ -5,7 +5,7 @@
 #include "character/CharacterCollider.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "world/Map.h"
 
 void CharacterInputController::Awake() {

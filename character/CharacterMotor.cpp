@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "character/CharacterCollider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 void CharacterMotorMoving::ApplyMoving(const CharacterMotor& motor, glm::vec3& velocity,
                                        float dt) const {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "character/CharacterCollider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace {
 constexpr float EMERSION_ACCELERATION = 30.0f;  // net of gravity: 15 up

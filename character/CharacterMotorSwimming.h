@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 class CharacterCollider;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "character/Builder.h"
-#include "platform/Engine.h"
-#include "platform/Gui.h"
+#include "engine/Engine.h"
+#include "ui/Gui.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Gui.h"
-#include "platform/Ref.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "ui/Gui.h"
 
 class Block;
 class BlockSet;

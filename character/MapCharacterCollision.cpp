@@ -5,7 +5,7 @@
 
 #include "character/BlockCharacterCollision.h"
 #include "character/CharacterCollider.h"
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 #include "world/Map.h"
 
 namespace {

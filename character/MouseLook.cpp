@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "character/EulerAngles.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace {
 constexpr float FOLLOW_RATE = 25.0f;  // fraction of the gap closed per second of frame time

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 // Turns its object from the look axes: the player's body takes the yaw, the
 // camera inside it the pitch, or one object takes both.

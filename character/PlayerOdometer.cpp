@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "character/CharacterCollider.h"
-#include "platform/GameObject.h"
+#include "engine/GameObject.h"
 
 void PlayerOdometer::Start() {
     collider_ = gameObject().GetComponent<CharacterCollider>();

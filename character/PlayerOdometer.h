@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 class CharacterCollider;
 

@@ -4,7 +4,7 @@
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/PlayerOdometer.h"
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 #include "world/Block.h"
 #include "world/Map.h"
 

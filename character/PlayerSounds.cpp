@@ -3,8 +3,8 @@
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace {
 // A teleport (the spawn, a respawn) is no walk.

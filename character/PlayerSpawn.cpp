@@ -5,8 +5,8 @@
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
+#include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
-#include "platform/Engine.h"
 #include "world/Map.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "character/WorldHold.h"
 
 #include "character/CharacterMotor.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
 
 void WorldHold::Start() {
     if (WorldGenerator* s = scene().FindObjectOfType<WorldGenerator>())

@@ -10,11 +10,11 @@
 #include "creatures/RestPose.h"
 #include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/SavedGameKey.h"
-#include "platform/UiText.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "services/SavedGameKey.h"
+#include "ui/UiText.h"
 
 using namespace creature;
 

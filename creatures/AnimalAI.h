@@ -5,9 +5,9 @@
 
 #include "creatures/Every.h"
 #include "creatures/GameState.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
 
 class Animator;
 class CharacterMotor;

@@ -6,11 +6,11 @@
 
 #include "character/MapRayIntersection.h"
 #include "creatures/CreatureMath.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/SavedGameKey.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "services/SavedGameKey.h"
+#include "ui/UiImage.h"
+#include "ui/UiText.h"
 #include "world/Map.h"
 
 using namespace creature;

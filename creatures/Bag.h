@@ -8,9 +8,9 @@
 
 #include "creatures/Every.h"
 #include "creatures/GameState.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
 #include "world/Vector3i.h"
 
 class Animator;

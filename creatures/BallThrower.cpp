@@ -4,9 +4,9 @@
 
 #include "character/MapRayIntersection.h"
 #include "creatures/CreatureMath.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/SavedGameKey.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "services/SavedGameKey.h"
 #include "world/Map.h"
 
 using namespace creature;

@@ -1,8 +1,8 @@
 #pragma once
 #include "creatures/GameState.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Scene.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
 
 class Map;
 class Rigidbody;

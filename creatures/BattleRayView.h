@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 
 #include "creatures/PlayerAI.h"
-#include "platform/CameraMatrices.h"
-#include "platform/Component.h"
-#include "platform/Gui.h"
+#include "engine/CameraMatrices.h"
+#include "engine/Component.h"
+#include "ui/Gui.h"
 
 // Shows what the battle ray did: a short beam from the player's hand toward
 // where it ended, and brackets around the creature it picked while the

@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 
 #include "creatures/Every.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 // Small steps the creature components share.
 namespace creature {

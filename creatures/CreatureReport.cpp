@@ -7,7 +7,7 @@
 #include "creatures/BallThrower.h"
 #include "creatures/PlayerAI.h"
 #include "creatures/VexlingPlayer.h"
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 #include "world/Map.h"
 
 namespace {

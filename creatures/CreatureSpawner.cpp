@@ -5,8 +5,8 @@
 #include "creatures/AnimalAI.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
-#include "platform/Engine.h"
-#include "platform/SavedGameKey.h"
+#include "engine/Engine.h"
+#include "services/SavedGameKey.h"
 #include "world/Map.h"
 
 void CreatureSpawner::Start() {

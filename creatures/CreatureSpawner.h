@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
 
 class Map;
 class Random;

@@ -3,15 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Ref.h"
 #include "generation/LoadState.h"
-#include "platform/GameNames.h"
-#include "platform/Ref.h"
+#include "services/GameNames.h"
 
 class GameObject;
 
 // What the creature code, the world streamer, the menu and the rating prompt
 // share: class-wide values and the creature kinds. Saved key names and tags
-// are in platform/GameNames.h, load_end in generation/LoadState.h.
+// are in services/GameNames.h, load_end in generation/LoadState.h.
 //
 // Each owner's class-wide values sit in a small base struct here; the owner
 // component derives from it (class PlayerAI : public Component, public

@@ -5,9 +5,9 @@
 #include "character/MapRayIntersection.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/VexlingPlayer.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/UiText.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "ui/UiText.h"
 #include "world/Map.h"
 
 using namespace creature;

@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 
 #include "creatures/GameState.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
 
 class Map;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "engine/Component.h"
+#include "engine/Transform.h"
 
 // Puts a creature's body part back where it rested when it started.
 class RestPose : public Component {

@@ -3,8 +3,8 @@
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
 #include "creatures/VexlingPlayer.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
 
 using namespace creature;
 

@@ -2,8 +2,8 @@
 #include <glm/glm.hpp>
 
 #include "creatures/Every.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
 
 class VexlingPlayer;
 

@@ -7,12 +7,12 @@
 #include "character/CharacterMotor.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/CreatureMath.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/CameraMatrices.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/SavedGameKey.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/CameraMatrices.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "services/SavedGameKey.h"
 
 using namespace creature;
 

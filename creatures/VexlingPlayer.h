@@ -5,11 +5,11 @@
 
 #include "creatures/Every.h"
 #include "creatures/GameState.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/SavedGameKey.h"
-#include "platform/Scene.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "services/SavedGameKey.h"
 
 class Animator;
 class CharacterMotor;

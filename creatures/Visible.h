@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 // On the child that holds a creature's model: whether a camera sees it.
 class Visible : public Component {

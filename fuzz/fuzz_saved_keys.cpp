@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SavedKeys.h"
+#include "services/Log.h"
+#include "services/SavedKeys.h"
 
 namespace fs = std::filesystem;
 

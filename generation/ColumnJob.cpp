@@ -1,7 +1,7 @@
 #include "generation/ColumnJob.h"
 
 #include "generation/TreeGenerator.h"
-#include "platform/CpuClock.h"
+#include "services/CpuClock.h"
 
 namespace {
 // SplitMix64: a good 64-bit mix of the seed and the column.

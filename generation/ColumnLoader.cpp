@@ -1,11 +1,11 @@
 #include "generation/ColumnLoader.h"
 
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "generation/ColumnJob.h"
 #include "generation/TerrainGenerator.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "world/ColumnEdits.h"
 #include "world/ColumnMap.h"
 #include "world/Map.h"

@@ -1,7 +1,7 @@
 #include "generation/PerlinNoise2D.h"
 
-#include "platform/Noise.h"
-#include "platform/Random.h"
+#include "services/Noise.h"
+#include "services/Random.h"
 
 PerlinNoise2D::PerlinNoise2D(float scale, Random& random) : scale(scale) {
     offset.x = random.Range(-100.0f, 100.0f);

@@ -3,7 +3,7 @@
 
 class Random;
 
-// Octaves of the platform's 2D Perlin noise at a random offset. The sum is not
+// Octaves of services/Noise.h's 2D Perlin noise at a random offset. The sum is not
 // normalised: five octaves at persistence 0.5 range over about 0 to 1.94.
 class PerlinNoise2D {
 public:

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "generation/Lerp.h"
-#include "platform/ExactMath.h"
-#include "platform/Random.h"
+#include "services/ExactMath.h"
+#include "services/Random.h"
 
 namespace {
 

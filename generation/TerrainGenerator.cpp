@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/CpuClock.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
+#include "services/CpuClock.h"
 #include "world/BlockSet.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"

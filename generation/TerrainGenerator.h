@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/Routine.h"
 #include "generation/NoiseArray2D.h"
 #include "generation/NoiseArray3D.h"
-#include "platform/Routine.h"
 #include "world/Vector3i.h"
 
 class Block;

@@ -1,6 +1,6 @@
 #include "generation/TreeGenerator.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

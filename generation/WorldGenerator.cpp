@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/Camera.h"
-#include "platform/CpuClock.h"
-#include "platform/Engine.h"
-#include "platform/GameNames.h"
-#include "platform/SavedGameKey.h"
+#include "services/CpuClock.h"
+#include "services/GameNames.h"
+#include "services/SavedGameKey.h"
 #include "world/BlockSet.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"

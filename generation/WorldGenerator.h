@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "generation/ColumnJob.h"
 #include "generation/ColumnLoader.h"
 #include "generation/LoadState.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
-#include "platform/WorkerPool.h"
+#include "services/WorkerPool.h"
 #include "world/ColumnEdits.h"
 #include "world/ColumnMap.h"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Mesh.h"
 #include "mesh/CellCache.h"
-#include "platform/Mesh.h"
 #include "world/Chunk.h"
 
 // Meshes one chunk: every visible face written once, straight into the
-// packed chunk layout (platform/PackedVertex.h) of a staging area that keeps
+// packed chunk layout (engine/PackedVertex.h) of a staging area that keeps
 // its capacity between builds; the mesh then takes an exact-size copy.
 // Chunks that cannot show a face are found before anything is loaded.
 class ChunkBuilder {

@@ -2,12 +2,12 @@
 
 #include <thread>
 
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
 #include "mesh/ChunkBuilder.h"
-#include "platform/CpuClock.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
-#include "platform/WorkerPool.h"
+#include "services/CpuClock.h"
+#include "services/WorkerPool.h"
 #include "world/Map.h"
 
 std::string ChunkRenderer::ObjectName(Vector3i pos) {

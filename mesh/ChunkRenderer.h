@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/MeshFilter.h"
+#include "engine/Component.h"
+#include "engine/MeshFilter.h"
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
 #include "world/Vector3i.h"

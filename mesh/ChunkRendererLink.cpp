@@ -1,7 +1,7 @@
 // Where the world meets the chunk renderers: the chunk and map calls that
 // reach a renderer are defined here, above the world they belong to.
+#include "engine/GameObject.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/GameObject.h"
 #include "world/Chunk.h"
 #include "world/Map.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/PackedVertex.h"
+#include "engine/PackedVertex.h"
 #include "world/CubeFace.h"
 
 namespace faces {

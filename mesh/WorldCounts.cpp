@@ -2,9 +2,9 @@
 
 #include <unordered_set>
 
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "world/Map.h"
 
 WorldCounts CountWorld(const Scene& scene, const Map& map) {

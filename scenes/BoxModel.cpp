@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
 
 std::unique_ptr<Mesh> BuildBoxMesh(std::span<const BoxPart> parts) {
     std::vector<glm::vec3> vertices, normals;

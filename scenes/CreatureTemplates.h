@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 // Templates of the creature game, built in code: wild creatures, the
 // companion forms, the ball pickup and the thrown ball. Models are boxes in

@@ -1,16 +1,16 @@
 #include "scenes/MenuScene.h"
 
-#include "platform/Ads.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "scenes/UiBuild.h"
 #include "shell/ADS.h"
 #include "shell/MenuGL.h"
+#include "ui/Ads.h"
+#include "ui/UiButton.h"
+#include "ui/UiImage.h"
+#include "ui/UiRect.h"
+#include "ui/UiText.h"
 
 namespace {
 

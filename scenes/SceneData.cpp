@@ -1,7 +1,7 @@
 #include "scenes/SceneData.h"
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 

@@ -1,6 +1,6 @@
 #include "scenes/UiBuild.h"
 
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 
 UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     UiRect& r = o.AddComponent<UiRect>();

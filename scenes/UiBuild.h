@@ -3,9 +3,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/GameObject.h"
-#include "platform/UiButton.h"
-#include "platform/UiRect.h"
+#include "engine/GameObject.h"
+#include "ui/UiButton.h"
+#include "ui/UiRect.h"
 
 // Small helpers for laying out retained UI in scene data.
 

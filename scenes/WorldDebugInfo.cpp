@@ -1,10 +1,10 @@
 #include "scenes/WorldDebugInfo.h"
 
 #include "character/Builder.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/WorldCounts.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "world/Map.h"
 
 void WorldDebugInfo::FillDebugInfo(DebugWorldInfo& info) {

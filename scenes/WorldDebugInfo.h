@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/DebugInfoProvider.h"
+#include "engine/Component.h"
+#include "engine/DebugInfoProvider.h"
 
 // Gives the debug overlay the world's figures: chunk and mesh counts, and the
 // light in the cell in front of the pointed block face (where a block would go).

@@ -1,8 +1,8 @@
 #include "shell/ADS.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 
 void ADS::Start() {
     escapePresses = 0;

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Ads.h"
-#include "platform/Component.h"
+#include "engine/Component.h"
+#include "ui/Ads.h"
 
 // Brings the advertising service up once, when the app starts, and stays
 // alive across scene loads; every second Escape (back button) press shows an ad.

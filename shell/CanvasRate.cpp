@@ -1,8 +1,8 @@
 #include "shell/CanvasRate.h"
 
 #include "creatures/GameState.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "shell/GUIManager.h"
 #include "shell/StorePage.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 // The rating prompt shown after the world has loaded: close it, or go to the
 // store page and remember the choice in "Rate". Sits on the prompt's object.

@@ -4,9 +4,9 @@
 #include "shell/CanvasRate.h"
 #include "shell/PauseMessages.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 
 GUIManager* GUIManager::guimanager(const Scene& scene) {
     if (!_guiManager)

@@ -1,9 +1,9 @@
 #pragma once
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Time.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
 
 class Engine;
 

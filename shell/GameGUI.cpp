@@ -1,6 +1,6 @@
 #include "shell/GameGUI.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "shell/PauseMessages.h"
 
 namespace {

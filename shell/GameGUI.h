@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
-#include "platform/Gui.h"
+#include "engine/Component.h"
+#include "ui/Gui.h"
 
 // The crosshair: an outlined cross in the middle of the screen while the game
 // runs and no panel is up.

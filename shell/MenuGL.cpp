@@ -1,8 +1,8 @@
 #include "shell/MenuGL.h"
 
 #include "creatures/GameState.h"
-#include "platform/Engine.h"
-#include "platform/SavedGameKey.h"
+#include "engine/Engine.h"
+#include "services/SavedGameKey.h"
 #include "shell/StorePage.h"
 
 void MenuGL::StartGame() {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 
 // The main menu's buttons: start the game, or go rate it in the store.
 class MenuGL : public Component {

@@ -2,9 +2,9 @@
 
 #include "shell/PauseMessages.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/UiButton.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "ui/UiButton.h"
 
 namespace {
 int Percent(float volume) { return int(volume * 100.0f + 0.5f); }

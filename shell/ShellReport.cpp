@@ -1,12 +1,12 @@
 #include "shell/ShellReport.h"
 
-#include "platform/Ads.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "shell/ADS.h"
 #include "shell/GUIManager.h"
+#include "ui/Ads.h"
+#include "ui/UiRect.h"
+#include "ui/UiText.h"
 
 namespace {
 // Names of the objects whose UI text shows: active, with something to say,

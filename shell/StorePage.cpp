@@ -1,6 +1,6 @@
 #include "shell/StorePage.h"
 
-#include "platform/Url.h"
+#include "services/Url.h"
 
 std::string StorePageUrl(std::string_view baseUrl, std::string_view bundleId) {
     return std::string(baseUrl) + std::string(bundleId) + "&hl=ru";

@@ -1,9 +1,9 @@
 #pragma once
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/CameraMatrices.h"
-#include "platform/GameObject.h"
+#include "engine/Camera.h"
+#include "engine/CameraMatrices.h"
+#include "engine/GameObject.h"
 #include "world/Map.h"
 
 // Whether the main camera's eye sits inside a block that hides what is behind

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 // An engine configuration for tests: fixed seed, keys in memory, no log echo.
 inline EngineConfig QuietConfig(uint64_t seed = 1) {

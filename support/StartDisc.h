@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "generation/WorldGenerator.h"
 #include "light/ChunkSunLightComputer.h"
-#include "platform/Engine.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"

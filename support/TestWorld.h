@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Engine.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/Engine.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Texture.h"
+#include "engine/Texture.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
 

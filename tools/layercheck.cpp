@@ -1,19 +1,23 @@
 // Fails the build when a source file includes a folder above its own layer.
 //
-//   vexlings-layercheck SOURCE_DIR LAYER... [-- BACKEND...]
+//   vexlings-layercheck SOURCE_DIR LAYER... [-- BASE BACKEND...]
 //
 // LAYERs are the source folders, lowest first: a folder may include itself
-// and the folders before it. BACKENDs (platform/headless, platform/sdl) may
-// include only the first layer and themselves, and only the last layer (the
-// program) may include them. Around the layers: support/ may include any
+// and the folders before it. BACKENDs (backends/headless, backends/sdl) may
+// include BASE, the layers before it and themselves, and only the last layer
+// (the program) may include them. Around the layers: support/ may include any
 // layer or backend, bench/ also support/, tools/ any layer; tests/ is not
 // checked (tests sit above everything). Nothing outside tests/ may include
 // from tests/. Errors come one per line as `file:line: error: ...`.
+// With --graph (before SOURCE_DIR) it also prints the layers and, for each
+// folder, the folders its files include, and fails on a cycle among them.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +29,11 @@ struct Rules {
     fs::path root;
     std::vector<std::string> layers;    // lowest first
     std::vector<std::string> backends;  // engine backends
+    int base = 0;                       // the highest layer the backends build on
 };
+
+// Folder -> the other folders its files include.
+using Graph = std::map<std::string, std::set<std::string>>;
 
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -46,7 +54,11 @@ std::vector<std::string> Allowed(const Rules& r, const std::string& folder) {
         if (i + 1 == int(r.layers.size())) below = all;
         return below;
     }
-    if (Contains(r.backends, folder)) return {r.layers.front(), folder};
+    if (Contains(r.backends, folder)) {
+        std::vector<std::string> below(r.layers.begin(), r.layers.begin() + r.base + 1);
+        below.push_back(folder);
+        return below;
+    }
     if (folder == "support") {
         all.push_back("support");
         return all;
@@ -72,7 +84,7 @@ std::string Describe(const Rules& r) {
 
 // Checks one file; prints and counts its errors.
 int CheckFile(const Rules& r, const fs::path& file, const std::string& folder,
-              const std::vector<std::string>& allowed) {
+              const std::vector<std::string>& allowed, Graph& graph) {
     static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::ifstream in(file);
     std::string line;
@@ -91,7 +103,10 @@ int CheckFile(const Rules& r, const fs::path& file, const std::string& folder,
             if (top == path) {
                 why = "\"" + path + "\" is not next to it; name its folder";
             } else if (top == "tests" || top == ".." || Contains(r.layers, top) ||
-                       top == "support") {
+                       top == "support" ||
+                       std::any_of(r.backends.begin(), r.backends.end(), [&](const std::string& b) {
+                           return b.rfind(top + "/", 0) == 0;
+                       })) {
                 why = "no such header in the source tree";
             } else {
                 continue;  // not one of ours
@@ -103,13 +118,16 @@ int CheckFile(const Rules& r, const fs::path& file, const std::string& folder,
                 why = "it lies outside the source tree";
             else if (dir == "tests" || dir.rfind("tests/", 0) == 0)
                 why = "only tests include from tests/";
-            else if (Contains(allowed, dir))
+            else if (Contains(allowed, dir)) {
+                if (dir != folder) graph[folder].insert(dir);
                 continue;
-            else if (Contains(r.backends, dir))
+            } else if (Contains(r.backends, dir))
                 why = dir + "/ is a backend: only " + r.layers.back() + "/ picks one";
+            else if (Contains(r.backends, folder))
+                why = folder + "/ is a backend: it builds on " + r.layers[r.base] + "/ and below";
             else
                 why = folder + "/ sits below " + dir + "/ (layers, lowest first: " + Describe(r) +
-                      "; backends: only platform/ below them)";
+                      "; backends: only " + r.layers[r.base] + "/ and below)";
         }
         if (why.empty()) continue;
         std::cerr << shown << ":" << number << ": error: includes \"" << path << "\": " << why
@@ -119,20 +137,59 @@ int CheckFile(const Rules& r, const fs::path& file, const std::string& folder,
     return errors;
 }
 
+// A folder on a cycle of includes, or empty when there is none.
+std::string FindCycle(const Graph& graph) {
+    enum class Mark { New, Open, Done };
+    std::map<std::string, Mark> marks;
+    std::string found;
+    auto visit = [&](auto& self, const std::string& folder) -> void {
+        marks[folder] = Mark::Open;
+        if (auto it = graph.find(folder); it != graph.end()) {
+            for (const auto& next : it->second) {
+                if (!found.empty()) return;
+                if (marks[next] == Mark::Open) found = next;
+                if (marks[next] == Mark::New) self(self, next);
+            }
+        }
+        marks[folder] = Mark::Done;
+    };
+    for (const auto& [folder, includes] : graph)
+        if (found.empty() && marks[folder] == Mark::New) visit(visit, folder);
+    return found;
+}
+
+void PrintGraph(const Rules& r, const Graph& graph) {
+    std::cout << "layers, lowest first: " << Describe(r) << "\n";
+    if (!r.backends.empty()) std::cout << "backends, on " << r.layers[r.base] << "/ and below:";
+    for (const auto& b : r.backends) std::cout << " " << b << "/";
+    std::cout << "\nfolder -> folders it includes:\n";
+    for (const auto& [folder, includes] : graph) {
+        std::cout << "  " << folder << " ->";
+        for (const auto& i : includes) std::cout << " " << i;
+        std::cout << "\n";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: vexlings-layercheck SOURCE_DIR LAYER... [-- BACKEND...]\n";
+    const bool graphWanted = argc > 1 && std::string(argv[1]) == "--graph";
+    const int first = graphWanted ? 2 : 1;
+    if (argc < first + 2) {
+        std::cerr
+            << "usage: vexlings-layercheck [--graph] SOURCE_DIR LAYER... [-- BASE BACKEND...]\n";
         return 2;
     }
     Rules r;
-    r.root = fs::weakly_canonical(argv[1]);
+    r.root = fs::weakly_canonical(argv[first]);
     bool backends = false;
-    for (int i = 2; i < argc; ++i) {
+    std::string base;
+    for (int i = first + 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--")
             backends = true;
+        else if (backends && base.empty())
+            base = a;
         else
             (backends ? r.backends : r.layers).push_back(a);
     }
@@ -140,11 +197,20 @@ int main(int argc, char** argv) {
         std::cerr << "vexlings-layercheck: no layers given\n";
         return 2;
     }
+    if (backends) {
+        r.base = IndexOf(r.layers, base);
+        if (r.base < 0) {
+            std::cerr << "vexlings-layercheck: the backends' base \"" << base
+                      << "\" is not a layer\n";
+            return 2;
+        }
+    }
     std::vector<std::string> folders = r.layers;
     folders.insert(folders.end(), r.backends.begin(), r.backends.end());
     for (const char* f : {"support", "bench", "tools"}) folders.push_back(f);
 
     int errors = 0;
+    Graph graph;
     for (const auto& folder : folders) {
         const fs::path dir = r.root / folder;
         if (!fs::is_directory(dir)) continue;
@@ -155,7 +221,12 @@ int main(int argc, char** argv) {
             if (e.is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(e.path());
         }
         std::sort(files.begin(), files.end());
-        for (const auto& f : files) errors += CheckFile(r, f, folder, allowed);
+        for (const auto& f : files) errors += CheckFile(r, f, folder, allowed, graph);
+    }
+    if (graphWanted) PrintGraph(r, graph);
+    if (const std::string on = FindCycle(graph); !on.empty()) {
+        std::cerr << "error: the folders' includes run in a cycle through " << on << "/\n";
+        ++errors;
     }
     if (errors) {
         std::cerr << errors << " include(s) cross the layers the wrong way\n";

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Material.h"
+#include "engine/Material.h"
 
 // A rectangle of an atlas texture in normalized coordinates, corners
 // (x, y) and (x + width, y + height). y grows up from the image's bottom edge,

@@ -1,7 +1,7 @@
 // The inventory's picture of a block type: its preview tile from the atlas.
 #include <algorithm>
 
-#include "platform/Gui.h"
+#include "ui/Gui.h"
 #include "world/Block.h"
 
 GuiTexCoords Block::PreviewCoords() const {

@@ -1,7 +1,7 @@
 #include "world/BlockSet.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "engine/Engine.h"
+#include "services/Log.h"
 
 void BlockSet::Renumber() {
     if (blocks_.size() > size_t(MAX_BLOCKS))

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "world/Atlas.h"
 #include "world/Block.h"
 #include "world/BlockData.h"

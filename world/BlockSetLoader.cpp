@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DataFile.h"
-#include "platform/Engine.h"
-#include "platform/JsonNesting.h"
-#include "platform/QuotedText.h"
-#include "platform/Texture.h"
+#include "engine/Engine.h"
+#include "engine/Texture.h"
+#include "services/DataFile.h"
+#include "services/JsonNesting.h"
+#include "services/QuotedText.h"
 #include "world/BlockSet.h"
 #include "world/TilePainter.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/DataError.h"
+#include "services/DataError.h"
 
 class BlockSet;
 class Engine;

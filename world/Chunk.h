@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Ref.h"
+#include "engine/Ref.h"
 #include "world/BlockData.h"
 #include "world/ChunkCoords.h"
 #include "world/Vector3i.h"

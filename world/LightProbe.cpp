@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "world/LightCells.h"
 #include "world/Map.h"
 

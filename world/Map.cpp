@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Scene.h"
+#include "engine/Scene.h"
 #include "world/ChunkCoords.h"
 
 void Map::Awake() { blockSet_ = scene().FindObjectOfType<BlockSet>(); }

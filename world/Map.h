@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Component.h"
+#include "engine/Component.h"
 #include "world/BlockData.h"
 #include "world/BlockSet.h"
 #include "world/Chunk.h"

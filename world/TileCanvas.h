@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Texture.h"
+#include "engine/Texture.h"
 
 // Drawing helpers for the tile painters: one 16x16 tile inside an atlas
 // texture, with coordinates that wrap so patterns tile without seams.

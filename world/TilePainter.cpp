@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Texture.h"
+#include "engine/Texture.h"
 #include "world/TileCanvas.h"
 
 namespace {

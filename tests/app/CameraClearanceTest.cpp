@@ -5,8 +5,8 @@
 
 #include "GameSceneRun.h"
 #include "Sanitized.h"
-#include "platform/Camera.h"
-#include "platform/CameraMatrices.h"
+#include "engine/Camera.h"
+#include "engine/CameraMatrices.h"
 #include "support/EyeClearance.h"
 #include "world/Map.h"
 

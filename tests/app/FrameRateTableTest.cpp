@@ -10,7 +10,7 @@
 #include "GameProcess.h"
 #include "GameSceneRun.h"
 #include "creatures/GameState.h"
-#include "platform/InputScript.h"
+#include "engine/InputScript.h"
 
 // The same game time played at phone and desktop frame lengths gives the same
 // creature timers and the same tapped jump: whatever counts, counts seconds.

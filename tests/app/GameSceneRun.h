@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "backends/headless/HeadlessBackend.h"
 #include "creatures/GameState.h"
-#include "platform/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "scenes/SceneData.h"
 #include "support/QuietConfig.h"
 

@@ -9,9 +9,9 @@
 
 #include "GameSceneRun.h"
 #include "Sanitized.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/MeshFilter.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/MeshFilter.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

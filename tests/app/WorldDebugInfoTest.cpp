@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/WorldReport.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "creatures/GameState.h"
 #include "mesh/WorldCounts.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "scenes/SceneData.h"
 #include "scenes/WorldDebugInfo.h"
 #include "support/QuietConfig.h"

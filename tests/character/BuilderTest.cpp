@@ -6,7 +6,7 @@
 #include "CharacterWorld.h"
 #include "character/BlockCursor.h"
 #include "character/Builder.h"
-#include "platform/Camera.h"
+#include "engine/Camera.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "support/TestWorld.h"
 
 // Built before the world so that the world's scene build can fill it in.

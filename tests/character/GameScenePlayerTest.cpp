@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/headless/HeadlessBackend.h"
 #include "character/CharacterCollider.h"
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/PlayerSpawn.h"
 #include "creatures/GameState.h"
-#include "platform/InputScript.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/InputScript.h"
 #include "scenes/SceneData.h"
 #include "support/QuietConfig.h"
 #include "world/Map.h"

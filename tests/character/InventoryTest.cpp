@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/headless/HeadlessBackend.h"
 #include "character/Builder.h"
 #include "character/InventoryGUI.h"
-#include "platform/Engine.h"
-#include "platform/Gui.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "support/QuietConfig.h"
+#include "ui/Gui.h"
 #include "world/BlockSet.h"
 #include "world/Map.h"
 

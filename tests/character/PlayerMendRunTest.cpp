@@ -8,7 +8,7 @@
 
 #include "GameProcess.h"
 #include "generation/TerrainGenerator.h"
-#include "platform/TouchControls.h"
+#include "ui/TouchControls.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "character/Builder.h"
 #include "character/CharacterInputController.h"
 #include "character/PlayerSounds.h"
-#include "platform/Camera.h"
+#include "engine/Camera.h"
 
 namespace {
 

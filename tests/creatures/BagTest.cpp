@@ -2,11 +2,11 @@
 
 #include "CreatureWorld.h"
 #include "creatures/Bag.h"
-#include "platform/Animator.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "engine/Animator.h"
 #include "scenes/CreatureScreens.h"
+#include "ui/UiButton.h"
+#include "ui/UiImage.h"
+#include "ui/UiText.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "creatures/BattleRayView.h"
 #include "creatures/PlayerAI.h"
 #include "creatures/SpellBolt.h"
-#include "platform/Camera.h"
-#include "platform/UiText.h"
+#include "engine/Camera.h"
 #include "scenes/CreatureScreens.h"
+#include "ui/UiText.h"
 
 namespace {
 

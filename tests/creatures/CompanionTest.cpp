@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "CreatureWorld.h"
-#include "platform/Camera.h"
-#include "platform/CameraMatrices.h"
-#include "platform/Transform.h"
+#include "engine/Camera.h"
+#include "engine/CameraMatrices.h"
+#include "engine/Transform.h"
 
 namespace {
 

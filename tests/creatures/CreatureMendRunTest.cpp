@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
-#include "platform/Log.h"
-#include "platform/SavedKeys.h"
+#include "services/Log.h"
+#include "services/SavedKeys.h"
 
 // Scripted runs of the real game scene (seed 1) for the creature game's
 // mends, read from the report's "creatures" and "shell" sections. The player

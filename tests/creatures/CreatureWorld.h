@@ -9,8 +9,8 @@
 #include "creatures/GameState.h"
 #include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
 #include "support/TestWorld.h"
 
 // Built before the world (class-wide values reset first) so that the

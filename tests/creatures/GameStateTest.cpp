@@ -4,8 +4,8 @@
 #include <string>
 
 #include "creatures/GameState.h"
-#include "platform/Log.h"
-#include "platform/SavedGameKey.h"
+#include "services/Log.h"
+#include "services/SavedGameKey.h"
 
 TEST(GameState, KindKeysFollowTheTags) {
     std::set<std::string> tags;

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
-#include "platform/Log.h"
-#include "platform/SavedKeys.h"
+#include "services/Log.h"
+#include "services/SavedKeys.h"
 
 // A store left with values no game writes (balls below zero, a companion's
 // level and experience at the top of int), then a real session: a ball

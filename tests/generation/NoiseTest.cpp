@@ -7,8 +7,8 @@
 #include "generation/NoiseArray3D.h"
 #include "generation/PerlinNoise2D.h"
 #include "generation/PerlinNoise3D.h"
-#include "platform/Noise.h"
-#include "platform/Random.h"
+#include "services/Noise.h"
+#include "services/Random.h"
 
 TEST(PerlinNoise2D, OctavesSumThePlatformNoise) {
     Random random(7);

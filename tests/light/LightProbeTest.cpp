@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LitWorld.h"
-#include "platform/MeshRenderer.h"
+#include "engine/MeshRenderer.h"
 #include "world/LightProbe.h"
 
 namespace {

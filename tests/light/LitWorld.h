@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "light/ChunkSunLightComputer.h"
 #include "light/ReferenceLight.h"
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/Engine.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"

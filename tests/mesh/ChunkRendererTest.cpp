@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/MeshRenderer.h"
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/MeshRenderer.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ChunkRenderer.h"
-#include "platform/WorkerPool.h"
+#include "services/WorkerPool.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // A chunk mesh built the plain way, one cell at a time from map reads, in
 // the float layout: what the chunk build must draw, face for face.
-#include "platform/Mesh.h"
+#include "engine/Mesh.h"
 #include "world/Map.h"
 #include "world/Vector3i.h"
 

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "ShellFixture.h"
-#include "platform/Ads.h"
-#include "platform/AdsOverlay.h"
-#include "platform/UiButton.h"
-#include "platform/UiRect.h"
-#include "platform/UiScale.h"
+#include "ui/Ads.h"
+#include "ui/AdsOverlay.h"
+#include "ui/UiButton.h"
+#include "ui/UiRect.h"
+#include "ui/UiScale.h"
 
 namespace {
 

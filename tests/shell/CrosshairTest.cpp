@@ -4,10 +4,10 @@
 
 #include "ShellFixture.h"
 #include "character/InventoryGUI.h"
-#include "platform/Ads.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
 #include "shell/GameGUI.h"
+#include "ui/Ads.h"
+#include "ui/UiImage.h"
+#include "ui/UiRect.h"
 
 namespace {
 

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/HeadlessBackend.h"
 #include "character/InventoryGUI.h"
 #include "creatures/GameState.h"
-#include "platform/Ads.h"
-#include "platform/AdsOverlay.h"
-#include "platform/Engine.h"
-#include "platform/TouchControls.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/UiScrollView.h"
-#include "platform/UiText.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
 #include "scenes/SceneData.h"
 #include "shell/GameGUI.h"
 #include "support/QuietConfig.h"
+#include "ui/Ads.h"
+#include "ui/AdsOverlay.h"
+#include "ui/TouchControls.h"
+#include "ui/UiButton.h"
+#include "ui/UiImage.h"
+#include "ui/UiRect.h"
+#include "ui/UiScrollView.h"
+#include "ui/UiText.h"
 #include "world/BlockSet.h"
 
 namespace {

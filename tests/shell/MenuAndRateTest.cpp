@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "ShellFixture.h"
-#include "platform/Ads.h"
-#include "platform/UiButton.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneData.h"
 #include "shell/ADS.h"
@@ -12,6 +10,8 @@
 #include "shell/GUIManager.h"
 #include "shell/MenuGL.h"
 #include "shell/StorePage.h"
+#include "ui/Ads.h"
+#include "ui/UiButton.h"
 
 namespace {
 

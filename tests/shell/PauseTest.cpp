@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
-#include "platform/UiButton.h"
 #include "shell/GUIManager.h"
 #include "shell/GameGUI.h"
 #include "shell/PauseGUI.h"
+#include "ui/UiButton.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "backends/headless/HeadlessBackend.h"
 #include "creatures/GameState.h"
-#include "platform/Engine.h"
-#include "platform/Url.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "engine/Engine.h"
+#include "services/Url.h"
 #include "support/QuietConfig.h"
 
 // An engine driven frame by frame, with keys tapped and buttons clicked the

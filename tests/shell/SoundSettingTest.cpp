@@ -4,9 +4,9 @@
 
 #include "GameProcess.h"
 #include "ShellFixture.h"
-#include "platform/UiButton.h"
 #include "scenes/SceneData.h"
 #include "shell/PauseGUI.h"
+#include "ui/UiButton.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/Gui.h"
 #include "support/TestWorld.h"
+#include "ui/Gui.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "GameProcess.h"
 #include "TempDir.h"
-#include "platform/Texture.h"
+#include "engine/Texture.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
 #include "world/TilePainter.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "services/Log.h"
 #include "support/TestWorld.h"
 #include "world/BlockData.h"
 #include "world/CubeFace.h"

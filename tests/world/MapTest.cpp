@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 #include "support/QuietConfig.h"
 #include "support/TestWorld.h"
 #include "world/Chunk.h"

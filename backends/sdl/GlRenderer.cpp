@@ -1,0 +1,210 @@
+#include "backends/sdl/GlRenderer.h"
+
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Camera.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+
+namespace {
+
+// Fog closes at the camera's far clip, which the world streamer sets to the
+// edge of the columns it keeps built around the player.
+constexpr float FOG_START_FRACTION = 0.45f;
+// Under water the view closes in a few blocks, in the water's own colour.
+constexpr glm::vec2 WATER_FOG{1.0f, 14.0f};
+constexpr glm::vec3 WATER_COLOR{0.06f, 0.22f, 0.36f};
+
+void SetSky(const SkyUniforms& u, const Camera& camera) {
+    glUniform1i(u.hasSky, camera.skyZenith ? 1 : 0);
+    const glm::vec4 zenith = camera.skyZenith.value_or(camera.backgroundColor);
+    glUniform3f(u.horizon, camera.backgroundColor.x, camera.backgroundColor.y,
+                camera.backgroundColor.z);
+    glUniform3f(u.zenith, zenith.x, zenith.y, zenith.z);
+    const glm::vec3 sun = glm::normalize(camera.sunDirection);
+    glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
+}
+
+int ModeOf(const Material& m) {
+    if (m.shader == "Block") return SceneProgram::Block;
+    if (m.shader == "Unlit") return SceneProgram::Unlit;
+    return SceneProgram::Lit;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(bool gles) {
+    program_.Build(gles);
+    sky_.Build(gles);
+    glGenVertexArrays(1, &skyVao_);  // the sky's triangle needs no buffers, but core GL a VAO
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteTextures(1, &white_);
+    glDeleteProgram(program_.program);
+    glDeleteProgram(sky_.program);
+    glDeleteVertexArrays(1, &skyVao_);
+}
+
+GLuint GlRenderer::TextureId(const Texture& texture) {
+    GLuint id = SyncTexture(texture, context_);
+    return id ? id : white_;
+}
+
+void GlRenderer::Clear(glm::vec4 color, glm::ivec2 size) {
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(color.x, color.y, color.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_ = {};
+}
+
+void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
+    // Changed meshes go up at once, in view or not, so chunk meshes drop
+    // their CPU copies.
+    int uploads = 0;
+    for (const Ref<MeshRenderer>& r : scene.TakeUploads())
+        if (r)
+            if (MeshFilter* filter = r->filter(); filter && filter->mesh)
+                SyncMesh(*filter->mesh, context_, uploads, uploads);
+    Camera* camera = FindMainCamera(scene);
+    glm::vec4 sky = camera ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
+    const bool underwater = camera && camera->underwater;
+    Clear(underwater ? glm::vec4(WATER_COLOR, 1.0f) : sky, size);
+    std::optional<CameraView> view;
+    if (camera) view = ComputeCameraView(*camera, glm::vec2(size));
+    if (notify)
+        culling_.Update(scene, view ? &*view : nullptr, items_);
+    else if (view)
+        SceneCulling::Collect(scene, *view, items_);
+    else
+        items_.clear();
+    if (!view) return;
+    stats_.visibleRenderers = int(items_.size());
+
+    opaque_.clear();
+    cutout_.clear();
+    blended_.clear();
+    for (const DrawItem& item : items_) {
+        const GlMeshData* gpu =
+            SyncMesh(*item.mesh, context_, stats_.colorUploads, stats_.geometryUploads);
+        if (!gpu) continue;
+        const auto& materials = item.renderer->materials;
+        for (int i = 0; i < int(gpu->subMeshes.size()); ++i) {
+            if (gpu->subMeshes[size_t(i)].count == 0) continue;
+            if (i >= int(materials.size()) || !materials[size_t(i)]) continue;
+            const Material* m = materials[size_t(i)].get();
+            DrawCmd d{&item, gpu, m, i};
+            switch (m->blend) {
+                case Material::Blend::Opaque:
+                    opaque_.push_back(d);
+                    break;
+                case Material::Blend::AlphaTest:
+                    cutout_.push_back(d);
+                    break;
+                case Material::Blend::Transparent:
+                    blended_.push_back(d);
+                    break;
+            }
+        }
+    }
+    // Opaque near to far by material, so fewer state changes and early depth
+    // rejects; blended far to near.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawCmd& a, const DrawCmd& b) {
+        return a.material != b.material ? a.material < b.material
+                                        : a.item->distance < b.item->distance;
+    });
+    std::stable_sort(blended_.begin(), blended_.end(), [](const DrawCmd& a, const DrawCmd& b) {
+        return a.item->distance > b.item->distance;
+    });
+
+    if (camera->skyZenith && !underwater) DrawSky(*camera, *view);
+
+    glUseProgram(program_.program);
+    glUniformMatrix4fv(program_.viewProj, 1, GL_FALSE, glm::value_ptr(view->viewProjection));
+    glUniform3fv(program_.camera, 1, glm::value_ptr(view->position));
+    glUniform3f(program_.fogColor, sky.x, sky.y, sky.z);
+    SetSky(program_.sky, *camera);
+    glUniform1i(program_.underwater, underwater ? 1 : 0);
+    glUniform3f(program_.waterColor, WATER_COLOR.x, WATER_COLOR.y, WATER_COLOR.z);
+    float fogEnd = camera->farClip;
+    if (underwater)
+        glUniform2f(program_.fogRange, WATER_FOG.x, std::min(WATER_FOG.y, fogEnd));
+    else
+        glUniform2f(program_.fogRange, fogEnd * FOG_START_FRACTION, fogEnd);
+    glUniform1f(program_.daylight, 1.0f);
+    glUniform1i(program_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Front faces wind clockwise in the game's left-handed axes.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawList(opaque_, 0);
+    // Leaves, glass and plants: see-through, seen from both sides.
+    glDisable(GL_CULL_FACE);
+    DrawList(cutout_, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawList(blended_, 2);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const CameraView& view) {
+    glUseProgram(sky_.program);
+    const glm::mat4 inverse = glm::inverse(view.viewProjection);
+    glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.camera, 1, glm::value_ptr(view.position));
+    SetSky(sky_.sky, camera);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
+    glUniform1f(program_.alphaCut, blend == 1 ? 0.5f : (blend == 2 ? 0.004f : -1.0f));
+    const Material* bound = nullptr;
+    const DrawItem* placed = nullptr;
+    for (const DrawCmd& d : draws) {
+        if (d.material != bound) {
+            bound = d.material;
+            glBindTexture(GL_TEXTURE_2D,
+                          bound->mainTexture ? TextureId(*bound->mainTexture) : white_);
+            glUniform4fv(program_.tint, 1, glm::value_ptr(bound->color));
+            glUniform1i(program_.mode, ModeOf(*bound));
+        }
+        if (d.item != placed) {
+            placed = d.item;
+            glUniformMatrix4fv(program_.model, 1, GL_FALSE, glm::value_ptr(d.item->model));
+            glUniform2fv(program_.objectLight, 1, glm::value_ptr(d.item->renderer->light));
+            glUniform1i(program_.packed, d.gpu->packed ? 1 : 0);
+            glBindVertexArray(d.gpu->vao);
+        }
+        const auto& sub = d.gpu->subMeshes[size_t(d.subMesh)];
+        size_t indexBytes =
+            d.gpu->indexType == GL_UNSIGNED_SHORT ? sizeof(GLushort) : sizeof(GLuint);
+        glDrawElements(GL_TRIANGLES, sub.count, d.gpu->indexType,
+                       reinterpret_cast<const void*>(uintptr_t(sub.offset) * indexBytes));
+        ++stats_.drawCalls;
+        stats_.triangles += sub.count / 3;
+    }
+}

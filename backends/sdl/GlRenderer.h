@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "backends/sdl/GlResources.h"
+#include "backends/sdl/GlShaders.h"
+#include "engine/SceneCulling.h"
+
+class Camera;
+class Scene;
+struct CameraView;
+struct Material;
+
+// Draws the scene from its main camera: culled mesh renderers, one draw per
+// non-empty sub-mesh with its material; opaque first, then alpha-tested,
+// then blended ones far to near; distance fog into the sky colour.
+class GlRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int64_t triangles = 0;
+        int visibleRenderers = 0;
+        int colorUploads = 0;  // light-only changes this frame
+        int geometryUploads = 0;
+    };
+
+    explicit GlRenderer(bool gles);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // `notify`: update visibility and send the became-visible callbacks
+    // (false when drawing the same frame again for a screenshot).
+    void Draw(Scene& scene, glm::ivec2 size, bool notify);
+    // Only the background, for frames that show nothing of the world.
+    void Clear(glm::vec4 color, glm::ivec2 size);
+    GLuint TextureId(const Texture& texture);
+    const Stats& stats() const { return stats_; }
+    const std::shared_ptr<GlContextToken>& context() const { return context_; }
+
+private:
+    struct DrawCmd {
+        const DrawItem* item;
+        const GlMeshData* gpu;
+        const Material* material;
+        int subMesh;
+    };
+    void DrawList(const std::vector<DrawCmd>& draws, int blend);
+
+    std::shared_ptr<GlContextToken> context_ = std::make_shared<GlContextToken>();
+    void DrawSky(const Camera& camera, const CameraView& view);
+
+    SceneProgram program_;
+    SkyProgram sky_;
+    GLuint skyVao_ = 0;
+    GLuint white_ = 0;
+    SceneCulling culling_;
+    std::vector<DrawItem> items_;
+    std::vector<DrawCmd> opaque_, cutout_, blended_;
+    Stats stats_;
+};

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "services/Audio.h"
+#include "services/Log.h"
+#include "services/Random.h"
+#include "services/SavedKeys.h"
+
+struct EngineConfig {
+    std::optional<uint64_t> seed;                 // none: seeded from entropy
+    std::filesystem::path dataDir;                // empty: saved keys kept in memory only
+    bool echoLog = true;                          // debug lines to stderr
+    std::map<std::string, std::string> settings;  // game settings, e.g. "blocks"
+};
+
+// Per-frame figures the renderer and the report read.
+struct FrameStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+};
+
+// Owns the scene and every engine service, and runs frames. The order of
+// one frame is documented at Engine::Frame in Engine.cpp.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time time;
+    Log log;
+    Random random;
+    SavedKeys keys;
+    Input input;
+    Physics physics;
+    Audio audio;
+    RoutineScheduler routines{time};
+    FrameStats frameStats;
+
+    Scene& scene() { return scene_; }
+    const EngineConfig& config() const { return config_; }
+    std::string Setting(const std::string& key, const std::string& fallback = "") const;
+    // A setting as an integer in [lo, hi]; `fallback` when absent or not a number.
+    int IntSetting(const std::string& key, int fallback, int lo, int hi) const;
+
+    using SceneBuilder = std::function<void(Scene&)>;
+    void RegisterScene(const std::string& name, SceneBuilder build);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    std::vector<std::string> SceneNames() const;
+    // Switches at the end of the current frame (at once if no frame runs).
+    void LoadScene(const std::string& name);
+
+    // Runs one frame whose real duration was `realDt` seconds.
+    void Frame(double realDt);
+    bool inFrame() const { return inFrame_; }
+
+    // Scripted input, fed after the backend's events each frame.
+    std::function<void(Input&, int64_t frame)> inputSource;
+
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
+
+    // Request to free memory nothing refers to; nothing to do here.
+    void UnloadUnusedAssets() {}
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    void SwitchScene();
+
+    EngineConfig config_;
+    Scene scene_{*this};
+    std::map<std::string, SceneBuilder> scenes_;
+    std::optional<std::string> pendingScene_;
+    Backend* backend_ = nullptr;
+    bool inFrame_ = false;
+    bool quit_ = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/Material.h"
+
+class MeshFilter;
+
+// The mesh drawer: draws its object's mesh, sub-mesh i with materials[i].
+class MeshRenderer : public Component {
+public:
+    std::vector<std::shared_ptr<Material>> materials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    bool isVisible = false;  // set by the renderer each frame it is drawn
+    // Block and sun light where the object stands, 0..1 each, for "Lit"
+    // materials (models; chunk meshes carry light per vertex). Full daylight
+    // unless something measures it (see LightProbe).
+    glm::vec2 light{0.0f, 1.0f};
+    // For an object that never moves and whose mesh changes only with a
+    // RefreshBounds call after it (chunks): culling keeps its world box
+    // instead of working it out every frame.
+    bool isStatic = false;
+    void RefreshBounds();
+    // After a new mesh or new colours: RefreshBounds, and the backend sends
+    // the mesh to the GPU at its next frame even when out of view, so that a
+    // chunk mesh's CPU copy goes soon (Mesh::releaseAfterUpload).
+    void MeshChanged();
+
+    // The object's mesh holder, found once.
+    MeshFilter* filter() const;
+
+private:
+    friend class RendererBoxes;
+    friend class Scene;
+    mutable MeshFilter* filter_ = nullptr;
+    glm::mat4 model_{1.0f};     // of a static renderer, when its box was made
+    size_t slot_ = ~size_t(0);  // in the scene's box list
+    bool boxStale_ = true;
+    bool uploadQueued_ = false;
+};

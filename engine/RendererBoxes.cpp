@@ -1,0 +1,45 @@
+#include "engine/RendererBoxes.h"
+
+#include "engine/CameraMatrices.h"
+#include "engine/GameObject.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+
+RendererBoxes::Box RendererBoxes::Make(MeshRenderer& r) {
+    r.boxStale_ = false;
+    Box box;
+    if (!r.isStatic) {
+        box.kind = Moving;
+        return box;
+    }
+    MeshFilter* filter = r.filter();
+    if (!filter || !filter->mesh || filter->mesh->vertexCount() == 0) return box;
+    r.model_ = r.transform().localToWorld();
+    WorldBounds(*filter->mesh, r.model_, box.min, box.max);
+    box.kind = Static;
+    return box;
+}
+
+void RendererBoxes::Sync(const std::vector<Component*>& renderers, uint64_t version) {
+    if (version != version_) {
+        version_ = version;
+        stale_.clear();
+        size_t n = renderers.size();
+        std::vector<Box> old = std::move(boxes_);
+        boxes_.resize(n);
+        renderers_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            auto* r = static_cast<MeshRenderer*>(renderers[i]);
+            size_t was = r->slot_;
+            boxes_[i] = !r->boxStale_ && was < old.size() ? old[was] : Make(*r);
+            renderers_[i] = r;
+            r->slot_ = i;
+        }
+        return;
+    }
+    for (MeshRenderer* r : stale_)
+        if (r->boxStale_ && r->slot_ < boxes_.size()) boxes_[r->slot_] = Make(*r);
+    stale_.clear();
+}
+
+const glm::mat4& RendererBoxes::ModelOf(const MeshRenderer& r) { return r.model_; }

@@ -1,0 +1,83 @@
+#include "engine/SceneCulling.h"
+
+#include <unordered_set>
+
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+
+namespace {
+
+// Callbacks may add or remove objects, so deliver them after the scan.
+void Deliver(const std::vector<Ref<MeshRenderer>>& renderers, bool visible) {
+    std::vector<Ref<Component>> receivers;
+    for (auto& r : renderers) {
+        if (!r) continue;
+        for (auto& c : r->gameObject().components()) receivers.push_back(c->ref<Component>());
+    }
+    for (auto& c : receivers) {
+        if (!c || !c->enabled()) continue;
+        if (visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
+    }
+}
+
+}  // namespace
+
+void SceneCulling::Collect(const Scene& scene, const CameraView& view, std::vector<DrawItem>& out) {
+    out.clear();
+    Frustum frustum = Frustum::FromMatrix(view.viewProjection);
+    const RendererBoxes& all = scene.SyncedRendererBoxes();
+    const std::vector<RendererBoxes::Box>& boxes = all.boxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const RendererBoxes::Box& box = boxes[i];
+        if (box.kind == RendererBoxes::Empty) continue;
+        // A static box is tested before anything else is read.
+        if (box.kind == RendererBoxes::Static && !frustum.IntersectsBox(box.min, box.max)) continue;
+        MeshRenderer* renderer = all.renderers()[i];
+        if (!renderer->enabled()) continue;
+        const GameObject& object = renderer->gameObject();
+        if (object.destroyPending() || !object.activeInHierarchy()) continue;
+        MeshFilter* filter = renderer->filter();
+        if (!filter || !filter->mesh || filter->mesh->vertexCount() == 0) continue;
+        glm::vec3 lo = box.min, hi = box.max;
+        glm::mat4 model;
+        if (box.kind == RendererBoxes::Static) {
+            model = RendererBoxes::ModelOf(*renderer);
+        } else {
+            model = object.transform().localToWorld();
+            WorldBounds(*filter->mesh, model, lo, hi);
+            if (!frustum.IntersectsBox(lo, hi)) continue;
+        }
+        out.push_back(
+            {renderer, filter->mesh.get(), model, glm::length((lo + hi) * 0.5f - view.position)});
+    }
+}
+
+void SceneCulling::Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out) {
+    for (auto& r : visible_)
+        if (r) r->isVisible = false;
+    out.clear();
+    if (view) Collect(scene, *view, out);
+    next_.clear();
+    for (auto& item : out) {
+        item.renderer->isVisible = true;
+        next_.push_back(item.renderer->ref<MeshRenderer>());
+    }
+    // Only live references go into the sets, so a reused address never
+    // counts as seen before.
+    std::unordered_set<const MeshRenderer*> before, now;
+    for (auto& r : visible_)
+        if (r) before.insert(r.get());
+    for (auto& r : next_) now.insert(r.get());
+    std::vector<Ref<MeshRenderer>> entered, left;
+    for (auto& r : next_)
+        if (!before.count(r.get())) entered.push_back(r);
+    for (auto& r : visible_)
+        if (r && !now.count(r.get())) left.push_back(r);
+    visible_.swap(next_);
+    Deliver(left, false);
+    Deliver(entered, true);
+}

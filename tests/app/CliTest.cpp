@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "GameProcess.h"
+#include "TempDir.h"
+#include "services/Log.h"
+#include "services/SavedKeys.h"
+
+namespace {
+struct Result {
+    int code;
+    std::string out;
+};
+
+// The report flag in `args` comes after the run's own, so it wins.
+Result RunGame(const std::string& args) {
+    GameProcess run("cli-run", args);
+    Result r{run.Wait(), ""};
+    r.out = run.output();
+    return r;
+}
+}  // namespace
+
+TEST(Cli, BadFlagsPrintOneLineAndUsageAndExit2) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    } cases[] = {
+        {"--bogus", "unknown flag \"--bogus\""},
+        {"--headless --frames", "--frames: missing value"},
+        {"--headless --frames 0", "--frames"},
+        {"--headless --frames ten", "--frames"},
+        {"--headless --dt -1", "--dt"},
+        {"--headless --dt 0", "--dt"},
+        {"--headless --dt abc", "--dt"},
+        {"--headless --dt 1e-300", "--dt: expected seconds from 0.000001 to 1"},
+        {"--headless --dt 0.0000009", "--dt"},
+        {"--headless --seed -4", "--seed"},
+        {"--headless --width 10", "--width"},
+        {"--headless --headless=yes", "--headless: takes no value"},
+        {"--headless --scene NoSuchScene --frames 1", "unknown scene \"NoSuchScene\""},
+        {"--headless --screenshot x.png", "--screenshot"},
+        {"--headless --start", "--start: missing value"},
+        {"--headless --start 5", "--start: expected X,Z, two integers from -10000 to 10000"},
+        {"--headless --start 5,", "--start"},
+        {"--headless --start ,5", "--start"},
+        {"--headless --start 1,2,3", "--start"},
+        {"--headless --start 1.5,2", "--start"},
+        {"--headless --start a,b", "--start"},
+        {"--headless --start 10001,0", "--start"},
+        {"--headless --start 0,-10001", "--start"},
+        {"--headless --start=", "--start"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_NE(first.find(c.mentions), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find("usage: vexlings"), std::string::npos) << c.args;
+    }
+}
+
+TEST(Cli, HeadlessRunWritesTheReport) {
+    Result r = RunGame("--headless --frames 30 --dt 0.05 --seed 3 --scene Empty --report -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(report["frames"], 30);
+    EXPECT_NEAR(report["game_time"].get<double>(), 1.5, 1e-9);
+    EXPECT_EQ(report["scene"], "Empty");
+    EXPECT_EQ(report["objects_by_tag"]["MainCamera"], 1);
+    for (const char* key : {"wall_s", "cpu_s", "max_frame_ms", "p99_frame_ms"})
+        EXPECT_TRUE(report["timing"].contains(key)) << key;
+    EXPECT_GT(report["memory"]["peak_rss_mib"].get<double>(), 0);
+    EXPECT_TRUE(report["saved_keys"].is_object());
+    EXPECT_TRUE(report["log_lines"].is_number());
+}
+
+// Paths that cannot be used stop the run before its first frame (a long run
+// is not lost at the end), with one line naming the flag and the path.
+TEST(Cli, UnusablePathsStopAtOnceNamingTheFlagAndPath) {
+    const std::string folder = VEXLINGS_TEST_TMP;
+    TempDir tmp("cli-paths");
+    std::ofstream(tmp / "wild.txt") << "at 0 press Jump\nat 10 look 3e38 0\n";
+    // A FIFO nobody writes to: opened the usual way it blocks the run for ever.
+    const std::string fifo = (tmp / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--report /nonexistent-dir/r.json",
+         "--report: cannot write /nonexistent-dir/r.json (No such file or directory)"},
+        {"--report " + folder, "--report: " + folder + " is a folder, not a file"},
+        {"--input-script " + folder,
+         "--input-script: " + folder + ": is a folder, not a file (the input script)"},
+        {"--input-script " + (tmp / "none.txt").string(),
+         "--input-script: " + (tmp / "none.txt").string() + ": cannot open: No such file"},
+        {"--input-script " + (tmp / "wild.txt").string(),
+         "--input-script: " + (tmp / "wild.txt").string() + ":2: look deltas 3e38 0"},
+        {"--blocks " + folder, folder + ": is a folder, not a file (the block set file)"},
+        {"--input-script " + fifo,
+         "--input-script: " + fifo + ": is a pipe (FIFO), not a regular file (the input script)"},
+        {"--input-script /dev/zero",
+         "--input-script: /dev/zero: is a device, not a regular file (the input script)"},
+        {"--blocks " + fifo, fifo + ": is a pipe (FIFO), not a regular file (the block set file)"},
+        {"--blocks /dev/null", "/dev/null: is a device, not a regular file (the block set file)"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame("--headless --scene Game --frames 100000 " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        std::string first = r.out.substr(0, r.out.find('\n'));
+        EXPECT_NE(first.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("usage:"), std::string::npos) << "a path error, not a flag error";
+    }
+}
+
+TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
+    constexpr int START_WAIT_MS = 30'000, POLL_MS = 20, RUN_MS = 100;
+    TempDir tmp("sigterm");
+    std::string report = (tmp / "report.json").string();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string data = (tmp / "data").string();
+        execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Empty", "--data-dir",
+              data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Not before the game runs: a signal that comes before main installs its
+    // handler ends the process the default way, which a slow start (a
+    // sanitizer build on a busy machine) makes likely. Its key store shows up
+    // once the handler is in place.
+    const std::filesystem::path store = tmp / "data" / "saved-keys.sqlite";
+    for (int waited = 0; !std::filesystem::exists(store) && waited < START_WAIT_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    ASSERT_TRUE(std::filesystem::exists(store)) << "the game did not start";
+    usleep(RUN_MS * 1000);  // a few frames
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(report);
+    auto json = nlohmann::json::parse(in);
+    EXPECT_GT(json["frames"].get<int64_t>(), 0);
+}
+
+// SIGTERM at any moment of start-up (block set, store, first scene) ends the
+// process soon: either start-up stops at once or the first frame sees it.
+TEST(Cli, SigtermEndsTheRunAtAnyMomentOfStartUp) {
+    constexpr int ROUNDS = 8, MAX_DELAY_US = 300'000, DEADLINE_MS = 5'000, POLL_MS = 10;
+    constexpr int SIGNAL_EXIT = 128 + SIGTERM;
+    TempDir tmp("sigterm-start");
+    const std::string data = (tmp / "data").string();
+    std::mt19937 rng(2727);
+    for (int round = 0; round < ROUNDS; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Game", "--view-distance",
+                  "12", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(useconds_t(rng() % MAX_DELAY_US));
+        kill(pid, SIGTERM);
+        int status = 0, waited = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0 && waited < DEADLINE_MS) {
+            usleep(POLL_MS * 1000);
+            waited += POLL_MS;
+        }
+        if (waited >= DEADLINE_MS) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "round " << round << ": still running " << DEADLINE_MS << " ms after SIGTERM";
+        }
+        // Before main installs its handler the signal ends the process the default way.
+        const bool ended = (WIFEXITED(status) &&
+                            (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == SIGNAL_EXIT)) ||
+                           (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        EXPECT_TRUE(ended) << "round " << round << ": status " << status;
+    }
+}
+
+// The game killed at random moments of its first seconds, while it writes its
+// first-start keys and stores thrown balls: every restart finds the store
+// whole (nothing moved aside), and a last clean run has the first-start keys.
+TEST(Cli, SigkillsAtRandomMomentsNeverDamageTheStore) {
+    TempDir tmp("cli-sigkill");
+    const std::string data = (tmp / "data").string(), script = (tmp / "throw.txt").string();
+    {
+        std::ofstream out(script);
+        // Every 400 frames: five more balls from the offer (a store), then
+        // throws (a store each).
+        for (int f = 1200; f < 40'000; f += 400) {
+            out << "at " << f << " click BallsPlus\nat " << f + 10
+                << " click VexballsRewardedWatch\n";
+            for (int t = f + 40; t < f + 400; t += 40) out << "at " << t << " tap Kaptoball\n";
+        }
+    }
+    std::mt19937 rng(1313);
+    for (int round = 0; round < 8; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Game", "--data-dir",
+                  data.c_str(), "--input-script", script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(useconds_t(20'000 + rng() % 1'500'000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        Log log;
+        log.SetEcho(false);
+        SavedKeys keys(data, log);
+        EXPECT_EQ(keys.mode(), SavedKeys::Mode::Stored) << "round " << round;
+        EXPECT_TRUE(log.ring().empty()) << "round " << round << ": " << log.ring().front();
+    }
+    for (auto& e : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+    Result r = RunGame("--headless --scene Game --frames 1500 --data-dir " + data + " --report -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(report["saved_keys"]["First_Time"], 1);
+    EXPECT_GE(report["saved_keys"]["Balls"].get<int>(), 0);
+    EXPECT_EQ(r.out.find("unusable"), std::string::npos) << r.out;
+}

@@ -1,0 +1,295 @@
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "TempDir.h"
+#include "backends/sdl/GlRenderer.h"
+#include "backends/sdl/SdlBackend.h"
+#include "engine/Camera.h"
+#include "engine/CameraMatrices.h"
+#include "engine/Engine.h"
+#include "engine/MeshFilter.h"
+#include "ui/Gui.h"
+#include "ui/LoadingScreen.h"
+#include "ui/UiImage.h"
+#include "ui/UiRect.h"
+
+namespace {
+
+using namespace rendertest;
+namespace fs = std::filesystem;
+
+// The game drawn into an offscreen window, read back as a picture.
+struct Picture {
+    std::shared_ptr<Texture> image;
+    glm::u8vec3 At(glm::vec2 p) const {
+        int x = std::clamp(int(p.x), 0, image->width - 1),
+            y = std::clamp(int(p.y), 0, image->height - 1);
+        const uint8_t* px = &image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4];
+        return {px[0], px[1], px[2]};
+    }
+    static float Luma(glm::u8vec3 c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
+};
+
+class BackendPicture : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        UseOffscreenVideo();
+        tmp_ = std::make_unique<TempDir>("render");
+        engine_ = std::make_unique<Engine>();
+        engine_->log.SetEcho(false);
+        WindowOptions w;
+        w.width = 320;
+        w.height = 240;
+        w.dataDir = *tmp_ / "data";
+        backend_ = CreateSdlBackend(w, *engine_);
+        engine_->SetBackend(backend_.get());
+        engine_->RegisterScene("RenderTest", BuildRenderScene);
+        engine_->LoadScene("RenderTest");
+        engine_->Frame(1.0 / 60);
+        engine_->Frame(1.0 / 60);
+        auto file = *tmp_ / "render-test.png";
+        ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
+        picture_.image = Texture::LoadPng(file);
+        camera_ = ComputeCameraView(*FindMainCamera(engine_->scene()), {320, 240});
+    }
+    static void TearDownTestSuite() {
+        backend_.reset();
+        engine_.reset();
+        tmp_.reset();
+    }
+    static glm::vec2 Screen(glm::vec3 world) { return *WorldToScreen(camera_, world); }
+
+    static inline std::unique_ptr<TempDir> tmp_;
+    static inline std::unique_ptr<Engine> engine_;
+    static inline std::unique_ptr<Backend> backend_;
+    static inline Picture picture_;
+    static inline CameraView camera_;
+};
+
+TEST_F(BackendPicture, SkyOnTopGroundBelow) {
+    ASSERT_EQ(picture_.image->width, 320);
+    glm::u8vec3 sky = picture_.At({160, 2});
+    EXPECT_NEAR(sky.x, 0.53f * 255, 3);
+    EXPECT_NEAR(sky.y, 0.74f * 255, 3);
+    EXPECT_NEAR(sky.z, 0.93f * 255, 3);
+    glm::u8vec3 ground = picture_.At({40, 230});
+    EXPECT_GT(ground.y, ground.x + 30) << "green grass in the lower part";
+    EXPECT_GT(ground.y, ground.z + 30);
+}
+
+TEST_F(BackendPicture, LightLevelsBecomeBrightness) {
+    // Front faces of the three cubes, a little off centre to miss checker seams.
+    glm::vec3 front(0.2f, 0.1f, -0.5f);
+    float sunlit = Picture::Luma(picture_.At(Screen(SUNLIT + front)));
+    float dark = Picture::Luma(picture_.At(Screen(DARK + front)));
+    glm::u8vec3 lamp = picture_.At(Screen(LAMP + front));
+    EXPECT_GT(sunlit, 60);
+    EXPECT_LT(dark, 15) << "a cell without light is nearly black";
+    EXPECT_GT(Picture::Luma(lamp), 50) << "block light 15 lights without sun";
+    EXPECT_GT(int(lamp.x), int(lamp.z) + 20) << "lamp light is warm";
+}
+
+TEST_F(BackendPicture, CubesShowTheirOutsideFaces) {
+    glm::u8vec3 c = picture_.At(Screen(FRONT_BACK + glm::vec3(0.1f, 0.1f, -0.5f)));
+    EXPECT_GT(c.x, 100) << "the near (red) face is drawn";
+    EXPECT_LT(c.z, 60) << "the far (blue) face is hidden";
+}
+
+TEST_F(BackendPicture, FrameStatsCountDrawsAndTriangles) {
+    // Ground 1, three cubes 1 each, the six-material cube 6.
+    EXPECT_EQ(engine_->frameStats.drawCalls, 10);
+    EXPECT_EQ(engine_->frameStats.triangles, 2 + 3 * 12 + 12);
+}
+
+TEST_F(BackendPicture, LoadingScreenHidesTheWorld) {
+    GameObject& loading = engine_->scene().CreateObject("Loading");
+    loading.AddComponent<LoadingScreen>();
+    engine_->Frame(1.0 / 60);
+    EXPECT_EQ(engine_->frameStats.drawCalls, 0);
+    loading.SetActive(false);
+    engine_->Frame(1.0 / 60);
+    EXPECT_EQ(engine_->frameStats.drawCalls, 10);
+    engine_->scene().Destroy(loading);
+}
+
+TEST_F(BackendPicture, F2SavesAPictureIntoTheDataDirectory) {
+    fs::path dir = *tmp_ / "data" / "screenshots";
+    fs::remove_all(dir);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F2;
+    SDL_PushEvent(&e);
+    engine_->Frame(1.0 / 60);
+    ASSERT_TRUE(fs::exists(dir));
+    int pictures = 0;
+    for (auto& f : fs::directory_iterator(dir)) {
+        auto t = Texture::LoadPng(f.path());
+        EXPECT_EQ(t->width, 320);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
+TEST_F(BackendPicture, FingersBecomeTouchesAndShowTheControls) {
+    engine_->input.touchControlsShown = false;
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.5f;
+    SDL_PushEvent(&e);
+    engine_->Frame(1.0 / 60);
+    ASSERT_EQ(engine_->input.touches.size(), 1u);
+    EXPECT_EQ(engine_->input.touches[0].phase, Touch::Phase::Began);
+    EXPECT_EQ(engine_->input.touches[0].position, glm::vec2(80, 120));
+    EXPECT_TRUE(engine_->input.touchControlsShown);
+    e.type = SDL_FINGERUP;
+    SDL_PushEvent(&e);
+    engine_->Frame(1.0 / 60);
+    EXPECT_EQ(engine_->input.touches[0].phase, Touch::Phase::Ended);
+    engine_->Frame(1.0 / 60);
+    EXPECT_TRUE(engine_->input.touches.empty());
+    engine_->input.touchControlsShown = false;
+}
+
+struct TextureProbe : Component {
+    std::shared_ptr<Texture> picture;
+    void OnGUI() override {
+        Gui::DrawTexture({0, 0, 40, 40}, *picture);
+        Gui::DrawTexture({50, 0, 40, 40}, *picture, {0, 0.5f, 1, 0.5f});  // the upper half
+    }
+};
+
+TEST_F(BackendPicture, GuiPicturesStandUpright) {
+    // Top row red, bottom row blue.
+    auto picture = std::make_shared<Texture>();
+    picture->width = 1;
+    picture->height = 2;
+    picture->rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    GameObject& o = engine_->scene().CreateObject("probe");
+    o.AddComponent<TextureProbe>().picture = picture;
+    engine_->Frame(1.0 / 60);
+    auto file = *tmp_ / "render-gui.png";
+    ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
+    Picture shot{Texture::LoadPng(file)};
+    EXPECT_GT(shot.At({20, 5}).x, 200);
+    EXPECT_GT(shot.At({20, 35}).z, 200);
+    EXPECT_GT(shot.At({70, 5}).x, 200);
+    EXPECT_GT(shot.At({70, 35}).x, 200);
+    engine_->scene().Destroy(o);
+    engine_->Frame(1.0 / 60);
+}
+
+TEST_F(BackendPicture, RetainedPanelSitsAtItsAnchor) {
+    GameObject& panel = engine_->scene().CreateObject("panel");
+    UiRect& rect = panel.AddComponent<UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};  // bottom right corner
+    rect.offset = {-10, -10};
+    rect.size = {60, 30};
+    panel.AddComponent<UiImage>().color = {1, 0, 1, 1};
+    engine_->Frame(1.0 / 60);
+    auto file = *tmp_ / "render-panel.png";
+    ASSERT_TRUE(backend_->SaveScreenshot(file.string()));
+    Picture shot{Texture::LoadPng(file)};
+    glm::u8vec3 inside = shot.At({320 - 40, 240 - 25}), outside = shot.At({320 - 40, 240 - 5});
+    EXPECT_GT(inside.x, 240);
+    EXPECT_LT(inside.y, 15);
+    EXPECT_GT(inside.z, 240);
+    EXPECT_GT(outside.y, 60) << "below the panel the ground shows";
+    engine_->scene().Destroy(panel);
+    engine_->Frame(1.0 / 60);
+}
+
+// A bare GL context for the renderer alone: desktop GL 3.3 core, or
+// OpenGL ES 3.0 to show that the shaders need only another version line.
+class RendererTest : public testing::TestWithParam<bool> {
+protected:
+    bool gles() const { return GetParam(); }
+    void SetUp() override {
+        UseOffscreenVideo();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            gles() ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles() ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("t", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        gl_ = SDL_GL_CreateContext(window_);
+        ASSERT_NE(gl_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<GlRenderer>(gles());
+        engine_.log.SetEcho(false);
+        engine_.RegisterScene("S", [this](Scene& s) {
+            GameObject& cam = s.CreateObject("cam");
+            cam.SetTag("MainCamera");
+            cam.AddComponent<Camera>();
+            // Three sub-meshes, the middle one empty.
+            auto mesh = CubeMesh({1, 15}, true);
+            mesh->SetSubMeshCount(3);
+            mesh->SetTriangles(std::vector<int>{}, 1);
+            auto mat = BlockMaterial(Checker({200, 200, 200}, {100, 100, 100}));
+            cube_ = &AddMesh(s, "cube", std::move(mesh), {mat, mat, mat}, {0, 0, 4});
+        });
+        engine_.LoadScene("S");
+    }
+    void TearDown() override {
+        engine_.scene().Reset("");  // meshes free their GPU copies while the context lives
+        renderer_.reset();
+        if (gl_) SDL_GL_DeleteContext(gl_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    Mesh& CubeMeshOf() { return *cube_->GetComponent<MeshFilter>()->mesh; }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    Engine engine_;
+    GameObject* cube_ = nullptr;
+};
+
+TEST_P(RendererTest, OneDrawPerNonEmptySubMesh) {
+    std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.find("OpenGL ES") != std::string::npos, gles()) << version;
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().drawCalls, 2);
+    EXPECT_EQ(renderer_->stats().triangles, 2 + 2);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(RendererTest, LightOnlyChangeUploadsColoursAlone) {
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 1);
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 0) << "nothing changed";
+    EXPECT_EQ(renderer_->stats().colorUploads, 0);
+
+    std::vector<glm::vec4> darker(CubeMeshOf().vertices().size(), glm::vec4(1.0f / 15));
+    CubeMeshOf().SetColors(darker);
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().colorUploads, 1);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 0);
+
+    CubeMeshOf().SetTriangles(std::vector<int>{0, 1, 2}, 1);
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 1);
+    EXPECT_EQ(renderer_->stats().drawCalls, 3);
+}
+
+TEST_P(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
+    cube_->transform().localPosition = {0, 0, -4};  // behind the camera
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().drawCalls, 0);
+    cube_->transform().localPosition = {40, 0, 4};  // far off to the right
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().drawCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, RendererTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Gles3" : "Core33";
+                         });
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The engine visits only the components whose class has a per-frame hook, in
+// the order a walk over every object would meet them, and skips sleepers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/CameraMatrices.h"
+#include "engine/EngineFixture.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SceneCulling.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct Ticker : Component {
+    Journal* journal;
+    std::string id;
+    Ticker(Journal* j, std::string i) : journal(j), id(std::move(i)) {}
+    void Update() override { journal->push_back(id); }
+};
+// Inherits its Update from Ticker: still has the hook.
+struct LateTicker : Ticker {
+    using Ticker::Ticker;
+};
+struct Quiet : Component {};
+// Wakes only when asked.
+struct Sleeper : Component {
+    int updates = 0;
+    void Awake() override { SetUpdateAsleep(true); }
+    void Update() override {
+        ++updates;
+        SetUpdateAsleep(true);
+    }
+    void Poke() { SetUpdateAsleep(false); }
+};
+
+struct HookFixture : EngineFixture {};
+
+}  // namespace
+
+TEST_F(HookFixture, HooksComeFromTheClassThatDeclaresThem) {
+    EXPECT_EQ(HooksOf<Quiet>(), 0);
+    EXPECT_EQ(HooksOf<Ticker>(), Component::UpdateHook);
+    EXPECT_EQ(HooksOf<LateTicker>(), Component::UpdateHook);
+    struct All : Component {
+        void Update() override {}
+        void FixedUpdate() override {}
+        void OnGUI() override {}
+    };
+    EXPECT_EQ(HooksOf<All>(),
+              Component::UpdateHook | Component::FixedUpdateHook | Component::GuiHook);
+}
+
+TEST_F(HookFixture, UpdatesRunInObjectOrderThenAttachOrder) {
+    // "b" gets a component after "c" was made: it still runs before "c".
+    GameObject& a = scene().CreateObject("a");
+    GameObject& b = scene().CreateObject("b");
+    GameObject& c = scene().CreateObject("c");
+    a.AddComponent<Ticker>(&journal, "a1");
+    c.AddComponent<LateTicker>(&journal, "c1");
+    b.AddComponent<Quiet>();
+    engine.Frame(0.01);
+    b.AddComponent<Ticker>(&journal, "b1");
+    a.AddComponent<Ticker>(&journal, "a2");
+    journal.clear();
+    engine.Frame(0.01);
+    EXPECT_EQ(journal, (Journal{"a1", "a2", "b1", "c1"}));
+}
+
+TEST_F(HookFixture, SkipsDisabledInactiveAndDestroyedAndForgetsFreedOnes) {
+    GameObject& parent = scene().CreateObject("parent");
+    GameObject& child = scene().CreateObject("child", &parent);
+    child.AddComponent<Ticker>(&journal, "child");
+    auto& off = scene().CreateObject("off").AddComponent<Ticker>(&journal, "off");
+    GameObject& doomed = scene().CreateObject("doomed");
+    doomed.AddComponent<Ticker>(&journal, "doomed");
+    scene().CreateObject("kept").AddComponent<Ticker>(&journal, "kept");
+    engine.Frame(0.01);
+
+    parent.SetActive(false);
+    off.SetEnabled(false);
+    scene().Destroy(doomed);
+    journal.clear();
+    engine.Frame(0.01);  // "doomed" is skipped, then freed at the frame's end
+    engine.Frame(0.01);
+    EXPECT_EQ(journal, (Journal{"kept", "kept"}));
+
+    parent.SetActive(true);
+    journal.clear();
+    engine.Frame(0.01);
+    EXPECT_EQ(journal, (Journal{"child", "kept"}));
+}
+
+TEST_F(HookFixture, ComponentsMadeDuringAPassStartNextFrame) {
+    struct Spawner : Component {
+        Journal* journal;
+        explicit Spawner(Journal* j) : journal(j) {}
+        void Update() override {
+            if (journal->empty()) scene().CreateObject("new").AddComponent<Ticker>(journal, "new");
+            journal->push_back("spawner");
+        }
+    };
+    scene().CreateObject("s").AddComponent<Spawner>(&journal);
+    engine.Frame(0.01);
+    engine.Frame(0.01);
+    EXPECT_EQ(journal, (Journal{"spawner", "spawner", "new"}));
+}
+
+TEST_F(HookFixture, SleepersAreSkippedUntilWoken) {
+    auto& sleeper = scene().CreateObject("s").AddComponent<Sleeper>();
+    for (int i = 0; i < 3; ++i) engine.Frame(0.01);
+    EXPECT_EQ(sleeper.updates, 0);
+    // Woken twice in one frame: the list holds it once.
+    sleeper.Poke();
+    sleeper.Poke();
+    engine.Frame(0.01);
+    engine.Frame(0.01);
+    EXPECT_EQ(sleeper.updates, 1);
+    sleeper.Poke();
+    engine.Frame(0.01);
+    EXPECT_EQ(sleeper.updates, 2);
+}
+
+TEST_F(HookFixture, MainCameraIsTheFirstTaggedEnabledOne) {
+    GameObject& other = scene().CreateObject("other");
+    other.AddComponent<Camera>();
+    GameObject& first = scene().CreateObject("first");
+    first.SetTag("MainCamera");
+    auto& off = first.AddComponent<Camera>();
+    GameObject& second = scene().CreateObject("second");
+    second.SetTag("MainCamera");
+    auto& on = second.AddComponent<Camera>();
+    EXPECT_EQ(FindMainCamera(scene()), &off);
+    off.SetEnabled(false);
+    EXPECT_EQ(FindMainCamera(scene()), &on);
+    second.SetActive(false);
+    EXPECT_EQ(FindMainCamera(scene()), nullptr);
+}
+
+namespace {
+// A camera at the origin looking along +z and one unit-cube mesh renderer.
+struct CullFixture : HookFixture {
+    CameraView view;
+    MeshRenderer* drawer = nullptr;
+    MeshFilter* filter = nullptr;
+    void SetUp() override {
+        HookFixture::SetUp();
+        GameObject& cam = scene().CreateObject("cam");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<Camera>();
+        view = ComputeCameraView(*FindMainCamera(scene()), {100, 100});
+        GameObject& o = scene().CreateObject("box");
+        filter = &o.AddComponent<MeshFilter>();
+        drawer = &o.AddComponent<MeshRenderer>();
+        drawer->isStatic = true;
+        SetMesh({0, 0, 10});
+    }
+    void SetMesh(glm::vec3 at) {
+        filter->mesh = std::make_unique<Mesh>();
+        std::vector<glm::vec3> corners{at - 0.5f, at + 0.5f};
+        filter->mesh->SetVertices(corners);
+        drawer->RefreshBounds();
+    }
+    size_t Seen() {
+        std::vector<DrawItem> items;
+        SceneCulling::Collect(scene(), view, items);
+        return items.size();
+    }
+};
+}  // namespace
+
+TEST_F(CullFixture, StaticBoxesFollowRefreshBoundsAndRenderersThatGo) {
+    EXPECT_EQ(Seen(), 1u);
+    SetMesh({0, 0, -10});  // behind the camera
+    EXPECT_EQ(Seen(), 0u);
+    SetMesh({0, 0, 20});
+    EXPECT_EQ(Seen(), 1u);
+    drawer->SetEnabled(false);
+    EXPECT_EQ(Seen(), 0u);
+    drawer->SetEnabled(true);
+    // A second renderer arriving keeps the first one's box.
+    GameObject& more = scene().CreateObject("more");
+    more.AddComponent<MeshFilter>().mesh = std::make_unique<Mesh>();
+    more.AddComponent<MeshRenderer>();
+    EXPECT_EQ(Seen(), 1u);
+    scene().Destroy(drawer->gameObject());
+    EXPECT_EQ(Seen(), 0u);
+    engine.Frame(0.01);
+    EXPECT_EQ(Seen(), 0u);
+}
+
+TEST_F(CullFixture, MovingRenderersAreMeasuredEveryFrame) {
+    drawer->isStatic = false;
+    drawer->RefreshBounds();
+    EXPECT_EQ(Seen(), 1u);
+    drawer->transform().localPosition = {0, 0, -20};
+    EXPECT_EQ(Seen(), 0u);
+    drawer->transform().localPosition = {0, 0, 0};
+    EXPECT_EQ(Seen(), 1u);
+}
+
+TEST_F(HookFixture, FindWithHookLooksAmongThoseComponentsOnly) {
+    struct Panel : Component {
+        void OnGUI() override {}
+    };
+    EXPECT_EQ(scene().FindWithHook<Panel>(Component::GuiHook), nullptr);
+    GameObject& hidden = scene().CreateObject("hidden");
+    hidden.AddComponent<Panel>();
+    hidden.SetActive(false);
+    auto& shown = scene().CreateObject("shown").AddComponent<Panel>();
+    EXPECT_EQ(scene().FindWithHook<Panel>(Component::GuiHook), &shown);
+    EXPECT_EQ(scene().FindWithHook<Panel>(Component::UpdateHook), nullptr);
+}

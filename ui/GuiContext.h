@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "ui/Gui.h"
+
+struct ImGuiContext;
+struct ImGuiStyle;
+
+// Parts of the screen edges covered by a notch, rounded corners or system
+// bars, in pixels.
+struct GuiInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Owns the Dear ImGui context of a backend: the font atlas built, the
+// game's style, the GUI environment (textures, UI scale, safe area) the Gui
+// functions read, and with a data directory its window settings (imgui.ini).
+// The settings are read and written here rather than by the library: an
+// empty or unreadable file is skipped, and a save goes to a temporary file
+// renamed over the old one, so a full disk never leaves a cut-off file.
+class GuiContext {
+public:
+    explicit GuiContext(const std::filesystem::path& dataDir = {});
+    ~GuiContext();
+    GuiContext(const GuiContext&) = delete;
+    GuiContext& operator=(const GuiContext&) = delete;
+
+    // Sets the display size and, from it and the display's density (pixels
+    // per dp), the one UI scale that the fonts, boxes and controls follow.
+    void SetDisplaySize(glm::ivec2 size, float density = 1.0f, GuiInsets insets = {});
+    void SetTextureSource(GuiTextureSource* source) { environment_.textures = source; }
+    float scale() const { return environment_.scale; }
+    ImGuiContext* context() const { return context_; }
+
+    // Writes the settings if the library says they changed (after a frame).
+    void SaveSettingsIfChanged();
+    // Writes them now; false (and the old file kept) if that failed.
+    bool SaveSettings();
+
+private:
+    void LoadSettings();
+
+    ImGuiContext* context_ = nullptr;
+    GuiEnvironment environment_;
+    std::unique_ptr<ImGuiStyle> baseStyle_;  // at scale 1
+    float styleScale_ = 1.0f;
+    std::filesystem::path iniPath_;  // empty: no settings file
+};
