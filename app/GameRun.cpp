@@ -40,7 +40,7 @@ std::optional<int> GameRun::Start() {
     if (!opts_.blocks.empty()) config.settings["blocks"] = opts_.blocks;
     if (!opts_.adsAppKey.empty()) config.settings["ads_app_key"] = opts_.adsAppKey;
     if (!opts_.storeUrl.empty()) config.settings["store_url"] = opts_.storeUrl;
-    config.settings["view_distance"] = std::to_string(opts_.viewDistance);
+    if (opts_.viewDistance) config.settings["view_distance"] = std::to_string(*opts_.viewDistance);
     if (opts_.threads) config.settings["threads"] = std::to_string(*opts_.threads);
     if (opts_.start) {
         config.settings["start_x"] = std::to_string(opts_.start->first);

@@ -24,10 +24,10 @@ struct Options {
     std::optional<int> volumePercent;  // none: the player's saved choice, else 100
     std::string screenshot;
     std::string inputScript;
-    std::string adsAppKey;       // empty: the scene's default key
-    std::string storeUrl;        // empty: the scene's default store address
-    int viewDistance = 6;        // chunk columns streamed around the player
-    std::optional<int> threads;  // world worker threads; none: hardware - 1
+    std::string adsAppKey;            // empty: the scene's default key
+    std::string storeUrl;             // empty: the scene's default store address
+    std::optional<int> viewDistance;  // chunk columns streamed; none: the player's setting
+    std::optional<int> threads;       // world worker threads; none: hardware - 1
     // Column the player starts on (a developer's shortcut); none: the origin.
     std::optional<std::pair<int, int>> start;
     bool help = false;

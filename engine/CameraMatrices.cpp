@@ -1,6 +1,7 @@
 #include "engine/CameraMatrices.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -43,6 +44,13 @@ Camera* FindMainCamera(const Scene& scene) {
     return nullptr;
 }
 
+float FittedVerticalFov(float fieldOfView, float aspect) {
+    if (!(aspect > 0) || aspect >= 1) return fieldOfView;
+    const float across = glm::radians(fieldOfView);
+    const float vertical = glm::degrees(2.0f * std::atan(std::tan(across / 2) / aspect));
+    return std::max(fieldOfView, std::min(vertical, MAX_FITTED_FOV));
+}
+
 CameraView ComputeCameraView(const Camera& camera, glm::vec2 screen) {
     const Transform& t = camera.transform();
     CameraView v;
@@ -50,8 +58,9 @@ CameraView ComputeCameraView(const Camera& camera, glm::vec2 screen) {
     v.screen = glm::max(screen, glm::vec2(1.0f));
     glm::mat4 world = glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
     v.view = glm::inverse(world);
-    v.projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), v.screen.x / v.screen.y,
-                                         camera.nearClip, camera.farClip);
+    v.projection = glm::perspectiveLH_NO(
+        glm::radians(FittedVerticalFov(camera.fieldOfView, v.screen.x / v.screen.y)),
+        v.screen.x / v.screen.y, camera.nearClip, camera.farClip);
     v.viewProjection = v.projection * v.view;
     return v;
 }

@@ -27,6 +27,11 @@ struct Frustum {
 
 // The active camera on the object tagged "MainCamera", or none.
 Camera* FindMainCamera(const Scene& scene);
+// The vertical angle drawn for a camera whose setting is `fieldOfView`
+// (vertical, degrees) on a screen `aspect` = width / height: in portrait it
+// widens so that the same angle still shows across, up to MAX_FITTED_FOV.
+inline constexpr float MAX_FITTED_FOV = 120.0f;
+float FittedVerticalFov(float fieldOfView, float aspect);
 CameraView ComputeCameraView(const Camera& camera, glm::vec2 screen);
 // Pixels from the top left, or none behind the camera.
 std::optional<glm::vec2> WorldToScreen(const CameraView& view, const glm::vec3& world);

@@ -92,6 +92,14 @@ void Input::AddAxis(std::string_view name, float delta) {
         deltaAxes_.emplace(std::string(name), delta);
 }
 
+void Input::AddLook(LookSource source, glm::vec2 delta) {
+    const float scale = source == LookSource::Mouse   ? look.mouse
+                        : source == LookSource::Touch ? look.touch
+                                                      : look.stick;
+    AddAxis("Mouse X", delta.x * scale);
+    AddAxis("Mouse Y", delta.y * scale * (look.invert ? -1.0f : 1.0f));
+}
+
 void Input::SetButton(std::string_view name, bool held) {
     auto it = buttons_.find(name);
     if (it == buttons_.end()) it = buttons_.emplace(std::string(name), State{}).first;

@@ -58,6 +58,19 @@ public:
 // "Vertical", Space, F and Q answer for "Jump", "AttackRay" and "Kaptoball".
 class Input {
 public:
+    // The game turns the view this many degrees per unit of look axis.
+    static constexpr float LOOK_DEGREES_PER_UNIT = 5.0f;
+    // The player's look settings: each source's deltas are scaled by its
+    // own factor as they are added; `invert` turns vertical look round.
+    struct LookScale {
+        float mouse = 1, touch = 1, stick = 1;
+        bool invert = false;
+    };
+    enum class LookSource { Mouse, Touch, Stick };
+    LookScale look;
+    // Adds a look delta (axis units, +y up) from one source, scaled and inverted as set.
+    void AddLook(LookSource source, glm::vec2 delta);
+
     float GetAxis(std::string_view name) const;   // "Horizontal", "Vertical", "Mouse X", "Mouse Y"
     bool GetButton(std::string_view name) const;  // "Jump", "AttackRay", "Kaptoball"
     bool GetButtonDown(std::string_view name) const;

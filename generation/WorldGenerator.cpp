@@ -83,7 +83,10 @@ void WorldGenerator::Awake() {
             if (x * x + z * z <= START_RADIUS * START_RADIUS) ++startColumnsLeft;
 }
 
-void WorldGenerator::Start() {
+void WorldGenerator::Start() { SetViewDistance(viewDistance); }
+
+void WorldGenerator::SetViewDistance(int columns) {
+    viewDistance = std::clamp(columns, MIN_VIEW_DISTANCE, MAX_VIEW_DISTANCE);
     if (GameObject* o = scene().FindWithTag(Tag::MainCamera))
         if (Camera* camera = o->GetComponent<Camera>()) camera->farClip = FogDistance(viewDistance);
 }

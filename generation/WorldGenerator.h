@@ -76,6 +76,9 @@ public:
     // Fog and far clip for a view distance: the edge of the columns that are
     // always built around the player.
     static float FogDistance(int viewDistance);
+    // Streams `columns` around the player from the next frame on (clamped
+    // to the allowed range); the main camera's fog follows.
+    void SetViewDistance(int columns);
 
     // Built, lit and every chunk mesh made: safe to stand in or walk into.
     bool IsColumnReady(int cx, int cz) const;

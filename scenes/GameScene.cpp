@@ -23,6 +23,7 @@
 #include "scenes/CreatureScreens.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/MenuScene.h"
+#include "scenes/SettingsScreen.h"
 #include "scenes/UiBuild.h"
 #include "scenes/WorldDebugInfo.h"
 #include "shell/CanvasRate.h"
@@ -110,9 +111,10 @@ GameObject& BuildPauseManager(Scene& scene) {
     return manager;
 }
 
-// The panel PauseGUI shows, its buttons aimed at the manager's object.
+// The panel PauseGUI shows, its buttons aimed at the manager's object but
+// the settings button, which the caller aims at the settings panel.
 // Built after the rating prompt, so it lies over it.
-void BuildPausePanel(Scene& scene, GameObject& manager) {
+UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
     GameObject& panel = scene.CreateObject("PausePanel");
     UiRect& shade = panel.AddComponent<UiRect>();
     shade.anchorMin = {0, 0};
@@ -137,14 +139,19 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
 
     for (const ButtonSpec& b :
          {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 100}, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{
-              "SoundButton", "Sound: 100%", "ToggleSound", {0, 156}, {0.3f, 0.3f, 0.36f, 0.95f}},
           ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 212}, {0.22f, 0.3f, 0.5f, 0.95f}},
-          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 268}, {0.35f, 0.2f, 0.2f, 0.95f}}}) {
-        UiButton& button = AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
-        if (std::string_view(b.name) == "SoundButton")
-            manager.GetComponent<PauseGUI>()->soundButton = button.gameObject().ref();
-    }
+          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 268}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
+    // The sound step and the settings share a row.
+    constexpr glm::vec2 HALF{107, 48};
+    UiButton& sound = AddButton(
+        box, {"SoundButton", "Sound: 100%", "ToggleSound", {-56, 156}, {0.3f, 0.3f, 0.36f, 0.95f}},
+        {0.5f, 0.0f}, HALF, manager);
+    manager.GetComponent<PauseGUI>()->soundButton = sound.gameObject().ref();
+    UiButton& settings = AddButton(
+        box,
+        {"PauseSettingsButton", "Settings", "OpenSettings", {56, 156}, {0.3f, 0.3f, 0.36f, 0.95f}},
+        {0.5f, 0.0f}, HALF, manager);
     GameObject& hint = scene.CreateObject("PauseHint", &box);
     Place(hint, {0.5f, 1.0f}, {0, -14}, {300, 20});
     UiText& hintText = hint.AddComponent<UiText>();
@@ -154,6 +161,7 @@ void BuildPausePanel(Scene& scene, GameObject& manager) {
 
     panel.SetActive(false);
     manager.GetComponent<PauseGUI>()->panel = panel.ref();
+    return settings;
 }
 
 }  // namespace
@@ -201,7 +209,8 @@ void BuildGameScene(Scene& scene) {
     BuildBagScreen(scene, camera);
     GameObject& manager = BuildPauseManager(scene);
     GameObject& rate = BuildRatingPrompt(scene);
-    BuildPausePanel(scene, manager);
+    UiButton& openSettings = BuildPausePanel(scene, manager);
+    openSettings.target = BuildSettingsPanel(scene).ref();  // over the pause panel
 
     GameObject& world = scene.CreateObject("Map");
     BlockSet& blockSet = world.AddComponent<BlockSet>();

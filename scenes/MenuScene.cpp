@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "scenes/SettingsScreen.h"
 #include "scenes/UiBuild.h"
 #include "shell/ADS.h"
 #include "shell/MenuGL.h"
@@ -74,13 +75,17 @@ void BuildMenuScene(Scene& scene) {
         .color = {0.8f, 0.85f, 0.92f, 1.0f};
 
     for (const ButtonSpec& b :
-         {ButtonSpec{"StartButton", "Start", "StartGame", {0, 150}, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{"RateButton", "Rate the game", "Rate", {0, 210}, {0.22f, 0.3f, 0.5f, 0.95f}}})
-        AddButton(panel, b, {0.5f, 0.0f}, {240, 52}, menu);
+         {ButtonSpec{"StartButton", "Start", "StartGame", {0, 138}, {0.2f, 0.55f, 0.25f, 0.95f}},
+          ButtonSpec{"RateButton", "Rate the game", "Rate", {0, 246}, {0.22f, 0.3f, 0.5f, 0.95f}}})
+        AddButton(panel, b, {0.5f, 0.0f}, {240, 48}, menu);
+    UiButton& openSettings = AddButton(
+        panel, {"SettingsButton", "Settings", "OpenSettings", {0, 192}, {0.3f, 0.3f, 0.36f, 0.95f}},
+        {0.5f, 0.0f}, {240, 48}, menu);
 
     GameObject& hint = scene.CreateObject("Hint", &panel);
     Place(hint, {0.5f, 1.0f}, {0, -28}, {320, 36});
     UiText& hintText = hint.AddComponent<UiText>();
     hintText.text = "WASD move - mouse look - E blocks\nF battle ray - Q ball - Esc pause";
     hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
+    openSettings.target = BuildSettingsPanel(scene).ref();  // over the menu
 }

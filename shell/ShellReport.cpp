@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "shell/ADS.h"
 #include "shell/GUIManager.h"
+#include "shell/SettingsGUI.h"
 #include "ui/Ads.h"
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
@@ -36,6 +37,16 @@ void AddShellReport(const Scene& scene, nlohmann::json& report) {
     const ADS* bootstrap = scene.FindObjectOfType<ADS>();
     shell["esc_count"] = bootstrap ? nlohmann::json(bootstrap->escapePresses) : nlohmann::json();
     report["shell"] = shell;
+
+    // Every setting in use, by name; none outside a scene with the panel.
+    if (const SettingsGUI* gui = scene.FindObjectOfType<SettingsGUI>()) {
+        nlohmann::json settings = nlohmann::json::object();
+        for (const PlayerSettings::Spec& spec : PlayerSettings::Specs())
+            settings[spec.name] = gui->settings().Get(spec.id);
+        report["settings"] = settings;
+    } else {
+        report["settings"] = nullptr;
+    }
 
     const Ads* ads = Ads::Find(scene);
     if (!ads) {

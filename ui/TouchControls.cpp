@@ -24,23 +24,43 @@ constexpr PadPlace PUT{{-188, -96}, 28};
 // Top left.
 constexpr PadPlace PAUSE{{34, 34}, 26};
 constexpr PadPlace INVENTORY{{96, 34}, 26};
+// How far the bottom groups reach at size 1: up from the bottom (the ball
+// pad's top) and across both groups with a gap between them.
+constexpr float BOTTOM_GROUPS_HEIGHT = 164.0f;
+constexpr float BOTTOM_GROUPS_WIDTH = 360.0f;
+constexpr float BOTTOM_GROUPS_SHARE = 0.5f;  // of the area's height
 }  // namespace
 
-TouchControls::Layout TouchControls::LayoutFor(const GuiRect& area, float s) {
+float TouchControls::LookPerPixel(float scale) {
+    return LOOK_DEGREES_PER_UNIT / (Input::LOOK_DEGREES_PER_UNIT * std::max(scale, 0.01f));
+}
+
+TouchControls::Layout TouchControls::LayoutFor(const GuiRect& area, float s, const Style& style) {
     Layout l;
+    const glm::vec2 units = glm::vec2(area.width, area.height) / std::max(s, 0.01f);
+    const float fits = std::min(BOTTOM_GROUPS_SHARE * units.y / BOTTOM_GROUPS_HEIGHT,
+                                units.x / BOTTOM_GROUPS_WIDTH);
+    const float grow = std::max(1.0f, std::min(style.size, fits));
     const glm::vec2 bottomLeft(area.x, area.max().y);
     const glm::vec2 bottomRight = area.max();
     const glm::vec2 topLeft = area.min();
-    l.stick = {bottomLeft + STICK_CENTER * s, STICK_RADIUS * s};
-    auto at = [s](glm::vec2 corner, PadPlace p) {
-        return Circle{corner + p.center * s, p.radius * s};
+    // Left-handed: each bottom group takes the other corner, mirrored.
+    const glm::vec2 flip(style.leftHanded ? -1.0f : 1.0f, 1.0f);
+    const glm::vec2 stickCorner = style.leftHanded ? bottomRight : bottomLeft;
+    const glm::vec2 padCorner = style.leftHanded ? bottomLeft : bottomRight;
+    l.stick = {stickCorner + STICK_CENTER * flip * s * grow, STICK_RADIUS * s * grow};
+    auto at = [&](glm::vec2 corner, PadPlace p) {
+        const bool bottom = corner.y == area.max().y;
+        const float g = bottom ? grow : 1.0f;
+        return Circle{corner + p.center * (bottom ? flip : glm::vec2(1.0f)) * s * g,
+                      p.radius * s * g};
     };
     auto pad = [&](Pad p) -> Circle& { return l.pads[size_t(p)]; };
-    pad(Pad::Jump) = at(bottomRight, JUMP);
-    pad(Pad::AttackRay) = at(bottomRight, RAY);
-    pad(Pad::Remove) = at(bottomRight, DIG);
-    pad(Pad::Ball) = at(bottomRight, BALL);
-    pad(Pad::Place) = at(bottomRight, PUT);
+    pad(Pad::Jump) = at(padCorner, JUMP);
+    pad(Pad::AttackRay) = at(padCorner, RAY);
+    pad(Pad::Remove) = at(padCorner, DIG);
+    pad(Pad::Ball) = at(padCorner, BALL);
+    pad(Pad::Place) = at(padCorner, PUT);
     pad(Pad::Pause) = at(topLeft, PAUSE);
     pad(Pad::Inventory) = at(topLeft, INVENTORY);
     return l;
@@ -51,7 +71,8 @@ TouchControls::Layout TouchControls::LayoutFor(glm::vec2 screen) {
 }
 
 TouchControls::Layout TouchControls::CurrentLayout(glm::vec2 screen) const {
-    return drawn_ ? *drawn_ : LayoutFor(screen);
+    return drawn_ ? *drawn_
+                  : LayoutFor(GuiRect{0, 0, screen.x, screen.y}, UiScale::For(screen, 1.0f), style);
 }
 
 const char* TouchControls::PadLabel(Pad pad) {
@@ -137,7 +158,8 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
     if (!input.touches.empty()) input.touchControlsShown = true;
     if (!input.touchControlsShown) return;
     Layout layout = CurrentLayout(screen);
-    float lookScale = lookSpeed * 720.0f / std::max(screen.y, 1.0f);
+    const float lookScale =
+        LookPerPixel(drawnScale_ > 0 ? drawnScale_ : UiScale::For(screen, 1.0f));
     std::array<bool, size_t(Pad::Count)> held{};
     bool stickNow = false;
     std::array<bool, size_t(Pad::Count)> tapped{};
@@ -174,8 +196,8 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
                 }
                 break;
             case Role::Look:
-                input.AddAxis("Mouse X", t.delta.x * lookScale);
-                input.AddAxis("Mouse Y", -t.delta.y * lookScale);
+                input.AddLook(Input::LookSource::Touch,
+                              glm::vec2(t.delta.x, -t.delta.y) * lookScale);
                 break;
             case Role::None:
                 break;
@@ -207,30 +229,35 @@ void TouchControls::ApplyTouches(Input& input, glm::vec2 screen) {
 void TouchControls::OnGUI() {
     if (!engine().input.touchControlsShown) return;
     const float scale = Gui::Scale();
-    drawn_ = LayoutFor(Gui::SafeArea(), scale);
+    drawn_ = LayoutFor(Gui::SafeArea(), scale, style);
+    drawnScale_ = scale;
     const Layout& layout = *drawn_;
     ImDrawList* list = ImGui::GetForegroundDrawList();
     auto at = [](glm::vec2 p) { return ImVec2(p.x, p.y); };
     const Input& input = engine().input;
+    const float opacity = std::clamp(style.opacity, 0.0f, 1.0f);
+    auto color = [opacity](int r, int g, int b, int a) {
+        return IM_COL32(r, g, b, int(float(a) * opacity + 0.5f));
+    };
     for (size_t i = 0; i < layout.pads.size(); ++i) {
         if (!PadShown(input, Pad(i))) continue;
         const Circle& c = layout.pads[i];
         list->AddCircleFilled(at(c.center), c.radius,
-                              held_[i] ? IM_COL32(255, 255, 255, 120) : IM_COL32(40, 48, 60, 110),
-                              40);
-        list->AddCircle(at(c.center), c.radius, IM_COL32(255, 255, 255, 170), 40, 2.5f * scale);
+                              held_[i] ? color(255, 255, 255, 120) : color(40, 48, 60, 110), 40);
+        list->AddCircle(at(c.center), c.radius, color(255, 255, 255, 170), 40, 2.5f * scale);
         const char* label = PadLabel(Pad(i));
         float size = ImGui::GetFontSize();
         ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, label);
+        // Labels stay readable however faint the pads are.
         list->AddText(ImGui::GetFont(), size,
                       ImVec2(c.center.x - extent.x / 2, c.center.y - extent.y / 2),
-                      IM_COL32(255, 255, 255, 235), label);
+                      IM_COL32(255, 255, 255, int(235 * std::max(opacity, 0.6f))), label);
     }
     if (input.panelShown()) return;
-    list->AddCircleFilled(at(layout.stick.center), layout.stick.radius, IM_COL32(255, 255, 255, 40),
+    list->AddCircleFilled(at(layout.stick.center), layout.stick.radius, color(255, 255, 255, 40),
                           48);
-    list->AddCircle(at(layout.stick.center), layout.stick.radius, IM_COL32(255, 255, 255, 110), 48,
+    list->AddCircle(at(layout.stick.center), layout.stick.radius, color(255, 255, 255, 110), 48,
                     3 * scale);
     glm::vec2 knob = layout.stick.center + stick_ * layout.stick.radius;
-    list->AddCircleFilled(at(knob), layout.stick.radius * 0.42f, IM_COL32(255, 255, 255, 130), 32);
+    list->AddCircleFilled(at(knob), layout.stick.radius * 0.42f, color(255, 255, 255, 130), 32);
 }

@@ -10,6 +10,14 @@
 #include "engine/Input.h"
 #include "ui/Gui.h"
 
+// The player's choices for the touch pads: size (a factor, 1 or more),
+// opacity (0..1) and the left-handed layout (stick and action pads change sides).
+struct TouchStyle {
+    float size = 1;
+    float opacity = 1;
+    bool leftHanded = false;
+};
+
 // The on-screen controls for touch screens: a movement stick on the left,
 // a look area over the rest of the screen, and thumb-sized buttons for
 // jump, attack ray, ball, remove, place, inventory and pause. Active only
@@ -27,13 +35,23 @@ public:
         std::array<Circle, size_t(Pad::Count)> pads;
     };
 
-    float lookSpeed = 0.15f;  // look axis units per pixel at 720 lines
+    using Style = TouchStyle;
+    Style style;
+
+    // A drag turns the view this many degrees per layout unit (about one
+    // dp, so the same on every screen and in both orientations), before the
+    // player's touch sensitivity.
+    static constexpr float LOOK_DEGREES_PER_UNIT = 0.3f;
+    // Look axis units for a drag of one pixel at `scale` pixels per unit.
+    static float LookPerPixel(float scale);
 
     // Thumb-sized circles (at least MIN_PAD_DIAMETER layout units across) in
     // the corners of `area` that the HUD leaves free: the stick bottom left,
-    // the action pads bottom right, pause and inventory top left.
+    // the action pads bottom right, pause and inventory top left. Larger
+    // pads grow only as far as the corners keep free: the bottom groups
+    // within half the area's height.
     static constexpr float MIN_PAD_DIAMETER = 48.0f;
-    static Layout LayoutFor(const GuiRect& area, float scale);
+    static Layout LayoutFor(const GuiRect& area, float scale, const Style& style = {});
     // As drawn on a screen of this size at the scale its density gives.
     static Layout LayoutFor(glm::vec2 screen);
     // The layout in use: the one last drawn, or the plain one for `screen`.
@@ -66,4 +84,5 @@ private:
     glm::vec2 stickTouch_{0.0f};
     bool stickActive_ = false;
     std::optional<Layout> drawn_;
+    float drawnScale_ = 0;  // pixels per unit of the last drawing; 0 before
 };

@@ -97,8 +97,9 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, glm::ivec2 size, bool gu
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers come as fingers
             input.mousePosition = {float(e.motion.x), float(e.motion.y)};
             if (relative_) {
-                input.AddAxis("Mouse X", float(e.motion.xrel) * MOUSE_LOOK_SCALE);
-                input.AddAxis("Mouse Y", -float(e.motion.yrel) * MOUSE_LOOK_SCALE);
+                input.AddLook(
+                    Input::LookSource::Mouse,
+                    glm::vec2(float(e.motion.xrel), -float(e.motion.yrel)) * MOUSE_LOOK_SCALE);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -204,8 +205,7 @@ void SdlInput::EndEvents(Input& input, double dt) {
     float ly = DeadZone(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY));
     float rate =
         float(std::min(dt, 0.1)) * 30.0f;  // full tilt: 150 degrees a second at sensitivity 5
-    if (lx != 0) input.AddAxis("Mouse X", lx * rate);
-    if (ly != 0) input.AddAxis("Mouse Y", -ly * rate);
+    if (lx != 0 || ly != 0) input.AddLook(Input::LookSource::Stick, glm::vec2(lx, -ly) * rate);
 }
 
 void SdlInput::ApplyPointer(const Input& input) {

@@ -38,6 +38,7 @@ struct Element {
     std::string text;    // empty: no text to fit
     float textScale = 1;
     std::optional<GuiRect> textBox;  // where the text must fit, when not `rect`
+    const void* modal = nullptr;     // the modal panel it lies under, if any
 };
 
 bool Overlap(const GuiRect& a, const GuiRect& b) {
@@ -52,6 +53,13 @@ bool CircleMeetsRect(const TouchControls::Circle& c, const GuiRect& r) {
 
 GuiRect Bounds(const TouchControls::Circle& c) {
     return {c.center.x - c.radius, c.center.y - c.radius, 2 * c.radius, 2 * c.radius};
+}
+
+const void* ModalOver(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (auto* image = t->gameObject().GetComponent<UiImage>(); image && image->modal)
+            return &t->gameObject();
+    return nullptr;
 }
 
 bool UnderPanel(const GameObject& o) {
@@ -135,6 +143,7 @@ protected:
                 if (visible.width <= 0 || visible.height <= 0) continue;  // scrolled away
             }
             Element e = Make(o->name(), visible, button != nullptr, UnderPanel(*o));
+            e.modal = ModalOver(*o);
             if (button && !button->label.empty()) e.text = button->label;
             if (text) {
                 e.text = text->text;
@@ -212,16 +221,23 @@ protected:
                 if (o.name == watch) return true;
             return false;
         };
+        // A modal panel over another (settings over pause) takes every press.
+        // (the one drawn last, as objects draw in the order they were made).
+        const void* modal = nullptr;
+        for (const Element& e : all)
+            if (e.modal) modal = e.modal;
         std::vector<Element> pressable;
         for (const Element& e : all)
             if (e.pressable && (!panelUp || e.panel) && (!adUp || e.name.rfind("ad ", 0) == 0) &&
-                !underOffer(e))
+                (!modal || adUp || e.modal == modal) && !underOffer(e))
                 pressable.push_back(e);
         std::vector<TouchControls::Circle> pads;
         if (touch && !adUp) {
             auto* controls = engine.scene().FindObjectOfType<TouchControls>();
             if (controls && controls->gameObject().activeInHierarchy()) {
-                TouchControls::Layout l = TouchControls::LayoutFor(Gui::SafeArea(), Gui::Scale());
+                // As drawn, in the player's size and hand.
+                TouchControls::Layout l =
+                    TouchControls::LayoutFor(Gui::SafeArea(), Gui::Scale(), controls->style);
                 for (size_t i = 0; i < l.pads.size(); ++i)
                     if (!engine.input.panelShown() ||
                         TouchControls::PadShown(engine.input, TouchControls::Pad(i)))
@@ -278,6 +294,12 @@ TEST_F(Screens, TheMenuFitsEveryScreen) {
         menu.backend.SetScreen({s.w, s.h});
         menu.Frames(2);
         Check(menu.engine, "menu " + Name(s, false), false);
+        menu.clicks.push_back("SettingsButton");
+        menu.Frames(2);
+        ASSERT_TRUE(menu.Find("SettingsPanel")->activeSelf());
+        Check(menu.engine, "menu settings " + Name(s, false), false);
+        menu.clicks.push_back("SettingsDone");
+        menu.Frames(2);
     }
 }
 
@@ -327,6 +349,16 @@ TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
             g.Frames(2);
             ASSERT_TRUE(g.Find("PausePanel")->activeSelf()) << at;
             Check(g.engine, "pause " + at, touch);
+            g.clicks.push_back("PauseSettingsButton");
+            g.Frames(2);
+            ASSERT_TRUE(g.Find("SettingsPanel")->activeSelf()) << at;
+            Check(g.engine, "settings " + at, touch);
+            g.Find("SettingsRows")->GetComponent<UiScrollView>()->scroll = 1e6f;
+            g.Frames(2);
+            Check(g.engine, "settings scrolled " + at, touch);
+            g.Find("SettingsRows")->GetComponent<UiScrollView>()->scroll = 0;
+            g.clicks.push_back("SettingsDone");
+            g.Frames(2);
             g.clicks.push_back("ResumeButton");
             g.Frames(2);
             if (ads->showing()) {  // resuming may bring an ad of its own
@@ -349,6 +381,26 @@ TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
             g.Frames(int(ads->cacheSeconds * 60) + 10);
         }
     }
+}
+
+// The biggest pads the settings allow, in either hand, still keep clear of the HUD.
+TEST_F(Screens, TheLargestTouchPadsInEitherHandFitEveryScreen) {
+    Game& g = *game_;
+    if (GameObject* rate = g.Find("CanvasRate")) rate->SetActive(false);
+    auto* controls = g.engine.scene().FindObjectOfType<TouchControls>();
+    ASSERT_NE(controls, nullptr);
+    const TouchControls::Style kept = controls->style;
+    g.engine.input.touchControlsShown = true;
+    for (bool left : {false, true}) {
+        controls->style = {1.5f, 1.0f, left};
+        for (Size s : SIZES) {
+            g.backend.SetScreen({s.w, s.h});
+            g.Frames(2);
+            Check(g.engine, std::string(left ? "left-handed " : "large ") + Name(s, true), true);
+        }
+    }
+    controls->style = kept;
+    g.backend.SetScreen({1280, 720});
 }
 
 // A notch or rounded corners take part of the screen: the layouts keep out of it.
