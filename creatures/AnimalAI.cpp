@@ -4,11 +4,11 @@
 #include <string>
 
 #include "character/CharacterMotor.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
 #include "creatures/RestPose.h"
-#include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -19,9 +19,9 @@
 using namespace creature;
 
 namespace {
-VexlingPlayer* Companion() {
-    GameObject* o = PlayerAIShared::vexling_player.get();
-    return o ? o->GetComponent<VexlingPlayer>() : nullptr;
+CompanionAI* Companion() {
+    GameObject* o = BattleRayShared::companion_object.get();
+    return o ? o->GetComponent<CompanionAI>() : nullptr;
 }
 void SetParam(Animator* a, int value) {
     if (a) a->SetInteger("Attack", value);
@@ -97,14 +97,14 @@ void AnimalAI::Update() {
     wanderLookAt = glm::vec3(wanderGoal.x, p.y, wanderGoal.z);
 
     if (HP < 1 && !gone_) {
-        VexlingPlayerShared::nearEnemy = false;
-        VexlingPlayerShared::fight_vexling = false;
-        if (PlayerAIShared::battle_count > 0) --PlayerAIShared::battle_count;
-        if (GameObject* c = PlayerAIShared::vexling_player.get()) {
+        CompanionAIShared::nearEnemy = false;
+        CompanionAIShared::companion_fighting = false;
+        if (BattleRayShared::energy_left > 0) --BattleRayShared::energy_left;
+        if (GameObject* c = BattleRayShared::companion_object.get()) {
             if (ReadSavedKey(e.keys, LevelKey(c->tag())) < SavedRange::MAX_LEVEL &&
-                VexlingPlayerShared::level > 0)
-                VexlingPlayerShared::experience_vexling +=
-                    40.0f * float(random_lvl) / float(VexlingPlayerShared::level);
+                CompanionAIShared::level > 0)
+                CompanionAIShared::companion_experience +=
+                    40.0f * float(random_lvl) / float(CompanionAIShared::level);
         }
         e.audio.Play(Sound::Defeated);
         Replace();
@@ -119,7 +119,7 @@ void AnimalAI::Update() {
     }
     if (!fighting) {
         if (visible) Wander();
-    } else if (VexlingPlayerShared::nearEnemy) {
+    } else if (CompanionAIShared::nearEnemy) {
         Melee();
     } else {
         Chase();
@@ -174,7 +174,7 @@ void AnimalAI::Wander() {
 }
 
 void AnimalAI::Melee() {
-    GameObject* c = PlayerAIShared::vexling_player.get();
+    GameObject* c = BattleRayShared::companion_object.get();
     if (!c) return;
     glm::vec3 cp = c->transform().position();
     transform().LookAt({cp.x, transform().position().y, cp.z});
@@ -198,7 +198,7 @@ void AnimalAI::StopAttack() {
 void AnimalAI::Chase() {
     if (attacking) StopAttack();
     if (HasBodyAnimator()) SetParam(anim, 0);
-    GameObject* c = PlayerAIShared::vexling_player.get();
+    GameObject* c = BattleRayShared::companion_object.get();
     if (!c) {
         Disengage();
         return;
@@ -214,7 +214,7 @@ void AnimalAI::Chase() {
 void AnimalAI::Disengage() {
     fighting = false;
     attacking = false;
-    VexlingPlayerShared::nearEnemy = false;
+    CompanionAIShared::nearEnemy = false;
     if (!FliesSpell() && restPose) restPose->ReturnToRest();
     if (IsPukich()) ShowGasPuffs(false);
 }
@@ -225,7 +225,7 @@ void AnimalAI::ShowGasPuffs(bool shown) {
 
 Routine AnimalAI::AttackRoutine() {
     for (;;) {
-        GameObject* c = PlayerAIShared::vexling_player.get();
+        GameObject* c = BattleRayShared::companion_object.get();
         if (!c) {
             Disengage();
             co_return;
@@ -244,9 +244,9 @@ Routine AnimalAI::AttackRoutine() {
         }
         co_await WaitForSeconds{WIND_UP};
 
-        int level = VexlingPlayerShared::level;
+        int level = CompanionAIShared::level;
         int r = engine().random.Range(1, 11);
-        if (level > 0) VexlingPlayerShared::HP_vexling -= (r * random_lvl) / level;
+        if (level > 0) CompanionAIShared::companion_hp -= (r * random_lvl) / level;
         if (IsPukich()) ShowGasPuffs(false);
         co_await WaitForSeconds{AFTER_STRIKE};
     }
@@ -254,16 +254,16 @@ Routine AnimalAI::AttackRoutine() {
 
 bool AnimalAI::IsTargetedBy(const Collider& other) const {
     if (!IsCompanionTag(other.gameObject().tag())) return false;
-    VexlingPlayer* c = Companion();
+    CompanionAI* c = Companion();
     return c && c->currentEnemy.get() == &gameObject();
 }
 
 void AnimalAI::OnTriggerStay(Collider& other) {
     if (!IsTargetedBy(other)) return;
-    VexlingPlayerShared::nearEnemy = true;
+    CompanionAIShared::nearEnemy = true;
     fighting = true;
 }
 
 void AnimalAI::OnTriggerExit(Collider& other) {
-    if (IsTargetedBy(other)) VexlingPlayerShared::nearEnemy = false;
+    if (IsTargetedBy(other)) CompanionAIShared::nearEnemy = false;
 }

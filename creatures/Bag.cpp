@@ -91,7 +91,7 @@ void Bag::Update() {
 }
 
 void Bag::RefreshPanels(bool pulse) {
-    const int n = PlayerAIShared::battle_count;
+    const int n = BattleRayShared::energy_left;
     if (n >= 0 && n <= 5)
         for (int i = 0; i < 5; ++i) Show(energyPips[size_t(i)].get(), i < n);
     SetText(text_balls.get(), std::to_string(BallThrowerShared::balls_count));
@@ -187,7 +187,7 @@ void Bag::CloseOffer(GameObject* offer) {
 void Bag::On_energy_button() {
     ShowVideo();
     Show(energy_rewarded.get(), false);
-    PlayerAIShared::battle_count = 5;
+    BattleRayShared::energy_left = 5;
 }
 
 void Bag::OnBallsGet() {
@@ -206,7 +206,7 @@ const Template& Bag::TemplateFor(int index) const {
 }
 
 void Bag::OnKind(int index) {
-    if (PlayerAIShared::vexling_player) return;
+    if (BattleRayShared::companion_object) return;
     // The kind's offer covers its button while it is locked or dead; a
     // click lands on both, so the covered button gives way. The offer shows
     // a frame late, so the kind's own state decides.

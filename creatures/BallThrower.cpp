@@ -14,10 +14,10 @@ using namespace creature;
 void BallThrower::Start() {
     Show(outOfBallsText.get(), false);
     SavedKeys& keys = engine().keys;
-    if (ReadSavedKey(keys, SavedKey::First_Time) != 0) {
+    if (ReadSavedKey(keys, SavedKey::FirstBallStart) != 0) {
         balls_count = ReadSavedKey(keys, SavedKey::Balls);
     } else {
-        keys.SetInt(SavedKey::First_Time, 1);
+        keys.SetInt(SavedKey::FirstBallStart, 1);
         balls_count = FIRST_BALLS;
         keys.SetInt(SavedKey::Balls, FIRST_BALLS);
     }

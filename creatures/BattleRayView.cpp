@@ -21,7 +21,7 @@ constexpr glm::vec4 MISS_COLOR{0.85f, 0.85f, 0.85f, 1.0f};
 constexpr glm::vec4 MARKER_COLOR{1.0f, 0.85f, 0.2f, 0.95f};
 }  // namespace
 
-BattleRayView::Picture BattleRayView::Compose(const PlayerAI::RayShot& shot, double now,
+BattleRayView::Picture BattleRayView::Compose(const BattleRay::RayShot& shot, double now,
                                               const CameraView& view, float scale) {
     Picture p;
     if (shot.count == 0) return p;
@@ -34,7 +34,7 @@ BattleRayView::Picture BattleRayView::Compose(const PlayerAI::RayShot& shot, dou
         }
     }
     const GameObject* target = shot.target.get();
-    if (shot.outcome == PlayerAI::RayOutcome::Targeted && target && age < MARK_SECONDS) {
+    if (shot.outcome == BattleRay::RayOutcome::Targeted && target && age < MARK_SECONDS) {
         const glm::vec3 feet = target->transform().position();
         auto low = WorldToScreen(view, feet);
         auto high = WorldToScreen(view, feet + glm::vec3(0, BODY_HEIGHT, 0));
@@ -49,7 +49,7 @@ BattleRayView::Picture BattleRayView::Compose(const PlayerAI::RayShot& shot, dou
 }
 
 void BattleRayView::OnGUI() {
-    const PlayerAI* ai = gameObject().GetComponent<PlayerAI>();
+    const BattleRay* ai = gameObject().GetComponent<BattleRay>();
     const Camera* camera = FindMainCamera(scene());
     if (!ai || !camera) return;
     const glm::vec2 screen = Gui::ScreenSize();
@@ -58,7 +58,7 @@ void BattleRayView::OnGUI() {
         Compose(ai->lastShot, engine().time.time, ComputeCameraView(*camera, screen), s);
     if (p.beam) {
         glm::vec4 color =
-            ai->lastShot.outcome == PlayerAI::RayOutcome::Targeted ? BEAM_COLOR : MISS_COLOR;
+            ai->lastShot.outcome == BattleRay::RayOutcome::Targeted ? BEAM_COLOR : MISS_COLOR;
         color.w *= p.beamAlpha;
         Gui::Line(p.beam->first, p.beam->second, color, BEAM_WIDTH * s);
     }

@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "creatures/PlayerAI.h"
+#include "creatures/BattleRay.h"
 #include "engine/CameraMatrices.h"
 #include "engine/Component.h"
 #include "ui/Gui.h"
@@ -11,7 +11,7 @@
 // Shows what the battle ray did: a short beam from the player's hand toward
 // where it ended, and brackets around the creature it picked while the
 // companion heads for it. The reason a press did nothing is a HUD line of
-// PlayerAI's own.
+// BattleRay's own.
 class BattleRayView : public Component {
 public:
     static constexpr double BEAM_SECONDS = 0.3;
@@ -23,7 +23,7 @@ public:
         float beamAlpha = 0;
         std::optional<GuiRect> marker;  // around the picked creature
     };
-    static Picture Compose(const PlayerAI::RayShot& shot, double now, const CameraView& view,
+    static Picture Compose(const BattleRay::RayShot& shot, double now, const CameraView& view,
                            float scale);
 
     void OnGUI() override;

@@ -5,8 +5,8 @@
 #include "character/CharacterMotor.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
-#include "creatures/PlayerAI.h"
-#include "creatures/VexlingPlayer.h"
+#include "creatures/BattleRay.h"
+#include "creatures/CompanionAI.h"
 #include "engine/Scene.h"
 #include "world/Map.h"
 
@@ -31,35 +31,35 @@ nlohmann::json GroundY(const Map* map, glm::vec3 p) {
     return nullptr;
 }
 
-const char* OutcomeName(PlayerAI::RayOutcome outcome) {
+const char* OutcomeName(BattleRay::RayOutcome outcome) {
     switch (outcome) {
-        case PlayerAI::RayOutcome::Targeted:
+        case BattleRay::RayOutcome::Targeted:
             return "targeted";
-        case PlayerAI::RayOutcome::NoCompanion:
+        case BattleRay::RayOutcome::NoCompanion:
             return "no_companion";
-        case PlayerAI::RayOutcome::NoEnergy:
+        case BattleRay::RayOutcome::NoEnergy:
             return "no_energy";
-        case PlayerAI::RayOutcome::Fighting:
+        case BattleRay::RayOutcome::Fighting:
             return "fighting";
-        case PlayerAI::RayOutcome::Missed:
+        case BattleRay::RayOutcome::Missed:
             return "missed";
-        case PlayerAI::RayOutcome::OwnCompanion:
+        case BattleRay::RayOutcome::OwnCompanion:
             return "own_companion";
     }
     return "";
 }
 
-nlohmann::json Companion() {
-    const GameObject* o = PlayerAIShared::vexling_player.get();
-    const VexlingPlayer* c = o ? o->GetComponent<VexlingPlayer>() : nullptr;
+nlohmann::json CompanionReport() {
+    const GameObject* o = BattleRayShared::companion_object.get();
+    const CompanionAI* c = o ? o->GetComponent<CompanionAI>() : nullptr;
     if (!c) return nullptr;
     return {
         {"kind", o->tag()},
         {"position", Position(*o)},
-        {"level", VexlingPlayerShared::level},
-        {"hp", VexlingPlayerShared::HP_vexling},
-        {"fighting", VexlingPlayerShared::fight_vexling},
-        {"near_enemy", VexlingPlayerShared::nearEnemy},
+        {"level", CompanionAIShared::level},
+        {"hp", CompanionAIShared::companion_hp},
+        {"fighting", CompanionAIShared::companion_fighting},
+        {"near_enemy", CompanionAIShared::nearEnemy},
         {"enemy", KindOf(c->GetEnemy())},
         {"grounded", c->motor && c->motor->IsGrounded()},
     };
@@ -85,8 +85,8 @@ nlohmann::json Wild(const AnimalAI& ai) {
     };
 }
 
-nlohmann::json BattleRay(const PlayerAI& ai) {
-    const PlayerAI::RayShot& shot = ai.lastShot;
+nlohmann::json BattleRayReport(const BattleRay& ai) {
+    const BattleRay::RayShot& shot = ai.lastShot;
     if (shot.count == 0) return {{"presses", 0}, {"last", nullptr}};
     return {{"presses", shot.count},
             {"last",
@@ -99,8 +99,8 @@ nlohmann::json BattleRay(const PlayerAI& ai) {
 }  // namespace
 
 void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
-    const PlayerAI* playerAi = scene.FindObjectOfType<PlayerAI>();
-    if (!playerAi) {
+    const BattleRay* battleRay = scene.FindObjectOfType<BattleRay>();
+    if (!battleRay) {
         report["creatures"] = nullptr;
         return;
     }
@@ -121,12 +121,12 @@ void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
         if (!pickup->gameObject().destroyPending())
             pickups.push_back({{"position", Position(pickup->gameObject())}});
     report["creatures"] = {
-        {"companion", Companion()},
+        {"companion", CompanionReport()},
         {"wild", wild},
         {"thrown_balls", thrown},
         {"ball_pickups", pickups},
         {"balls", BallThrowerShared::balls_count},
-        {"energy", PlayerAIShared::battle_count},
-        {"battle_ray", BattleRay(*playerAi)},
+        {"energy", BattleRayShared::energy_left},
+        {"battle_ray", BattleRayReport(*battleRay)},
     };
 }

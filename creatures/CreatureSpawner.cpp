@@ -18,8 +18,8 @@ Routine CreatureSpawner::SpawnAll() {
     co_await WaitForSeconds{START_WAIT};
     co_await WaitUntil{[] { return WorldGeneratorShared::load_end; }};
     SpawnBalls();
-    const bool out = bool(PlayerAIShared::vexling_player);
-    const auto levels = FirstSpawnLevels(out, VexlingPlayerShared::level,
+    const bool out = bool(BattleRayShared::companion_object);
+    const auto levels = FirstSpawnLevels(out, CompanionAIShared::level,
                                          ReadSavedKey(engine().keys, COMPANION_KINDS[0].levelKey));
     for (size_t i = 0; i < vexlings.size(); ++i) {
         Pending p{Pending::Slot, int(i), {}, levels};
@@ -71,8 +71,8 @@ bool CreatureSpawner::TrySpawn(const Pending& p) {
             const Template& tpl = vexlings[size_t(slot)];
             if (tpl.build)
                 SpawnCreature(tpl, *at,
-                              RespawnLevels(bool(PlayerAIShared::vexling_player),
-                                            VexlingPlayerShared::level));
+                              RespawnLevels(bool(BattleRayShared::companion_object),
+                                            CompanionAIShared::level));
             break;
         }
     }

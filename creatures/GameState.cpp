@@ -1,14 +1,14 @@
 #include "creatures/GameState.h"
 
 void ResetSharedGameState() {
-    PlayerAIShared::vexling_player.reset();
-    PlayerAIShared::battle_count = 0;
-    VexlingPlayerShared::nearPlayer = false;
-    VexlingPlayerShared::fight_vexling = false;
-    VexlingPlayerShared::nearEnemy = false;
-    VexlingPlayerShared::HP_vexling = 0;
-    VexlingPlayerShared::level = 0;
-    VexlingPlayerShared::experience_vexling = 0;
+    BattleRayShared::companion_object.reset();
+    BattleRayShared::energy_left = 0;
+    CompanionAIShared::nearPlayer = false;
+    CompanionAIShared::companion_fighting = false;
+    CompanionAIShared::nearEnemy = false;
+    CompanionAIShared::companion_hp = 0;
+    CompanionAIShared::level = 0;
+    CompanionAIShared::companion_experience = 0;
     BallThrowerShared::balls_count = 0;
     for (const auto& kind : COMPANION_KINDS) *kind.alive = false;
     WorldGeneratorShared::load_end = false;

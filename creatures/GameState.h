@@ -14,8 +14,8 @@ class GameObject;
 // are in services/GameNames.h, load_end in generation/LoadState.h.
 //
 // Each owner's class-wide values sit in a small base struct here; the owner
-// component derives from it (class PlayerAI : public Component, public
-// PlayerAIShared), so the values read as PlayerAI::battle_count everywhere.
+// component derives from it (class BattleRay : public Component, public
+// BattleRayShared), so the values read as BattleRay::energy_left everywhere.
 // They hold their process defaults until someone writes them and keep their
 // values across scene loads.
 
@@ -23,18 +23,18 @@ class GameObject;
 inline constexpr int FULL_HIT_POINTS = 100;
 inline constexpr float EXPERIENCE_PER_LEVEL = 100;
 
-struct PlayerAIShared {
-    static inline Ref<GameObject> vexling_player;  // the companion in the world, if any
-    static inline int battle_count = 0;            // energy, 0..5
+struct BattleRayShared {
+    static inline Ref<GameObject> companion_object;  // the companion in the world, if any
+    static inline int energy_left = 0;               // energy, 0..5
 };
 
-struct VexlingPlayerShared {
-    static inline bool nearPlayer = false;     // companion near the player
-    static inline bool fight_vexling = false;  // companion has a target
-    static inline bool nearEnemy = false;      // companion in melee with its target
-    static inline int HP_vexling = 0;          // full at FULL_HIT_POINTS
-    static inline int level = 0;               // copy of the companion's level key
-    static inline float experience_vexling = 0;
+struct CompanionAIShared {
+    static inline bool nearPlayer = false;          // companion near the player
+    static inline bool companion_fighting = false;  // companion has a target
+    static inline bool nearEnemy = false;           // companion in melee with its target
+    static inline int companion_hp = 0;             // full at FULL_HIT_POINTS
+    static inline int level = 0;                    // copy of the companion's level key
+    static inline float companion_experience = 0;
 };
 
 struct BallThrowerShared {

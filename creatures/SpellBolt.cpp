@@ -1,8 +1,8 @@
 #include "creatures/SpellBolt.h"
 
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
-#include "creatures/VexlingPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 
@@ -19,8 +19,8 @@ bool SpellBolt::OwnerFliesForWild() const {
 
 void SpellBolt::Start() {
     if (OwnerFliesForCompanion())
-        if (auto* v = gameObject().GetComponentInParent<VexlingPlayer>())
-            companion = v->ref<VexlingPlayer>();
+        if (auto* v = gameObject().GetComponentInParent<CompanionAI>())
+            companion = v->ref<CompanionAI>();
     if (!started_) start_pos = transform().localPosition;
     started_ = true;
 }
@@ -52,13 +52,13 @@ void SpellBolt::Update() {
     if (!enable) return;
     glm::vec3 goal;
     if (OwnerFliesForCompanion()) {
-        VexlingPlayer* owner = companion.get();
+        CompanionAI* owner = companion.get();
         GameObject* target = owner ? owner->currentEnemy.get() : nullptr;
         if (!target) return;
         glm::vec3 t = target->transform().position();
         goal = {t.x, t.y + 1, t.z};
     } else if (OwnerFliesForWild()) {
-        GameObject* c = PlayerAIShared::vexling_player.get();
+        GameObject* c = BattleRayShared::companion_object.get();
         if (!c) return;
         glm::vec3 t = c->transform().position();
         goal = {t.x, t.y + 1, t.z};

@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
-class VexlingPlayer;
+class CompanionAI;
 
 // A spell projectile, a child of its owner creature: flies from the owner
 // to its victim while shown and retires shortly after touching one.
@@ -15,7 +15,7 @@ public:
     static constexpr float RETIRE_AFTER = 0.3f;
 
     glm::vec3 start_pos{0.0f};
-    Ref<VexlingPlayer> companion;  // the owner, when it is a companion
+    Ref<CompanionAI> companion;  // the owner, when it is a companion
     bool enable = false;
     float time_in_collider = 0;
     bool in_collider = false;

@@ -4,9 +4,9 @@
 
 #include "creatures/Bag.h"
 #include "creatures/BallThrower.h"
+#include "creatures/BattleRay.h"
 #include "creatures/BattleRayView.h"
 #include "creatures/GameState.h"
-#include "creatures/PlayerAI.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -233,7 +233,7 @@ void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camer
     rayText.backing = HUD_BACKING;
     rayLine.SetActive(false);
 
-    PlayerAI& ai = player.AddComponent<PlayerAI>();
+    BattleRay& ai = player.AddComponent<BattleRay>();
     ai.ray_orig = camera.ref();
     ai.text_energy = noEnergy.ref();
     ai.text_ray = rayLine.ref();

@@ -10,10 +10,10 @@
 #include "character/WorldHold.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/GameState.h"
 #include "creatures/RestPose.h"
 #include "creatures/SpellBolt.h"
-#include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -271,7 +271,7 @@ void BuildCompanion(GameObject& root, std::string_view tag, int form) {
     root.SetTag(std::string(tag));
     AddWalker(root, s);
     AddBox(root, {0, 0.5f * s, 0}, glm::vec3(0.8f, 1.0f, 0.8f) * s, false);
-    VexlingPlayer& vp = root.AddComponent<VexlingPlayer>();
+    CompanionAI& vp = root.AddComponent<CompanionAI>();
     if (!last) vp.evolve = CompanionTemplate(tag, form + 1);
 
     GameObject& model = Child(root, "Model", {0, 0, 0});

@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "scenes/SettingsScreen.h"
 #include "scenes/UiBuild.h"
-#include "shell/ADS.h"
+#include "shell/AdsBootstrap.h"
 #include "shell/MenuGL.h"
 #include "ui/Ads.h"
 #include "ui/UiButton.h"
@@ -41,10 +41,10 @@ std::string AdsAppKey(const Engine& engine) {
 std::string BundleId() { return BUNDLE_ID; }
 
 void EnsureAdsObject(Scene& scene) {
-    if (scene.FindObjectOfType<ADS>()) return;
+    if (scene.FindObjectOfType<AdsBootstrap>()) return;
     GameObject& o = scene.CreateObject("ADS");
     o.AddComponent<Ads>();
-    o.AddComponent<ADS>().appKey = AdsAppKey(scene.engine());
+    o.AddComponent<AdsBootstrap>().appKey = AdsAppKey(scene.engine());
 }
 
 void BuildMenuScene(Scene& scene) {

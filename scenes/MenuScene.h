@@ -9,7 +9,7 @@ class Scene;
 // the advertising bootstrap, which then lives on through every scene.
 void BuildMenuScene(Scene& scene);
 
-// The advertising bootstrap (the service and ADS) unless one survives from
+// The advertising bootstrap (the service and AdsBootstrap) unless one survives from
 // an earlier scene; the game scene makes one too when opened directly.
 void EnsureAdsObject(Scene& scene);
 

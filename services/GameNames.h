@@ -10,7 +10,7 @@
 namespace SavedKey {
 inline constexpr std::string_view FirstTime = "FirstTime";  // games started from the menu
 inline constexpr std::string_view Rate = "Rate";            // 1 once the player chose to rate
-inline constexpr std::string_view First_Time =
+inline constexpr std::string_view FirstBallStart =
     "First_Time";  // 1 after the first ball-thrower start
 inline constexpr std::string_view Balls = "Balls";
 inline constexpr std::string_view LevelSuffix = "_lvl";

@@ -24,7 +24,7 @@ inline Range For(std::string_view key) {
         return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;
     };
     if (key == SavedKey::FirstTime) return {0, MAX_STARTS};
-    if (key == SavedKey::Rate || key == SavedKey::First_Time) return {0, 1};
+    if (key == SavedKey::Rate || key == SavedKey::FirstBallStart) return {0, 1};
     if (key == SavedKey::Balls) return {0, MAX_BALLS};
     if (ends(SavedKey::LevelSuffix)) return {0, MAX_LEVEL};  // 0: never played
     if (ends(SavedKey::ExperienceSuffix)) return {0, MAX_EXPERIENCE};

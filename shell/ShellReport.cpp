@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "shell/ADS.h"
+#include "shell/AdsBootstrap.h"
 #include "shell/GUIManager.h"
 #include "shell/SettingsGUI.h"
 #include "ui/Ads.h"
@@ -34,7 +34,7 @@ void AddShellReport(const Scene& scene, nlohmann::json& report) {
         {"ui_drawn", engine.input.UiDrawn()},
         {"texts_shown", TextsShown(scene)},
     };
-    const ADS* bootstrap = scene.FindObjectOfType<ADS>();
+    const AdsBootstrap* bootstrap = scene.FindObjectOfType<AdsBootstrap>();
     shell["esc_count"] = bootstrap ? nlohmann::json(bootstrap->escapePresses) : nlohmann::json();
     report["shell"] = shell;
 

@@ -82,14 +82,14 @@ TEST(FrameRateTable, TheCompanionHealsEverySevenAndAHalfSecondsAtEveryFrameLengt
             "heal-script"));
         engine.inputSource = [script](Input& in, int64_t frame) { script->Apply(in, frame); };
         while (engine.time.time < 12) engine.Frame(f.dt);
-        ASSERT_TRUE(PlayerAIShared::vexling_player) << "fielded";
-        VexlingPlayerShared::HP_vexling = 40;
+        ASSERT_TRUE(BattleRayShared::companion_object) << "fielded";
+        CompanionAIShared::companion_hp = 40;
         std::vector<double> heals;
         int hp = 40;
-        while (engine.time.time < 12 + 6 * HEAL_SECONDS + 1 && PlayerAIShared::vexling_player) {
+        while (engine.time.time < 12 + 6 * HEAL_SECONDS + 1 && BattleRayShared::companion_object) {
             engine.Frame(f.dt);
-            if (VexlingPlayerShared::HP_vexling > hp) heals.push_back(engine.time.time);
-            hp = VexlingPlayerShared::HP_vexling;
+            if (CompanionAIShared::companion_hp > hp) heals.push_back(engine.time.time);
+            hp = CompanionAIShared::companion_hp;
         }
         ASSERT_GE(heals.size(), 5u) << "healed up to full";
         for (size_t i = 1; i < heals.size(); ++i)

@@ -23,9 +23,9 @@
 #include "character/PlayerReport.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
+#include "creatures/BattleRay.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/GameState.h"
-#include "creatures/PlayerAI.h"
-#include "creatures/VexlingPlayer.h"
 #include "engine/Camera.h"
 #include "engine/CameraMatrices.h"
 #include "scenes/SceneData.h"
@@ -80,7 +80,7 @@ public:
         for (int m : mouseTaps_) input.SetMouseButton(m, false);
         taps_.clear(), keyTaps_.clear(), mouseTaps_.clear();
         // The opening fight lasts until a battle is over.
-        if (openingFight_ && PlayerAI::battle_count < PlayerAI::MAX_ENERGY) segmentEnd_ = frame;
+        if (openingFight_ && BattleRay::energy_left < BattleRay::MAX_ENERGY) segmentEnd_ = frame;
         if (frame >= segmentEnd_) NextActivity(frame);
 
         input.SetAxis("Horizontal", move_.x);
@@ -104,7 +104,7 @@ public:
                 // Once the companion has a target, let it fight.
                 const Aim aim = AimAtNearestWild(input);
                 if (aim == Aim::Hidden && t % HOP_EVERY == 0) Tap(input, "Jump");  // up the hill
-                if (aim == Aim::OnTarget && !VexlingPlayerShared::fight_vexling &&
+                if (aim == Aim::OnTarget && !CompanionAIShared::companion_fighting &&
                     frame - lastRay_ >= RAY_EVERY) {
                     Tap(input, "AttackRay");
                     lastRay_ = frame;
@@ -224,9 +224,9 @@ private:
 // Every stated range, with the frame in the message when one fails.
 void CheckRanges(Engine& engine, int64_t frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    EXPECT_GE(PlayerAI::battle_count, 0);
-    EXPECT_LE(PlayerAI::battle_count, 5);
-    EXPECT_LE(VexlingPlayer::HP_vexling, 100);
+    EXPECT_GE(BattleRay::energy_left, 0);
+    EXPECT_LE(BattleRay::energy_left, 5);
+    EXPECT_LE(CompanionAI::companion_hp, 100);
     EXPECT_GE(BallThrower::balls_count, 0);
     EXPECT_GE(engine.keys.GetInt(SavedKey::Balls), 0);
     for (const CompanionKind& kind : COMPANION_KINDS) {
@@ -259,10 +259,10 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     double halfRss = 0, halfPeak = 0;
     const Map* map = nullptr;
     int64_t eyeInBlockFrames = 0;
-    int lowestEnergy = PlayerAI::MAX_ENERGY;
+    int lowestEnergy = BattleRay::MAX_ENERGY;
     for (int64_t frame = 1; frame <= FRAMES; ++frame) {
         engine.Frame(1.0 / 60);
-        lowestEnergy = std::min(lowestEnergy, PlayerAI::battle_count);
+        lowestEnergy = std::min(lowestEnergy, BattleRay::energy_left);
         if (!map) map = engine.scene().FindObjectOfType<Map>();
         if (map && EyeInsideOpaqueBlock(engine.scene(), *map) && eyeInBlockFrames++ == 0)
             ADD_FAILURE() << "frame " << frame << ": the camera's eye is inside a block";
@@ -284,14 +284,14 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     std::printf(
         "soak: player %s; energy %d (lowest %d), balls %d, wild creatures %zu, "
         "companions %zu\n",
-        report["player"].dump().c_str(), PlayerAI::battle_count, lowestEnergy,
+        report["player"].dump().c_str(), BattleRay::energy_left, lowestEnergy,
         BallThrower::balls_count, engine.scene().FindObjectsOfType<AnimalAI>().size(),
-        engine.scene().FindObjectsOfType<VexlingPlayer>().size());
+        engine.scene().FindObjectsOfType<CompanionAI>().size());
     EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
     EXPECT_GE(report["player"].value("lowest_y", -1.0), double(Map::FLOOR_Y))
         << "digging never let the player out of the bottom of the world";
     EXPECT_EQ(eyeInBlockFrames, 0);
-    EXPECT_LT(lowestEnergy, PlayerAI::MAX_ENERGY) << "battles were fought";
+    EXPECT_LT(lowestEnergy, BattleRay::MAX_ENERGY) << "battles were fought";
     if (MEMORY_IS_THE_GAMES) {
         EXPECT_LT(peak, MAX_PEAK_MI_B);
         EXPECT_LT(endRss - halfRss, MAX_SECOND_HALF_GROWTH_MI_B);

@@ -119,7 +119,7 @@ TEST_F(BagScreen, AKindButtonPlacesItsCompanionOnThePointedBlock) {
     EXPECT_EQ(bag->GetCursor(false), Vector3i(0, 51, 0));
     Press("On_Zibbit");
     w.Frame();
-    GameObject* c = PlayerAIShared::vexling_player.get();
+    GameObject* c = BattleRayShared::companion_object.get();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->CompareTag("Zibbit"));
     EXPECT_NEAR(c->transform().position().y, 50.5f, 0.05f) << "on top of the block";
@@ -136,15 +136,15 @@ TEST_F(BagScreen, ACompanionPlacedByAClickStartsBeforeItsFirstUpdate) {
     Open();
     WorldGeneratorShared::load_end = true;  // the bag's buttons are on screen
     Press("OnBag");
-    PlayerAIShared::battle_count = 5;
-    VexlingPlayerShared::HP_vexling = 0;
+    BattleRayShared::energy_left = 5;
+    CompanionAIShared::companion_hp = 0;
     w.engine.inputSource = [](Input& input, int64_t frame) {
         if (frame == 5) input.Click("ButtonZibbit");
     };
     w.Frame(10);
-    ASSERT_TRUE(PlayerAIShared::vexling_player);
-    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 100);
-    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    ASSERT_TRUE(BattleRayShared::companion_object);
+    EXPECT_EQ(CompanionAIShared::companion_hp, 100);
+    EXPECT_EQ(BattleRayShared::energy_left, 5);
     EXPECT_TRUE(BagShared::zibbit_alive);
 }
 
@@ -153,7 +153,7 @@ TEST_F(BagScreen, NothingPointedOrAnOfferInFrontPlacesNothing) {
     camera->transform().localRotation = EulerDegrees(-90, 0, 0);  // the sky
     Press("On_Zibbit");
     w.Frame();
-    EXPECT_FALSE(PlayerAIShared::vexling_player);
+    EXPECT_FALSE(BattleRayShared::companion_object);
     camera->transform().localRotation = EulerDegrees(90, 0, 0);
     Press("OnBag");
     w.Frame(10);
@@ -161,7 +161,7 @@ TEST_F(BagScreen, NothingPointedOrAnOfferInFrontPlacesNothing) {
     // A click on the covered picture lands on both buttons.
     bag->button_base[4]->GetComponent<UiButton>()->Press();
     w.Frame();
-    EXPECT_FALSE(PlayerAIShared::vexling_player) << "a locked Mirri cannot be fielded";
+    EXPECT_FALSE(BattleRayShared::companion_object) << "a locked Mirri cannot be fielded";
 }
 
 // The fixture outside a TEST_F, so that one test can make several.
@@ -187,7 +187,7 @@ TEST(BagRefusal, ALockedOrDeadKindIsRefusedOnEveryFrameAfterTheListOpens) {
             t.w.Frame(frame);
             t.Press(std::string("On_") + c.kind);
             t.w.Frame();
-            EXPECT_FALSE(PlayerAIShared::vexling_player) << c.kind << " at frame " << frame;
+            EXPECT_FALSE(BattleRayShared::companion_object) << c.kind << " at frame " << frame;
             EXPECT_EQ(t.w.Count(c.kind), 0u) << c.kind << " at frame " << frame;
         }
     }
@@ -252,7 +252,7 @@ TEST_F(BagScreen, WatchingAVideoUnlocksALockedKindAndRevivesADeadOne) {
 
 TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
     Open();
-    PlayerAIShared::battle_count = 3;
+    BattleRayShared::energy_left = 3;
     BallThrowerShared::balls_count = 2;
     ThroughFrameDivisibleBy(20);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Shown(bag->energyPips[size_t(i)]), i < 3) << i;
@@ -264,7 +264,7 @@ TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
     EXPECT_EQ(bag->anim_button_energy->GetInteger("Button"), 0);
 
     BallThrowerShared::balls_count = 3;
-    PlayerAIShared::battle_count = 1;
+    BattleRayShared::energy_left = 1;
     ThroughFrameDivisibleBy(20);
     EXPECT_EQ(bag->im_panel_balls->color.w, 0.0f);
     EXPECT_EQ(bag->im_panel_energy->color.w, 1.0f);
@@ -272,11 +272,11 @@ TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
 
 TEST_F(BagScreen, OffersRefillEnergyAndAddFiveBalls) {
     Open();
-    PlayerAIShared::battle_count = 1;
+    BattleRayShared::energy_left = 1;
     Press("energy_rewardedq");
     EXPECT_TRUE(Shown(bag->energy_rewarded));
     Press("On_energy_button");
-    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    EXPECT_EQ(BattleRayShared::energy_left, 5);
     EXPECT_FALSE(Shown(bag->energy_rewarded));
     BallThrowerShared::balls_count = 1;
     Press("veexballs_rewarded");

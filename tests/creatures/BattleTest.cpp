@@ -5,8 +5,8 @@
 
 #include "BattlePlayer.h"
 #include "creatures/BallThrower.h"
+#include "creatures/BattleRay.h"
 #include "creatures/BattleRayView.h"
-#include "creatures/PlayerAI.h"
 #include "creatures/SpellBolt.h"
 #include "engine/Camera.h"
 #include "scenes/CreatureScreens.h"
@@ -16,43 +16,43 @@ namespace {
 
 // The battle player in a test fixture, with its battle and throwing components.
 struct Battle : testing::Test, BattlePlayer {
-    PlayerAI* ai = w.player->GetComponent<PlayerAI>();
+    BattleRay* ai = w.player->GetComponent<BattleRay>();
     BallThrower* thrower = w.player->GetComponent<BallThrower>();
 
     bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
 };
 
 TEST_F(Battle, EnergyComesBackOnePointEverySeventyFiveSeconds) {
-    EXPECT_EQ(PlayerAIShared::battle_count, 5);
-    PlayerAIShared::battle_count = 4;
+    EXPECT_EQ(BattleRayShared::energy_left, 5);
+    BattleRayShared::energy_left = 4;
     w.Seconds(74.9);
-    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+    EXPECT_EQ(BattleRayShared::energy_left, 4);
     w.Seconds(0.15);
-    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    EXPECT_EQ(BattleRayShared::energy_left, 5);
     EXPECT_EQ(ai->time_respawn_energy, -100.0f) << "idle when full";
 
-    PlayerAIShared::battle_count = 0;
+    BattleRayShared::energy_left = 0;
     w.Seconds(4 * 75 + 70);
-    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+    EXPECT_EQ(BattleRayShared::energy_left, 4);
     w.Seconds(6);
-    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    EXPECT_EQ(BattleRayShared::energy_left, 5);
 }
 
 TEST_F(Battle, ARefillWhileCountingLeavesTheTimerIdle) {
-    PlayerAIShared::battle_count = 2;
+    BattleRayShared::energy_left = 2;
     w.Seconds(30);
-    PlayerAIShared::battle_count = 5;  // the bag's energy offer
+    BattleRayShared::energy_left = 5;  // the bag's energy offer
     w.Frame();
     EXPECT_EQ(ai->time_respawn_energy, -100.0f);
-    PlayerAIShared::battle_count = 4;
+    BattleRayShared::energy_left = 4;
     w.Seconds(74.9);
-    EXPECT_EQ(PlayerAIShared::battle_count, 4) << "a fresh 75 s";
+    EXPECT_EQ(BattleRayShared::energy_left, 4) << "a fresh 75 s";
 }
 
 TEST_F(Battle, NoEnergyShowsTheMessageForAboutTwoSecondsAndCastsNoRay) {
     AnimalAI& wild = w.Wild("Shadrel", {0, 60, 10});
-    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
-    PlayerAIShared::battle_count = 0;
+    CompanionAI& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    BattleRayShared::energy_left = 0;
     Press("AttackRay");
     EXPECT_TRUE(Shown(ai->text_energy));
     EXPECT_FALSE(c.currentEnemy);
@@ -72,13 +72,13 @@ TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
         float distance;
         bool picked;
     };
-    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    CompanionAI& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
     for (const Case& k :
          {Case{"wild at 150", "Nibbor", 150, true}, Case{"wild at 250", "Nibbor", 250, false},
           Case{"the companion itself", "Zibbit", 20, false}}) {
         SCOPED_TRACE(k.name);
         c.currentEnemy.reset();
-        VexlingPlayerShared::fight_vexling = false;
+        CompanionAIShared::companion_fighting = false;
         GameObject* hit = nullptr;
         if (std::string(k.tag) == "Zibbit") {
             c.transform().SetPosition({0, 61, k.distance});
@@ -87,17 +87,17 @@ TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
         }
         Press("AttackRay");
         EXPECT_EQ(c.currentEnemy.get(), k.picked ? hit : nullptr);
-        EXPECT_EQ(VexlingPlayerShared::fight_vexling, k.picked);
+        EXPECT_EQ(CompanionAIShared::companion_fighting, k.picked);
         if (hit) w.engine.scene().Destroy(*hit);
         c.transform().SetPosition({3, 60, 0});
         w.Frame();
     }
-    EXPECT_EQ(PlayerAIShared::battle_count, 5) << "the ray spends no energy";
+    EXPECT_EQ(BattleRayShared::energy_left, 5) << "the ray spends no energy";
 }
 
 TEST_F(Battle, TheRayStopsAtBlocksBetweenThePlayerAndTheCreature) {
     // The ray leaves the eye at (0, 61.5, 0) along +z.
-    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    CompanionAI& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
     struct Case {
         const char* what;
         int wallY;  // a stone wall two high across the ray at z 30; none below 0
@@ -106,7 +106,7 @@ TEST_F(Battle, TheRayStopsAtBlocksBetweenThePlayerAndTheCreature) {
     for (const Case k : {Case{"open view", -1, true}, Case{"a hill in the way", 61, false},
                          Case{"a wall below the line", 58, true}}) {
         c.currentEnemy.reset();
-        VexlingPlayerShared::fight_vexling = false;
+        CompanionAIShared::companion_fighting = false;
         if (k.wallY >= 0)
             for (int y : {k.wallY, k.wallY + 1}) w.Floor(y, -3, 3, 30, 30);
         GameObject& wild = w.Wild("Nibbor", {0, 61, 80}).gameObject();
@@ -163,12 +163,12 @@ TEST_F(Battle, AThrownBallThatMeetsAWallDropsToItsFoot) {
 TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
     AnimalAI& wild = w.Wild("Nibbor", {0, 61, 20});
     Press("AttackRay");  // no companion: nothing to do, nothing breaks
-    EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
-    VexlingPlayer& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
-    VexlingPlayerShared::nearEnemy = true;
+    EXPECT_FALSE(CompanionAIShared::companion_fighting);
+    CompanionAI& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
+    CompanionAIShared::nearEnemy = true;
     Press("AttackRay");
     EXPECT_FALSE(c.currentEnemy);
-    VexlingPlayerShared::nearEnemy = false;
+    CompanionAIShared::nearEnemy = false;
     Press("AttackRay");
     EXPECT_EQ(c.currentEnemy.get(), &wild.gameObject());
 }
@@ -176,7 +176,7 @@ TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
 // Every press of the ray is recorded for the HUD; one that does nothing
 // says why in one line, shown for about two seconds.
 TEST_F(Battle, EachPressSaysWhatTheRayDidAndWhyNothingHappened) {
-    using Outcome = PlayerAI::RayOutcome;
+    using Outcome = BattleRay::RayOutcome;
     struct Case {
         const char* what;
         bool companion, melee;
@@ -202,14 +202,14 @@ TEST_F(Battle, EachPressSaysWhatTheRayDidAndWhyNothingHappened) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         GameObject* wild = nullptr;
-        VexlingPlayer* c = nullptr;
+        CompanionAI* c = nullptr;
         if (k.companion) c = &w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
         if (k.wildTag && std::string(k.wildTag) == "Zibbit" && c)
             c->transform().SetPosition({0, 61, 20});
         else if (k.wildTag)
             wild = &w.Wild(k.wildTag, {0, 61, 20}).gameObject();
-        PlayerAIShared::battle_count = k.energy;
-        VexlingPlayerShared::nearEnemy = k.melee;
+        BattleRayShared::energy_left = k.energy;
+        CompanionAIShared::nearEnemy = k.melee;
         Press("AttackRay");
         ++presses;
         EXPECT_EQ(ai->lastShot.count, presses);
@@ -223,11 +223,11 @@ TEST_F(Battle, EachPressSaysWhatTheRayDidAndWhyNothingHappened) {
         EXPECT_EQ(Shown(ai->text_energy), k.energy == 0);
         w.Seconds(2.0);
         EXPECT_FALSE(line->activeSelf()) << "the line goes after about two seconds";
-        VexlingPlayerShared::nearEnemy = false;
-        VexlingPlayerShared::fight_vexling = false;
+        CompanionAIShared::nearEnemy = false;
+        CompanionAIShared::companion_fighting = false;
         if (wild) w.engine.scene().Destroy(*wild);
         if (c) {
-            PlayerAIShared::vexling_player.reset();
+            BattleRayShared::companion_object.reset();
             w.engine.scene().Destroy(c->gameObject());
         }
         w.Frame();
@@ -240,7 +240,7 @@ TEST_F(Battle, TheBeamFadesAndTheMarkerFramesThePickedCreature) {
     w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
     AnimalAI& wild = w.Wild("Nibbor", {0, 61, 20});
     Press("AttackRay");
-    ASSERT_EQ(ai->lastShot.outcome, PlayerAI::RayOutcome::Targeted);
+    ASSERT_EQ(ai->lastShot.outcome, BattleRay::RayOutcome::Targeted);
     const glm::vec2 screen{1280, 720};
     Camera* lens = camera->GetComponent<Camera>();
     if (!lens) lens = &camera->AddComponent<Camera>();
@@ -275,12 +275,12 @@ TEST_F(Battle, TheBeamFadesAndTheMarkerFramesThePickedCreature) {
 }
 
 TEST_F(Battle, TheCompanionIsNearWhileInsideThePlayersArea) {
-    VexlingPlayer& c = w.StandInCompanion("Gobbun", {1, 60, 1}, 1);
+    CompanionAI& c = w.StandInCompanion("Gobbun", {1, 60, 1}, 1);
     w.Frame(2);
-    EXPECT_TRUE(VexlingPlayerShared::nearPlayer);
+    EXPECT_TRUE(CompanionAIShared::nearPlayer);
     c.transform().SetPosition({10, 60, 10});
     w.Frame();
-    EXPECT_FALSE(VexlingPlayerShared::nearPlayer);
+    EXPECT_FALSE(CompanionAIShared::nearPlayer);
 }
 
 // A flying spell on an owner of tag `owner`, shown at once, aimed at `victim`.
@@ -291,7 +291,7 @@ struct Spell : Battle {
         GameObject& o = w.engine.scene().CreateObject(owner);
         o.SetTag(owner);
         o.transform().SetPosition(ownerAt);
-        if (IsCompanionTag(owner)) o.AddComponent<VexlingPlayer>().SetEnabled(false);
+        if (IsCompanionTag(owner)) o.AddComponent<CompanionAI>().SetEnabled(false);
         spell = &w.engine.scene().CreateObject("Spell", &o);
         spell->transform().localPosition = {0, 1, 0.5f};
         Collider& c = spell->AddComponent<Collider>();
@@ -312,7 +312,7 @@ TEST_F(Spell, ACompanionSpellIsSpentOnBrawloAndPukichOnly) {
     for (const Case& k : {Case{"Brawlo", true}, Case{"Pukich", true}, Case{"Shadrel", false}}) {
         SCOPED_TRACE(k.victim);
         Make("Flarnet", {0, 60, 0});
-        auto* owner = spell->transform().parent()->gameObject().GetComponent<VexlingPlayer>();
+        auto* owner = spell->transform().parent()->gameObject().GetComponent<CompanionAI>();
         AnimalAI& victim = w.Wild(k.victim, {0, 60, 3});
         owner->currentEnemy = victim.gameObject().ref();
         bool touched = false;

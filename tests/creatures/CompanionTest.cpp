@@ -23,34 +23,34 @@ struct Companion : testing::Test {
 };
 
 TEST_F(Companion, StartFillsMissingKeysAndTakesTheClassWideValues) {
-    VexlingPlayerShared::nearPlayer = VexlingPlayerShared::nearEnemy = true;
-    VexlingPlayerShared::fight_vexling = true;
-    VexlingPlayerShared::HP_vexling = 3;
-    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Gobbun"), {0, 60, 0});
+    CompanionAIShared::nearPlayer = CompanionAIShared::nearEnemy = true;
+    CompanionAIShared::companion_fighting = true;
+    CompanionAIShared::companion_hp = 3;
+    CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Gobbun"), {0, 60, 0});
     EXPECT_EQ(keys.GetInt("Gobbun_lvl"), 1);
     EXPECT_EQ(keys.GetInt("Gobbun_exp"), 1);
-    EXPECT_EQ(VexlingPlayerShared::level, 1);
-    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 1.0f);
-    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 100);
-    EXPECT_FALSE(VexlingPlayerShared::nearPlayer || VexlingPlayerShared::nearEnemy ||
-                 VexlingPlayerShared::fight_vexling);
-    EXPECT_EQ(PlayerAIShared::vexling_player.get(), &c.gameObject());
+    EXPECT_EQ(CompanionAIShared::level, 1);
+    EXPECT_EQ(CompanionAIShared::companion_experience, 1.0f);
+    EXPECT_EQ(CompanionAIShared::companion_hp, 100);
+    EXPECT_FALSE(CompanionAIShared::nearPlayer || CompanionAIShared::nearEnemy ||
+                 CompanionAIShared::companion_fighting);
+    EXPECT_EQ(BattleRayShared::companion_object.get(), &c.gameObject());
     EXPECT_FALSE(c.currentEnemy);
 
     keys.SetInt("Wobbet_lvl", 12);
     keys.SetInt("Wobbet_exp", 57);
     w.Companion(CreatureWorld::BareCompanion("Wobbet"), {5, 60, 0});
-    EXPECT_EQ(VexlingPlayerShared::level, 12);
-    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 57.0f);
+    EXPECT_EQ(CompanionAIShared::level, 12);
+    EXPECT_EQ(CompanionAIShared::companion_experience, 57.0f);
 }
 
 TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsAtItsPlace) {
-    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
+    CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
     w.player->transform().SetPosition({20, 60, 0});
     const float x0 = c.transform().position().x;
     w.Seconds(1);
     EXPECT_NEAR(c.transform().position().x - x0, 3.0f, 0.1f);
-    VexlingPlayerShared::nearPlayer = true;
+    CompanionAIShared::nearPlayer = true;
     w.Seconds(8);
     const glm::vec3 stand = c.transform().position();
     w.Seconds(1);
@@ -61,16 +61,16 @@ TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsAtItsPlace) {
 TEST_F(Companion, StandsBesideThePlayerWhicheverWayThePlayerFaces) {
     for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
         SCOPED_TRACE("facing " + std::to_string(int(yaw)));
-        VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {-3, 60, -3});
+        CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {-3, 60, -3});
         w.player->transform().SetPosition({0, 60, 0});
         w.player->transform().localRotation = EulerDegrees(0, yaw, 0);
-        VexlingPlayerShared::nearPlayer = true;
+        CompanionAIShared::nearPlayer = true;
         w.Seconds(4);
         const glm::vec3 forward = w.player->transform().forward();
         const glm::vec3 right(forward.z, 0, -forward.x);
         const glm::vec3 off = c.transform().position() - w.player->transform().position();
-        EXPECT_NEAR(glm::dot(off, right), VexlingPlayer::FOLLOW_SIDE, 0.35f);
-        EXPECT_NEAR(glm::dot(off, forward), VexlingPlayer::FOLLOW_AHEAD, 0.35f);
+        EXPECT_NEAR(glm::dot(off, right), CompanionAI::FOLLOW_SIDE, 0.35f);
+        EXPECT_NEAR(glm::dot(off, forward), CompanionAI::FOLLOW_AHEAD, 0.35f);
         w.engine.scene().Destroy(c.gameObject());
         w.Frame();
     }
@@ -91,7 +91,7 @@ TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
     });
     w.player->transform().SetPosition({0, 60, -40});
     // The pointed block: three ahead, where the bag puts a new companion.
-    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, -37});
+    CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, -37});
     const glm::vec2 screen{1280, 720};
     constexpr double GRACE_SECONDS = 0.5;
     const int graceFrames = int(GRACE_SECONDS / CreatureWorld::DT);
@@ -115,7 +115,7 @@ TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
             eye->transform().localRotation = EulerDegrees(leg.pitch, 0, 0);
             // Near while inside the player's 5 x 3 x 5 area, as the player's trigger says.
             const glm::vec3 d = c.transform().position() - body.position();
-            VexlingPlayerShared::nearPlayer =
+            CompanionAIShared::nearPlayer =
                 std::abs(d.x) < 2.5f && std::abs(d.z) < 2.5f && std::abs(d.y - 0.9f) < 1.5f;
             w.Frame();
             const CameraView view = ComputeCameraView(*eye->GetComponent<Camera>(), screen);
@@ -150,14 +150,14 @@ TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
 TEST_F(Companion, LevelUpAtAHundredKeepsTheRestAndLogsTheLevel) {
     keys.SetInt("Mirri_lvl", 4);
     keys.SetInt("Mirri_exp", 95);
-    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Mirri"), {0, 60, 0});
-    VexlingPlayerShared::HP_vexling = 40;
-    VexlingPlayerShared::experience_vexling += 40;  // a kill of equal level
+    CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Mirri"), {0, 60, 0});
+    CompanionAIShared::companion_hp = 40;
+    CompanionAIShared::companion_experience += 40;  // a kill of equal level
     w.Frame();
-    EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 36.0f);
-    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 100);
+    EXPECT_FLOAT_EQ(CompanionAIShared::companion_experience, 36.0f);
+    EXPECT_EQ(CompanionAIShared::companion_hp, 100);
     EXPECT_EQ(keys.GetInt("Mirri_lvl"), 5);
-    EXPECT_EQ(VexlingPlayerShared::level, 5);
+    EXPECT_EQ(CompanionAIShared::level, 5);
     EXPECT_EQ(c.levelUps(), 1);
     bool logged = false;
     for (const auto& line : w.engine.log.ring()) logged |= line == "5";
@@ -170,16 +170,16 @@ TEST_F(Companion, AStoredLevelPastFiftyIsHeldAtFiftyAndNeverOverflows) {
     for (const int stored : {51, 2147483647}) {
         keys.SetInt("Leafro_lvl", stored);
         keys.SetInt("Leafro_exp", 2147483647);
-        VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
-        EXPECT_EQ(VexlingPlayerShared::level, 50) << stored;
-        EXPECT_EQ(VexlingPlayerShared::experience_vexling, 100.0f) << stored;
-        VexlingPlayerShared::experience_vexling = 250;
+        CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
+        EXPECT_EQ(CompanionAIShared::level, 50) << stored;
+        EXPECT_EQ(CompanionAIShared::companion_experience, 100.0f) << stored;
+        CompanionAIShared::companion_experience = 250;
         w.Frame(21);
         EXPECT_EQ(c.levelUps(), 0) << stored;
         EXPECT_EQ(keys.GetInt("Leafro_lvl"), stored) << "left as stored, read as 50";
-        EXPECT_EQ(VexlingPlayerShared::level, 50) << stored;
+        EXPECT_EQ(CompanionAIShared::level, 50) << stored;
         w.engine.scene().Destroy(c.gameObject());
-        PlayerAIShared::vexling_player.reset();
+        BattleRayShared::companion_object.reset();
         w.Frame();
     }
 }
@@ -187,10 +187,10 @@ TEST_F(Companion, AStoredLevelPastFiftyIsHeldAtFiftyAndNeverOverflows) {
 TEST_F(Companion, AtLevelFiftyExperienceIsHeldAndNoLevelUpHappens) {
     keys.SetInt("Drizzop_lvl", 50);
     keys.SetInt("Drizzop_exp", 100);
-    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Drizzop"), {0, 60, 0});
-    VexlingPlayerShared::experience_vexling = 250;
+    CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Drizzop"), {0, 60, 0});
+    CompanionAIShared::companion_experience = 250;
     w.Frame(21);
-    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 100.0f);
+    EXPECT_EQ(CompanionAIShared::companion_experience, 100.0f);
     EXPECT_EQ(keys.GetInt("Drizzop_lvl"), 50);
     EXPECT_EQ(c.levelUps(), 0);
 }
@@ -199,11 +199,11 @@ TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
     keys.SetInt("Leafro_lvl", 2);
     Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
     // At its place beside the player, so it stands still.
-    w.player->transform().SetPosition(glm::vec3(3, 60, 4) - glm::vec3(VexlingPlayer::FOLLOW_SIDE, 0,
-                                                                      VexlingPlayer::FOLLOW_AHEAD));
-    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
-    VexlingPlayerShared::nearPlayer = true;
-    VexlingPlayerShared::experience_vexling = 100;
+    w.player->transform().SetPosition(
+        glm::vec3(3, 60, 4) - glm::vec3(CompanionAI::FOLLOW_SIDE, 0, CompanionAI::FOLLOW_AHEAD));
+    CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
+    CompanionAIShared::nearPlayer = true;
+    CompanionAIShared::companion_experience = 100;
     w.Frame();
     const glm::vec3 at = c.transform().position();
     EXPECT_TRUE(c.level_up->activeSelf());
@@ -216,15 +216,15 @@ TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
     // Where the old form stood; the new one has taken its first steps since.
     EXPECT_LT(glm::length(forms[0]->transform().position() - at), 0.7f);
     w.Frame();
-    EXPECT_EQ(PlayerAIShared::vexling_player.get(), forms[0]) << "the new form is the companion";
-    EXPECT_EQ(VexlingPlayerShared::level, 3);
+    EXPECT_EQ(BattleRayShared::companion_object.get(), forms[0]) << "the new form is the companion";
+    EXPECT_EQ(CompanionAIShared::level, 3);
 }
 
 TEST_F(Companion, WithoutANextFormTheLevelUpEffectShowsFiveSeconds) {
     keys.SetInt("Leafro_lvl", 2);
-    VexlingPlayer& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
-    VexlingPlayerShared::nearPlayer = true;
-    VexlingPlayerShared::experience_vexling = 100;
+    CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
+    CompanionAIShared::nearPlayer = true;
+    CompanionAIShared::companion_experience = 100;
     w.Seconds(4.9);
     EXPECT_TRUE(c.level_up->activeSelf());
     w.Seconds(0.2);
@@ -236,10 +236,10 @@ TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
     keys.SetInt("Zibbit_lvl", 2);
     Template next = CreatureWorld::BareCompanion("Zibbit", "Zibbit Evolved");
     w.Companion(CreatureWorld::BareCompanion("Zibbit", "", next), {0, 60, 0});
-    VexlingPlayerShared::nearPlayer = true;
-    VexlingPlayerShared::experience_vexling = 100;
+    CompanionAIShared::nearPlayer = true;
+    CompanionAIShared::companion_experience = 100;
     w.Frame();
-    VexlingPlayerShared::experience_vexling = 100;
+    CompanionAIShared::companion_experience = 100;
     w.Frame();
     EXPECT_EQ(keys.GetInt("Zibbit_lvl"), 4);
     w.Seconds(2);
@@ -250,24 +250,24 @@ TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
 
 TEST_F(Companion, RegeneratesTenEverySevenAndAHalfSecondsOutsideBattle) {
     w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
-    VexlingPlayerShared::nearPlayer = true;
-    VexlingPlayerShared::HP_vexling = 75;
-    const int healFrames = int(std::lround(VexlingPlayer::HEAL_SECONDS / CreatureWorld::DT));
+    CompanionAIShared::nearPlayer = true;
+    CompanionAIShared::companion_hp = 75;
+    const int healFrames = int(std::lround(CompanionAI::HEAL_SECONDS / CreatureWorld::DT));
     int frames = 0;
-    while (VexlingPlayerShared::HP_vexling == 75 && frames < healFrames + 50) w.Frame(), ++frames;
-    ASSERT_EQ(VexlingPlayerShared::HP_vexling, 85);
+    while (CompanionAIShared::companion_hp == 75 && frames < healFrames + 50) w.Frame(), ++frames;
+    ASSERT_EQ(CompanionAIShared::companion_hp, 85);
     struct Case {
         int hp;
         bool fighting;
         int after;
     };
     for (const Case& k : {Case{95, false, 100}, Case{85, false, 95}, Case{50, true, 50}}) {
-        VexlingPlayerShared::HP_vexling = k.hp;
-        VexlingPlayerShared::fight_vexling = k.fighting;
+        CompanionAIShared::companion_hp = k.hp;
+        CompanionAIShared::companion_fighting = k.fighting;
         w.Frame(healFrames - 1);
-        EXPECT_EQ(VexlingPlayerShared::HP_vexling, k.hp) << "not before the next 7.5 s are up";
+        EXPECT_EQ(CompanionAIShared::companion_hp, k.hp) << "not before the next 7.5 s are up";
         w.Frame();
-        EXPECT_EQ(VexlingPlayerShared::HP_vexling, k.after) << k.hp;
+        EXPECT_EQ(CompanionAIShared::companion_hp, k.after) << k.hp;
     }
 }
 
@@ -278,11 +278,11 @@ TEST_F(Companion, DeathCostsEnergyMarksTheKindDeadAndKeepsItsKeys) {
         w.Companion(CreatureWorld::BareCompanion("Flarnet"), {0, 60, 0});
         BagShared::flarnet_alive = true;
         BagShared::zibbit_alive = true;
-        PlayerAIShared::battle_count = energy;
-        VexlingPlayerShared::HP_vexling = 0;
+        BattleRayShared::energy_left = energy;
+        CompanionAIShared::companion_hp = 0;
         w.Frame();
-        EXPECT_EQ(PlayerAIShared::battle_count, std::max(energy - 1, 0));
-        EXPECT_FALSE(PlayerAIShared::vexling_player);
+        EXPECT_EQ(BattleRayShared::energy_left, std::max(energy - 1, 0));
+        EXPECT_FALSE(BattleRayShared::companion_object);
         EXPECT_FALSE(BagShared::flarnet_alive);
         EXPECT_TRUE(BagShared::zibbit_alive);
         EXPECT_TRUE(Tagged("Flarnet").empty());
@@ -294,35 +294,35 @@ TEST_F(Companion, DeathCostsEnergyMarksTheKindDeadAndKeepsItsKeys) {
 TEST_F(Companion, AThrownBallRecallsItWithoutOtherChanges) {
     w.Companion(CreatureWorld::BareCompanion("Mirri"), {0, 60, 0});
     BagShared::mirri_alive = true;
-    PlayerAIShared::battle_count = 4;
+    BattleRayShared::energy_left = 4;
     GameObject& ball = w.engine.scene().CreateObject("KaptoBall");
     ball.SetTag("KaptoBall");
     ball.transform().SetPosition({0, 60.5f, 0});
     ball.AddComponent<Collider>().isTrigger = true;
     w.Frame();
-    EXPECT_FALSE(PlayerAIShared::vexling_player);
+    EXPECT_FALSE(BattleRayShared::companion_object);
     EXPECT_TRUE(Tagged("Mirri").empty());
     EXPECT_TRUE(BagShared::mirri_alive);
-    EXPECT_EQ(PlayerAIShared::battle_count, 4);
+    EXPECT_EQ(BattleRayShared::energy_left, 4);
 }
 
 // The companion in melee with a wild creature whose hit points the strikes lower.
 struct CompanionMelee : Companion {
-    VexlingPlayer* c = nullptr;
+    CompanionAI* c = nullptr;
     AnimalAI* target = nullptr;
     std::vector<double> strikes;
     int lastHp = 0;
     void SetUp() override {
         target = &w.Wild("Shadrel", {0, 60, 0}, 1);
         c = &w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0.5f, 60, 0.5f});
-        VexlingPlayerShared::HP_vexling = 100000;  // the creature strikes back
+        CompanionAIShared::companion_hp = 100000;  // the creature strikes back
         target->HP = lastHp = 100000;
         c->SetEnemy(&target->gameObject());
     }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds / CreatureWorld::DT + 0.5); ++i) {
             w.Frame();
-            VexlingPlayerShared::HP_vexling = 100000;
+            CompanionAIShared::companion_hp = 100000;
             if (target->HP != lastHp) strikes.push_back(w.Now());
             lastHp = target->HP;
         }
@@ -342,7 +342,7 @@ TEST_F(CompanionMelee, StrikesEveryOneAndAHalfSecondsAfterAOneSecondWindUp) {
 
 TEST_F(CompanionMelee, LeavingMeleeStopsTheAttack) {
     Run(0.5);
-    VexlingPlayerShared::nearEnemy = false;
+    CompanionAIShared::nearEnemy = false;
     target->transform().SetPosition({30, 60, 0});  // out of reach: the companion approaches
     Run(3);
     EXPECT_TRUE(strikes.empty());
@@ -355,9 +355,9 @@ TEST_F(CompanionMelee, KillingTheTargetEndsTheFight) {
     target->HP = 0;
     lastHp = 0;
     w.Frame();
-    EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
-    EXPECT_FALSE(VexlingPlayerShared::nearEnemy);
-    EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 41.0f);
+    EXPECT_FALSE(CompanionAIShared::companion_fighting);
+    EXPECT_FALSE(CompanionAIShared::nearEnemy);
+    EXPECT_FLOAT_EQ(CompanionAIShared::companion_experience, 41.0f);
 }
 
 }  // namespace

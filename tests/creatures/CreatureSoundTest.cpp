@@ -42,9 +42,9 @@ TEST(CreatureSounds, EachActionIsHeard) {
         {Sound::Hit,
          [](CreatureSounds& t) {
              AnimalAI& target = t.w.Wild("Shadrel", {0, 60, 20}, 1);
-             VexlingPlayer& c =
+             CompanionAI& c =
                  t.w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0.5f, 60, 20.5f});
-             VexlingPlayerShared::HP_vexling = 100000;
+             CompanionAIShared::companion_hp = 100000;
              target.HP = 100000;
              c.SetEnemy(&target.gameObject());
              t.w.Seconds(1.2);  // the wind-up, then the first strike
@@ -58,8 +58,8 @@ TEST(CreatureSounds, EachActionIsHeard) {
         {Sound::LevelUp,
          [](CreatureSounds& t) {
              t.w.Companion(CreatureWorld::BareCompanion("Zibbit"), {3, 60, 4});
-             VexlingPlayerShared::nearPlayer = true;
-             VexlingPlayerShared::experience_vexling = 100;
+             CompanionAIShared::nearPlayer = true;
+             CompanionAIShared::companion_experience = 100;
              t.w.Frame();
          }},
         {Sound::Evolution,
@@ -67,8 +67,8 @@ TEST(CreatureSounds, EachActionIsHeard) {
              t.w.engine.keys.SetInt("Leafro_lvl", 2);
              Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
              t.w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
-             VexlingPlayerShared::nearPlayer = true;
-             VexlingPlayerShared::experience_vexling = 100;
+             CompanionAIShared::nearPlayer = true;
+             CompanionAIShared::companion_experience = 100;
              t.w.Seconds(1.2);
          }},
     };

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "creatures/AnimalAI.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
-#include "creatures/VexlingPlayer.h"
 #include "creatures/Visible.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -86,22 +86,22 @@ struct CreatureWorld : CreatureParts, TestWorld {
         return *ai;
     }
 
-    // A stand-in companion: its tag, a body collider and a VexlingPlayer
+    // A stand-in companion: its tag, a body collider and a CompanionAI
     // that stays disabled, so only the test moves it and sets its target.
-    VexlingPlayer& StandInCompanion(std::string tag, glm::vec3 at, int level) {
+    CompanionAI& StandInCompanion(std::string tag, glm::vec3 at, int level) {
         GameObject& c = engine.scene().CreateObject("Companion");
         c.SetTag(tag);
         c.transform().SetPosition(at);
         Collider& body = c.AddComponent<Collider>();
         body.center = {0, 0.5f, 0};
-        auto& vp = c.AddComponent<VexlingPlayer>();
+        auto& vp = c.AddComponent<CompanionAI>();
         vp.SetEnabled(false);
-        PlayerAIShared::vexling_player = c.ref();
-        VexlingPlayerShared::level = level;
+        BattleRayShared::companion_object = c.ref();
+        CompanionAIShared::level = level;
         return vp;
     }
 
-    // A companion with no motor: its tag, a body collider and a VexlingPlayer
+    // A companion with no motor: its tag, a body collider and a CompanionAI
     // with an optional next form.
     static Template BareCompanion(std::string tag, std::string name = "",
                                   std::optional<Template> evolve = {}) {
@@ -110,16 +110,16 @@ struct CreatureWorld : CreatureParts, TestWorld {
                     root.SetTag(tag);
                     Collider& body = root.AddComponent<Collider>();
                     body.center = {0, 0.5f, 0};
-                    auto& vp = root.AddComponent<VexlingPlayer>();
+                    auto& vp = root.AddComponent<CompanionAI>();
                     vp.evolve = evolve;
                     GameObject& glow = root.scene().CreateObject("LevelUp", &root);
                     vp.level_up = glow.ref();
                 }};
     }
-    VexlingPlayer& Companion(const Template& tpl, glm::vec3 at) {
+    CompanionAI& Companion(const Template& tpl, glm::vec3 at) {
         GameObject& o = engine.scene().Instantiate(tpl, at, glm::quat(1, 0, 0, 0));
         Frame();
-        return *o.GetComponent<VexlingPlayer>();
+        return *o.GetComponent<CompanionAI>();
     }
 
     size_t Count(std::string_view tag) { return engine.scene().CountWithTag(tag); }

@@ -74,20 +74,20 @@ TEST(GameState, AliveFlagsAndResetToProcessDefaults) {
     EXPECT_EQ(flags.size(), 7u);
     EXPECT_EQ(FindCompanionKind("Drizzop")->alive, &BagShared::drizzop_alive);
 
-    PlayerAIShared::battle_count = 5;
-    VexlingPlayerShared::HP_vexling = 100;
-    VexlingPlayerShared::experience_vexling = 42.5f;
+    BattleRayShared::energy_left = 5;
+    CompanionAIShared::companion_hp = 100;
+    CompanionAIShared::companion_experience = 42.5f;
     BallThrowerShared::balls_count = 9;
     BagShared::mirri_alive = true;
     WorldGeneratorShared::load_end = true;
     ResetSharedGameState();
-    EXPECT_EQ(PlayerAIShared::battle_count, 0);
-    EXPECT_EQ(VexlingPlayerShared::HP_vexling, 0);
-    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 0.0f);
+    EXPECT_EQ(BattleRayShared::energy_left, 0);
+    EXPECT_EQ(CompanionAIShared::companion_hp, 0);
+    EXPECT_EQ(CompanionAIShared::companion_experience, 0.0f);
     EXPECT_EQ(BallThrowerShared::balls_count, 0);
     EXPECT_FALSE(BagShared::mirri_alive);
     EXPECT_FALSE(WorldGeneratorShared::load_end);
-    EXPECT_FALSE(PlayerAIShared::vexling_player);
+    EXPECT_FALSE(BattleRayShared::companion_object);
 }
 
 namespace {

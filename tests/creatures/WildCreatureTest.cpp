@@ -94,14 +94,14 @@ TEST_F(Wild, ARestingOrFightingCreatureStandsRatherThanKeepHopping) {
         w.Frame(50);  // a jump already under way may finish
         float top = 0;
         for (int i = 0; i < 100; ++i) {
-            VexlingPlayerShared::nearEnemy = c.state == State::Melee;
+            CompanionAIShared::nearEnemy = c.state == State::Melee;
             w.Frame();
             top = std::max(top, o.transform().position().y - FLOOR_TOP);
         }
         EXPECT_FALSE(motor.inputJump);
         EXPECT_LT(top, 0.05f) << "no hop";
         ai.fighting = false;
-        VexlingPlayerShared::nearEnemy = false;
+        CompanionAIShared::nearEnemy = false;
         w.engine.scene().Destroy(o);
         w.Frame();
     }
@@ -191,32 +191,32 @@ TEST_F(Wild, DeathRewardsTheCompanionCostsEnergyAndRespawnsTheKind) {
         SCOPED_TRACE(c.name);
         w.StandInCompanion("Leafro", {30, 60, 30}, c.companionLevel);
         w.engine.keys.SetInt("Leafro_lvl", c.levelKey);
-        VexlingPlayerShared::experience_vexling = 10;
-        VexlingPlayerShared::nearEnemy = VexlingPlayerShared::fight_vexling = true;
-        PlayerAIShared::battle_count = c.energyBefore;
+        CompanionAIShared::companion_experience = 10;
+        CompanionAIShared::nearEnemy = CompanionAIShared::companion_fighting = true;
+        BattleRayShared::energy_left = c.energyBefore;
         AnimalAI& ai = w.Wild("Pukich", {0, 60, 0}, c.wildLevel);
         ai.HP = 0;
         w.Frame();
-        EXPECT_FLOAT_EQ(VexlingPlayerShared::experience_vexling, 10 + c.gained);
-        EXPECT_EQ(PlayerAIShared::battle_count, c.energyAfter);
-        EXPECT_FALSE(VexlingPlayerShared::nearEnemy);
-        EXPECT_FALSE(VexlingPlayerShared::fight_vexling);
+        EXPECT_FLOAT_EQ(CompanionAIShared::companion_experience, 10 + c.gained);
+        EXPECT_EQ(BattleRayShared::energy_left, c.energyAfter);
+        EXPECT_FALSE(CompanionAIShared::nearEnemy);
+        EXPECT_FALSE(CompanionAIShared::companion_fighting);
         EXPECT_EQ(CountAt("Pukich", false), 0);
         EXPECT_EQ(CountAt("Pukich", true), 1);
         for (GameObject* o : w.engine.scene().FindGameObjectsWithTag("Pukich"))
             w.engine.scene().Destroy(*o);
-        w.engine.scene().Destroy(*PlayerAIShared::vexling_player);
+        w.engine.scene().Destroy(*BattleRayShared::companion_object);
         w.Frame();
     }
 }
 
 TEST_F(Wild, DeathWithoutCompanionGivesNoExperienceButARespawn) {
-    VexlingPlayerShared::experience_vexling = 10;
-    VexlingPlayerShared::level = 3;  // left over from a companion that is gone
+    CompanionAIShared::companion_experience = 10;
+    CompanionAIShared::level = 3;  // left over from a companion that is gone
     AnimalAI& ai = w.Wild("Brawlo", {0, 60, 0}, 5);
     ai.HP = -20;
     w.Frame();
-    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 10);
+    EXPECT_EQ(CompanionAIShared::companion_experience, 10);
     EXPECT_EQ(CountAt("Brawlo", true), 1);
     w.Frame(5);
     EXPECT_EQ(CountAt("Brawlo", true), 1) << "one replacement only";
@@ -226,23 +226,23 @@ TEST_F(Wild, DyingWhileFallingOutIsReplacedOnceWithoutReward) {
     // Both the fall-out and the death would replace it; one creature leaves,
     // so one comes back, and leaving by falling gives nothing.
     w.StandInCompanion("Zibbit", {30, 60, 30}, 1);
-    VexlingPlayerShared::experience_vexling = 10;
-    PlayerAIShared::battle_count = 5;
+    CompanionAIShared::companion_experience = 10;
+    BattleRayShared::energy_left = 5;
     AnimalAI& ai = w.Wild("Nibbor", {0, 60, 0}, 3);
     ai.transform().SetPosition({0, 44, 0});
     ai.HP = 0;
     w.Frame();
     EXPECT_EQ(CountAt("Nibbor", true), 1);
     EXPECT_EQ(CountAt("Nibbor", false), 0);
-    EXPECT_EQ(VexlingPlayerShared::experience_vexling, 10);
-    EXPECT_EQ(PlayerAIShared::battle_count, 5);
+    EXPECT_EQ(CompanionAIShared::companion_experience, 10);
+    EXPECT_EQ(BattleRayShared::energy_left, 5);
 }
 
 // A creature engaged in melee with a stand-in companion standing in its
 // trigger area; strikes show as drops of the companion's hit points.
 struct Melee : Wild {
     AnimalAI* ai = nullptr;
-    VexlingPlayer* companion = nullptr;
+    CompanionAI* companion = nullptr;
     std::vector<double> strikes;
     int lastHp = 0;
 
@@ -250,13 +250,13 @@ struct Melee : Wild {
         ai = &w.Wild("Shadrel", {0, 60, 0}, 10);
         companion = &w.StandInCompanion("Zibbit", {0.5f, 60, 0.5f}, 1);
         companion->currentEnemy = ai->gameObject().ref();
-        VexlingPlayerShared::HP_vexling = lastHp = 100000;
+        CompanionAIShared::companion_hp = lastHp = 100000;
     }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds / CreatureWorld::DT + 0.5); ++i) {
             w.Frame();
-            if (VexlingPlayerShared::HP_vexling != lastHp) strikes.push_back(w.Now());
-            lastHp = VexlingPlayerShared::HP_vexling;
+            if (CompanionAIShared::companion_hp != lastHp) strikes.push_back(w.Now());
+            lastHp = CompanionAIShared::companion_hp;
         }
     }
 };
@@ -265,14 +265,14 @@ TEST_F(Melee, StrikesEveryTwoAndAHalfSecondsAfterATwoSecondWindUp) {
     const double start = w.Now();
     Run(0.1);
     EXPECT_TRUE(ai->fighting);
-    EXPECT_TRUE(VexlingPlayerShared::nearEnemy);
+    EXPECT_TRUE(CompanionAIShared::nearEnemy);
     Run(7.6);
     ASSERT_EQ(strikes.size(), 3u);
     for (size_t i = 0; i < strikes.size(); ++i)
         EXPECT_NEAR(strikes[i] - start, 2.0 + 2.5 * double(i), 0.05) << "strike " << i;
     // Level 10 against level 1: r x 10 for r in [1, 11).
-    EXPECT_LE(100000 - VexlingPlayerShared::HP_vexling, 300);
-    EXPECT_GE(100000 - VexlingPlayerShared::HP_vexling, 30);
+    EXPECT_LE(100000 - CompanionAIShared::companion_hp, 300);
+    EXPECT_GE(100000 - CompanionAIShared::companion_hp, 30);
 }
 
 TEST_F(Melee, LeavingTheAreaStopsTheAttackAndReturningWindsUpAgain) {
@@ -280,7 +280,7 @@ TEST_F(Melee, LeavingTheAreaStopsTheAttackAndReturningWindsUpAgain) {
     companion->transform().SetPosition({20, 60, 20});
     Run(4.0);
     EXPECT_TRUE(strikes.empty()) << "no strike while chasing";
-    EXPECT_FALSE(VexlingPlayerShared::nearEnemy);
+    EXPECT_FALSE(CompanionAIShared::nearEnemy);
     EXPECT_TRUE(ai->fighting) << "still engaged";
     EXPECT_GT(ai->transform().position().x, 5.0f) << "chases the companion";
     companion->transform().SetPosition(ai->transform().position());
@@ -316,9 +316,9 @@ TEST_F(Wild, PukichShowsAtMostTwoFlashesDuringTheWindUp) {
         g.SetActive(false);
         ai.gasPuffs[size_t(i)] = g.ref();
     }
-    VexlingPlayer& c = w.StandInCompanion("Zibbit", {0.5f, 60, 0.5f}, 1);
+    CompanionAI& c = w.StandInCompanion("Zibbit", {0.5f, 60, 0.5f}, 1);
     c.currentEnemy = ai.gameObject().ref();
-    VexlingPlayerShared::HP_vexling = 100000;
+    CompanionAIShared::companion_hp = 100000;
     auto shown = [&] {
         int n = 0;
         for (auto& g : ai.gasPuffs) n += g->activeSelf();

@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneData.h"
-#include "shell/ADS.h"
+#include "shell/AdsBootstrap.h"
 #include "shell/CanvasRate.h"
 #include "shell/GUIManager.h"
 #include "shell/MenuGL.h"
@@ -133,7 +133,7 @@ protected:
 TEST_F(ShellScenes, APlainStartOpensTheMenuWithTheServiceUp) {
     EXPECT_EQ(f.engine.scene().name(), "Menu");
     ASSERT_NE(ads, nullptr);
-    const ADS* bootstrap = f.engine.scene().FindObjectOfType<ADS>();
+    const AdsBootstrap* bootstrap = f.engine.scene().FindObjectOfType<AdsBootstrap>();
     ASSERT_NE(bootstrap, nullptr);
     EXPECT_EQ(bootstrap->appKey, AdsAppKey(f.engine));
     EXPECT_FALSE(bootstrap->appKey.empty());
@@ -160,7 +160,7 @@ TEST_F(ShellScenes, TheRateButtonOpensTheConfiguredStorePage) {
 
 TEST_F(ShellScenes, EverySecondEscapeShowsAnAd) {
     f.Seconds(ads->cacheSeconds + 0.1);
-    ADS* bootstrap = f.engine.scene().FindObjectOfType<ADS>();
+    AdsBootstrap* bootstrap = f.engine.scene().FindObjectOfType<AdsBootstrap>();
     f.Tap(Key::Escape);
     EXPECT_EQ(Shown(), 0);
     f.Tap(Key::Escape);
@@ -177,7 +177,7 @@ TEST_F(ShellScenes, TheBootstrapAndItsCountLiveOnInTheGame) {
     f.Tap(Key::Escape);  // one in the menu
     f.Click("StartButton");
     ASSERT_EQ(f.engine.scene().name(), "Game");
-    EXPECT_EQ(f.engine.scene().FindObjectsOfType<ADS>().size(), 1u);
+    EXPECT_EQ(f.engine.scene().FindObjectsOfType<AdsBootstrap>().size(), 1u);
     EXPECT_EQ(Ads::Find(f.engine.scene()), ads);
     f.Frame();
     f.Tap(Key::Escape);  // one in the game: it pauses, and the ad comes
@@ -215,7 +215,8 @@ TEST_F(ShellScenes, FromThePauseBackToTheMenuAndIntoANewGame) {
     EXPECT_DOUBLE_EQ(f.engine.time.timeScale, 1.0);
     EXPECT_TRUE(f.engine.input.cursorVisible);
     EXPECT_FALSE(f.engine.input.cursorLocked);
-    EXPECT_EQ(f.engine.scene().FindObjectsOfType<ADS>().size(), 1u) << "no second bootstrap";
+    EXPECT_EQ(f.engine.scene().FindObjectsOfType<AdsBootstrap>().size(), 1u)
+        << "no second bootstrap";
     f.Frames(2);
     f.Click("StartButton");
     ASSERT_EQ(f.engine.scene().name(), "Game");
@@ -230,7 +231,7 @@ TEST_F(ShellScenes, TheGameSceneOpenedDirectlyBringsItsOwnBootstrap) {
     RegisterScenes(g.engine);
     g.engine.LoadScene("Game");
     g.Frame();
-    EXPECT_EQ(g.engine.scene().FindObjectsOfType<ADS>().size(), 1u);
+    EXPECT_EQ(g.engine.scene().FindObjectsOfType<AdsBootstrap>().size(), 1u);
     ASSERT_NE(Ads::Find(g.engine.scene()), nullptr);
     EXPECT_TRUE(Ads::Find(g.engine.scene())->initialized());
     ASSERT_NE(GUIManager::guimanager(g.engine.scene()), nullptr);

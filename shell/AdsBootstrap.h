@@ -6,7 +6,7 @@
 
 // Brings the advertising service up once, when the app starts, and stays
 // alive across scene loads; every second Escape (back button) press shows an ad.
-class ADS : public Component {
+class AdsBootstrap : public Component {
 public:
     static constexpr int AD_TYPES =
         AdType::INTERSTITIAL | AdType::SKIPPABLE_VIDEO | AdType::REWARDED_VIDEO;  // 131

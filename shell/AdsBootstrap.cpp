@@ -1,10 +1,10 @@
-#include "shell/ADS.h"
+#include "shell/AdsBootstrap.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
-void ADS::Start() {
+void AdsBootstrap::Start() {
     escapePresses = 0;
     if (Ads* ads = Ads::Find(scene())) {
         ads->Confirm(AdType::SKIPPABLE_VIDEO);
@@ -14,7 +14,7 @@ void ADS::Start() {
     scene().DontDestroyOnLoad(gameObject());
 }
 
-void ADS::Update() {
+void AdsBootstrap::Update() {
     if (engine().input.GetKeyDown(Key::Escape)) {
         ++escapePresses;
         engine().log.Debug("esc");

@@ -11,7 +11,7 @@ class Map;
 
 // On the player: the energy counter and the battle ray that picks the
 // companion's target; tells the companion whether it is near the player.
-class PlayerAI : public Component, public PlayerAIShared {
+class BattleRay : public Component, public BattleRayShared {
 public:
     static constexpr int MAX_ENERGY = 5;
     static constexpr float ENERGY_SECONDS = 75;

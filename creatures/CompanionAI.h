@@ -16,7 +16,7 @@ class CharacterMotor;
 
 // The player's companion: follows the player, walks to the target the
 // battle ray picked and fights it, levels up and evolves into its next form.
-class VexlingPlayer : public Component, public VexlingPlayerShared {
+class CompanionAI : public Component, public CompanionAIShared {
 public:
     static constexpr int MAX_LEVEL = SavedRange::MAX_LEVEL;
     static constexpr float WALK_SPEED = 3;
@@ -74,8 +74,8 @@ public:
 
     void SetEnemy(GameObject* enemy);
     GameObject* GetEnemy() const { return currentEnemy.get(); }
-    void TargetMove_Player();
-    void Target_Enemy();
+    void StepTowardPlayer();
+    void StepTowardTarget();
     Routine LevelUpRoutine();
     Routine AttackRoutine();
 

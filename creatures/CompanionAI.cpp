@@ -1,4 +1,4 @@
-#include "creatures/VexlingPlayer.h"
+#include "creatures/CompanionAI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,28 +16,28 @@
 
 using namespace creature;
 
-bool VexlingPlayer::IsSpellKind() const {
+bool CompanionAI::IsSpellKind() const {
     const CompanionKind* kind = FindCompanionKind(gameObject().tag());
     return kind && kind->CastsSpell(evolve.has_value());
 }
-bool VexlingPlayer::IsHandKind() const {
+bool CompanionAI::IsHandKind() const {
     const CompanionKind* kind = FindCompanionKind(gameObject().tag());
     return kind && kind->UsesHands(evolve.has_value()) && handsAnimator;
 }
-bool VexlingPlayer::IsAimingKind() const {
+bool CompanionAI::IsAimingKind() const {
     const CompanionKind* kind = FindCompanionKind(gameObject().tag());
     return kind && kind->AimsSpell(evolve.has_value()) && handsAnimator;
 }
 
-void VexlingPlayer::SetHands(int v) {
+void CompanionAI::SetHands(int v) {
     if (IsHandKind()) handsAnimator->SetInteger("Ruki", v);
 }
 
-void VexlingPlayer::HideSpell() {
+void CompanionAI::HideSpell() {
     if (IsSpellKind()) Show(spellObject.get(), false);
 }
 
-void VexlingPlayer::Start() {
+void CompanionAI::Start() {
     Show(level_up.get(), false);
     if (handsModel) handsAnimator = handsModel->GetComponent<Animator>();
     SavedKeys& keys = engine().keys;
@@ -48,8 +48,8 @@ void VexlingPlayer::Start() {
     nearPlayer = false;
     nearEnemy = false;
     level = ReadSavedKey(keys, LevelKeyName());
-    HP_vexling = FULL_HIT_POINTS;
-    PlayerAIShared::vexling_player = gameObject().ref();
+    companion_hp = FULL_HIT_POINTS;
+    BattleRayShared::companion_object = gameObject().ref();
 
     afterJump = false;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
@@ -60,51 +60,51 @@ void VexlingPlayer::Start() {
     pos_z = Trunc(pos.z);
     motor = gameObject().GetComponent<CharacterMotor>();
 
-    experience_vexling = float(ReadSavedKey(keys, ExpKeyName()));
+    companion_experience = float(ReadSavedKey(keys, ExpKeyName()));
     currentEnemy.reset();
-    fight_vexling = false;
-    TargetMove_Player();
+    companion_fighting = false;
+    StepTowardPlayer();
 }
 
-void VexlingPlayer::SetEnemy(GameObject* enemy) {
+void CompanionAI::SetEnemy(GameObject* enemy) {
     currentEnemy = enemy ? enemy->ref() : Ref<GameObject>();
-    fight_vexling = true;
+    companion_fighting = true;
 }
 
-void VexlingPlayer::OnTriggerEnter(Collider& other) {
+void CompanionAI::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::KaptoBall)) return;
-    if (PlayerAIShared::vexling_player.get() == &gameObject())
-        PlayerAIShared::vexling_player.reset();
+    if (BattleRayShared::companion_object.get() == &gameObject())
+        BattleRayShared::companion_object.reset();
     scene().Destroy(gameObject());
 }
 
-void VexlingPlayer::Update() {
+void CompanionAI::Update() {
     Engine& e = engine();
     SavedKeys& keys = e.keys;
 
     const float dt = FrameSeconds(e);
     const bool save = save_.Due(SAVE_SECONDS, dt);
-    if (heal_.Due(HEAL_SECONDS, dt) && !fight_vexling && HP_vexling != FULL_HIT_POINTS)
-        HP_vexling = std::min(HP_vexling + HEAL_STEP, FULL_HIT_POINTS);
+    if (heal_.Due(HEAL_SECONDS, dt) && !companion_fighting && companion_hp != FULL_HIT_POINTS)
+        companion_hp = std::min(companion_hp + HEAL_STEP, FULL_HIT_POINTS);
 
-    if (HP_vexling < 1 && !dead_) {
+    if (companion_hp < 1 && !dead_) {
         dead_ = true;
-        if (PlayerAIShared::battle_count > 0) --PlayerAIShared::battle_count;
-        if (PlayerAIShared::vexling_player.get() == &gameObject())
-            PlayerAIShared::vexling_player.reset();
+        if (BattleRayShared::energy_left > 0) --BattleRayShared::energy_left;
+        if (BattleRayShared::companion_object.get() == &gameObject())
+            BattleRayShared::companion_object.reset();
         if (const CompanionKind* kind = FindCompanionKind(gameObject().tag())) *kind->alive = false;
         e.audio.Play(Sound::Defeated);
         scene().Destroy(gameObject());
     }
 
     if (save && ReadSavedKey(keys, LevelKeyName()) == MAX_LEVEL)
-        experience_vexling = EXPERIENCE_PER_LEVEL;
+        companion_experience = EXPERIENCE_PER_LEVEL;
 
-    if (experience_vexling >= EXPERIENCE_PER_LEVEL &&
+    if (companion_experience >= EXPERIENCE_PER_LEVEL &&
         ReadSavedKey(keys, LevelKeyName()) < MAX_LEVEL) {
-        experience_vexling = experience_vexling - EXPERIENCE_PER_LEVEL + 1;
+        companion_experience = companion_experience - EXPERIENCE_PER_LEVEL + 1;
         keys.SetInt(LevelKeyName(), ReadSavedKey(keys, LevelKeyName()) + 1);
-        HP_vexling = FULL_HIT_POINTS;
+        companion_hp = FULL_HIT_POINTS;
         ++levelUps_;
         e.audio.Play(Sound::LevelUp);
         StartCoroutine(LevelUpRoutine());
@@ -112,11 +112,11 @@ void VexlingPlayer::Update() {
         e.log.Debug(std::to_string(level));
     }
 
-    if (save) keys.SetInt(ExpKeyName(), int(experience_vexling));
+    if (save) keys.SetInt(ExpKeyName(), int(companion_experience));
 
     if (barRefresh_.Due(BAR_SECONDS, dt)) {
-        SetFill(barHP.get(), float(HP_vexling) / FULL_HIT_POINTS);
-        SetFill(bar_exp1.get(), experience_vexling / EXPERIENCE_PER_LEVEL);
+        SetFill(barHP.get(), float(companion_hp) / FULL_HIT_POINTS);
+        SetFill(bar_exp1.get(), companion_experience / EXPERIENCE_PER_LEVEL);
         if (player) {
             glm::vec3 playerPos = player->transform().position();
             for (GameObject* b : {bar.get(), bar_exp.get()})
@@ -132,7 +132,7 @@ void VexlingPlayer::Update() {
     }
 
     const glm::vec3 pos = transform().position();
-    if (fight_vexling && nearEnemy) {
+    if (companion_fighting && nearEnemy) {
         if (GameObject* t = currentEnemy.get()) {
             glm::vec3 tp = t->transform().position();
             walkGoal = glm::vec3(tp.x, pos.y, tp.z);
@@ -142,26 +142,26 @@ void VexlingPlayer::Update() {
                 attack_ = StartCoroutine(AttackRoutine());
             }
         }
-    } else if (fight_vexling) {
+    } else if (companion_fighting) {
         HideSpell();
         StopCoroutine(attack_);
         attacking = false;
-        Target_Enemy();
+        StepTowardTarget();
     } else {
         HideSpell();
         Follow();
     }
 }
 
-glm::vec3 VexlingPlayer::FollowPlace(glm::vec3 playerPos, glm::vec3 playerForward) {
+glm::vec3 CompanionAI::FollowPlace(glm::vec3 playerPos, glm::vec3 playerForward) {
     glm::vec3 f(playerForward.x, 0, playerForward.z);
     f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0, 0, 1);
     const glm::vec3 right(f.z, 0, -f.x);  // left-handed: +x right of +z
     return playerPos + right * FOLLOW_SIDE + f * FOLLOW_AHEAD;
 }
 
-glm::vec3 VexlingPlayer::FollowGoal(glm::vec3 pos, glm::vec3 place, glm::vec3 eye,
-                                    glm::vec3 viewForward, bool& aside) {
+glm::vec3 CompanionAI::FollowGoal(glm::vec3 pos, glm::vec3 place, glm::vec3 eye,
+                                  glm::vec3 viewForward, bool& aside) {
     aside = false;
     const glm::vec3 toBody = pos + glm::vec3(0, BODY_CENTRE, 0) - eye;
     const float len = glm::length(toBody), viewLen = glm::length(viewForward);
@@ -177,10 +177,10 @@ glm::vec3 VexlingPlayer::FollowGoal(glm::vec3 pos, glm::vec3 place, glm::vec3 ey
     return pos + side * STEP_ASIDE_REACH;
 }
 
-void VexlingPlayer::Follow() {
+void CompanionAI::Follow() {
     GameObject* p = player.get();
     if (!p) {
-        TargetMove_Player();
+        StepTowardPlayer();
         return;
     }
     SetHands(0);
@@ -203,7 +203,7 @@ void VexlingPlayer::Follow() {
     WalkStep(goal, TURN_SECONDS, aside ? STEP_ASIDE_SPEED : WALK_SPEED);
 }
 
-void VexlingPlayer::TargetMove_Player() {
+void CompanionAI::StepTowardPlayer() {
     stuckTestSeconds += FrameSeconds(engine());
     SetHands(0);
     if (GameObject* p = player.get())
@@ -212,7 +212,7 @@ void VexlingPlayer::TargetMove_Player() {
         FinishStep();
 }
 
-void VexlingPlayer::Target_Enemy() {
+void CompanionAI::StepTowardTarget() {
     stuckTestSeconds += FrameSeconds(engine());
     if (GameObject* t = currentEnemy.get())
         WalkStep(t->transform().position(), CHASE_TURN_SECONDS);
@@ -220,7 +220,7 @@ void VexlingPlayer::Target_Enemy() {
         FinishStep();
 }
 
-void VexlingPlayer::WalkStep(const glm::vec3& goal, float turnEvery, float speed) {
+void CompanionAI::WalkStep(const glm::vec3& goal, float turnEvery, float speed) {
     Engine& e = engine();
     glm::vec3 pos = transform().position();
     walkGoal = glm::vec3(goal.x, pos.y, goal.z);
@@ -230,7 +230,7 @@ void VexlingPlayer::WalkStep(const glm::vec3& goal, float turnEvery, float speed
     FinishStep();
 }
 
-void VexlingPlayer::FinishStep() {
+void CompanionAI::FinishStep() {
     afterJump = false;
     if (stuckTestSeconds + Every::TOLERANCE < STUCK_TEST_SECONDS) return;
     glm::vec3 pos = transform().position();
@@ -245,7 +245,7 @@ void VexlingPlayer::FinishStep() {
     stuckTestSeconds = std::max(stuckTestSeconds - STUCK_TEST_SECONDS, 0.0f);
 }
 
-Routine VexlingPlayer::AttackRoutine() {
+Routine CompanionAI::AttackRoutine() {
     for (;;) {
         GameObject* target = currentEnemy.get();
         if (!target) {
@@ -278,7 +278,7 @@ Routine VexlingPlayer::AttackRoutine() {
     }
 }
 
-Routine VexlingPlayer::LevelUpRoutine() {
+Routine CompanionAI::LevelUpRoutine() {
     Show(level_up.get(), true);
     co_await WaitForSeconds{1};
     if (evolve && (level == 3 || level == 6)) {

@@ -1,10 +1,10 @@
-#include "creatures/PlayerAI.h"
+#include "creatures/BattleRay.h"
 
 #include <string>
 
 #include "character/MapRayIntersection.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
-#include "creatures/VexlingPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "ui/UiText.h"
@@ -12,26 +12,26 @@
 
 using namespace creature;
 
-void PlayerAI::Start() {
+void BattleRay::Start() {
     if (Map* m = scene().FindObjectOfType<Map>()) map = m->ref<Map>();
     Show(text_energy.get(), false);
     Show(text_ray.get(), false);
     time_respawn_energy = -100;
-    battle_count = MAX_ENERGY;
+    energy_left = MAX_ENERGY;
 }
 
-void PlayerAI::Update() {
+void BattleRay::Update() {
     Engine& e = engine();
     const float dt = float(e.time.deltaTime);
     TickMessage(text_energy.get(), messageTimeLeft, dt);
 
-    if (battle_count == MAX_ENERGY) {
+    if (energy_left == MAX_ENERGY) {
         time_respawn_energy = -100;
     } else {
         if (time_respawn_energy == -100) time_respawn_energy = ENERGY_SECONDS;
         if (time_respawn_energy >= 0) time_respawn_energy -= dt;
         if (time_respawn_energy < 0) {
-            battle_count = std::min(battle_count + 1, MAX_ENERGY);
+            energy_left = std::min(energy_left + 1, MAX_ENERGY);
             time_respawn_energy = -100;
         }
     }
@@ -41,10 +41,10 @@ void PlayerAI::Update() {
     if (!e.input.GetButtonDown("AttackRay")) return;
     const Transform* origin = ray_orig ? &ray_orig->transform() : &transform();
     const glm::vec3 from = origin->position();
-    if (VexlingPlayerShared::nearEnemy) {
+    if (CompanionAIShared::nearEnemy) {
         // In melee the press changes nothing; the player is told so.
         Record(RayOutcome::Fighting, from, from, nullptr);
-    } else if (battle_count == 0) {
+    } else if (energy_left == 0) {
         Show(text_energy.get(), true);
         messageTimeLeft = MESSAGE_SECONDS;
         Record(RayOutcome::NoEnergy, from, from, nullptr);
@@ -53,7 +53,7 @@ void PlayerAI::Update() {
     }
 }
 
-std::string_view PlayerAI::RayMessage(RayOutcome outcome) {
+std::string_view BattleRay::RayMessage(RayOutcome outcome) {
     switch (outcome) {
         case RayOutcome::NoCompanion:
             return "No companion out: open the Bag and pick one.";
@@ -70,7 +70,7 @@ std::string_view PlayerAI::RayMessage(RayOutcome outcome) {
     return {};
 }
 
-void PlayerAI::Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObject* target) {
+void BattleRay::Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObject* target) {
     lastShot.outcome = outcome;
     lastShot.from = from;
     lastShot.to = to;
@@ -88,7 +88,7 @@ void PlayerAI::Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObje
     rayMessageTimeLeft = MESSAGE_SECONDS;
 }
 
-PlayerAI::RayOutcome PlayerAI::CastBattleRay() {
+BattleRay::RayOutcome BattleRay::CastBattleRay() {
     engine().audio.Play(Sound::BattleRay);
     GameObject* origin = ray_orig ? ray_orig.get() : &gameObject();
     const Transform& t = origin->transform();
@@ -102,8 +102,8 @@ PlayerAI::RayOutcome PlayerAI::CastBattleRay() {
         if (auto d = MapRayIntersection::SolidDistance(*m, {from, dir}, reach))
             reach = *d, blocked = true;
     const glm::vec3 to = from + dir * reach;
-    GameObject* c = vexling_player.get();
-    auto* companion = c ? c->GetComponent<VexlingPlayer>() : nullptr;
+    GameObject* c = companion_object.get();
+    auto* companion = c ? c->GetComponent<CompanionAI>() : nullptr;
     RayOutcome outcome = RayOutcome::Targeted;
     GameObject* target = nullptr;
     if (!hit || blocked)
@@ -116,16 +116,16 @@ PlayerAI::RayOutcome PlayerAI::CastBattleRay() {
         target = &hit->collider->gameObject();
     if (target) {
         companion->currentEnemy = target->ref();
-        VexlingPlayerShared::fight_vexling = true;
+        CompanionAIShared::companion_fighting = true;
     }
     Record(outcome, from, to, target);
     return outcome;
 }
 
-void PlayerAI::OnTriggerStay(Collider& other) {
-    if (IsCompanionTag(other.gameObject().tag())) VexlingPlayerShared::nearPlayer = true;
+void BattleRay::OnTriggerStay(Collider& other) {
+    if (IsCompanionTag(other.gameObject().tag())) CompanionAIShared::nearPlayer = true;
 }
 
-void PlayerAI::OnTriggerExit(Collider& other) {
-    if (IsCompanionTag(other.gameObject().tag())) VexlingPlayerShared::nearPlayer = false;
+void BattleRay::OnTriggerExit(Collider& other) {
+    if (IsCompanionTag(other.gameObject().tag())) CompanionAIShared::nearPlayer = false;
 }
