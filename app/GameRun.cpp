@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
@@ -11,6 +12,8 @@
 #include "services/DataError.h"
 #include "services/Url.h"
 #include "shell/PauseGUI.h"
+#include "world/BlockSet.h"
+#include "world/BlockSetLoader.h"
 #ifdef VEXLINGS_HAS_WINDOW
 #include "backends/sdl/SdlBackend.h"
 #endif
@@ -32,8 +35,14 @@ GameRun::~GameRun() = default;
 
 std::optional<int> GameRun::Start() {
     start_ = std::chrono::steady_clock::now();
-    if (std::string error; opts_.report && !CanWriteReport(*opts_.report, error))
+    if (std::string error; opts_.report && !CanWriteOutput("--report", *opts_.report, error))
         return Fail(error, 2);
+    if (std::string error;
+        !opts_.screenshot.empty() && !CanWriteOutput("--screenshot", opts_.screenshot, error))
+        return Fail(error, 2);
+    if (std::error_code ec; !opts_.dataDir.empty() && std::filesystem::exists(opts_.dataDir, ec) &&
+                            !std::filesystem::is_directory(opts_.dataDir, ec))
+        return Fail("--data-dir: " + opts_.dataDir + " is not a folder", 2);
     EngineConfig config;
     config.seed = opts_.seed;
     config.dataDir = opts_.dataDir.empty() ? DefaultDataDir() : opts_.dataDir;
@@ -66,6 +75,14 @@ std::optional<int> GameRun::Start() {
         std::fprintf(stderr, "vexlings: --scene: unknown scene \"%s\" (known: %s)\n%s",
                      sceneName.c_str(), known.c_str(), UsageText());
         return 2;
+    }
+    // Every scene reads the block set here, the menu too: a run must not
+    // look fine until Start is pressed and then fail on the file.
+    try {
+        BlockSet check;
+        LoadBlockSet(check, BlockSetPath(engine));
+    } catch (const BlockSetError& e) {
+        return Fail(e.what(), 2);  // names the file, as the atlas tool does
     }
     if (!opts_.inputScript.empty()) {
         try {

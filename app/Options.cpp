@@ -103,6 +103,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.volumePercent = ParseInt<int>(flag, value(), 0, 100);
         else if (flag == "--help" || flag == "-h")
             noValue(), o.help = true;
+        else if (flag == "--version")
+            noValue(), o.version = true;
         else if (flag == "--frames")
             o.frames = ParseInt<int64_t>(flag, value(), 1, INT64_MAX / 2);
         else if (flag == "--dt")
@@ -151,8 +153,43 @@ const char* UsageText() {
            "                [--volume PERCENT] [--mute]\n"
            "                [--screenshot FILE] [--input-script FILE]\n"
            "                [--ads-app-key KEY] [--store-url URL]\n"
-           "                [--view-distance N] [--threads N] [--start X,Z]\n";
+           "                [--view-distance N] [--threads N] [--start X,Z]\n"
+           "                [--help] [--version]\n";
 }
+
+std::string HelpText() {
+    return std::string(UsageText()) +
+           "\n"
+           "  --headless           no window or GL; every frame lasts --dt (default: a window)\n"
+           "  --frames N           stop after N frames (default: run until closed)\n"
+           "  --dt SECONDS         frame time of headless, scripted or paced runs (default 1/60)\n"
+           "  --seed N             world seed, repeatable (default: a new world each start)\n"
+           "  --data-dir DIR       saved keys, settings, screenshots (default " +
+           DefaultDataDir() +
+           ")\n"
+           "  --scene NAME         Menu, Game or Empty (default Menu)\n"
+           "  --report FILE|-      write a JSON report at exit, - for stdout (default none)\n"
+           "  --blocks FILE        block set to load (default content/blocks.json of the game)\n"
+           "  --width W            window width, 64 to 16384 (default 1280)\n"
+           "  --height H           window height, 64 to 16384 (default 720)\n"
+           "  --fullscreen         fill the screen (default off)\n"
+           "  --touch              show the touch controls from the start (default: on a touch)\n"
+           "  --volume PERCENT     sound effects' loudness, 0 to 100 (default: as last set, 100)\n"
+           "  --mute               open no sound device (default off)\n"
+           "  --screenshot FILE    save a PNG after the last frame; needs --frames (default none)\n"
+           "  --input-script FILE  play scripted input, one action a line (default none)\n"
+           "  --ads-app-key KEY    the advertising service's application key (default built in)\n"
+           "  --store-url URL      store page address the app id is appended to (default "
+           "Google Play)\n"
+           "  --view-distance N    chunk columns kept built around the player, 1 to 16 "
+           "(default 6)\n"
+           "  --threads N          world worker threads, 0 to 64 (default: cores less one)\n"
+           "  --start X,Z          start on block column X,Z, -10000 to 10000 (default 0,0)\n"
+           "  --help, -h           show this and exit\n"
+           "  --version            show the version and exit\n";
+}
+
+std::string VersionText() { return std::string("vexlings ") + VEXLINGS_VERSION + "\n"; }
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

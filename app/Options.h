@@ -31,9 +31,15 @@ struct Options {
     // Column the player starts on (a developer's shortcut); none: the origin.
     std::optional<std::pair<int, int>> start;
     bool help = false;
+    bool version = false;
 };
 
 // Throws std::invalid_argument with a one-line message naming the flag.
 Options ParseOptions(const std::vector<std::string>& args);
+// The synopsis, shown with a flag error.
 const char* UsageText();
+// --help: the synopsis, then one line per flag with its default.
+std::string HelpText();
+// --version: "vexlings X.Y.Z".
+std::string VersionText();
 std::string DefaultDataDir();

@@ -78,11 +78,11 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     return r;
 }
 
-bool CanWriteReport(const std::string& target, std::string& error) {
+bool CanWriteOutput(const std::string& flag, const std::string& target, std::string& error) {
     if (target == "-") return true;
     std::error_code ec;
     if (std::filesystem::is_directory(target, ec)) {
-        error = "--report: " + target + " is a folder, not a file";
+        error = flag + ": " + target + " is a folder, not a file";
         return false;
     }
     const bool existed = std::filesystem::exists(target, ec);
@@ -90,7 +90,7 @@ bool CanWriteReport(const std::string& target, std::string& error) {
     {
         std::ofstream probe(target, std::ios::binary | std::ios::app);
         if (!probe) {
-            error = "--report: cannot write " + target + " (" +
+            error = flag + ": cannot write " + target + " (" +
                     (errno ? std::strerror(errno) : "unknown error") + ")";
             return false;
         }

@@ -26,8 +26,9 @@ struct RunStats {
 
 // The one JSON object written by --report at exit.
 nlohmann::json BuildReport(Engine& engine, const RunStats& stats);
-// Checks before the first frame that the report can be written, so a long
-// run is not lost to a bad path; false (and a message naming --report) if not.
-bool CanWriteReport(const std::string& target, std::string& error);
+// Checks before the first frame that a file the run ends with (the report,
+// the screenshot) can be written, so a long run is not lost to a bad path;
+// false (and a message naming `flag` and the path) if not. "-" is stdout.
+bool CanWriteOutput(const std::string& flag, const std::string& target, std::string& error);
 // Writes to the file, or stdout for "-"; false (and a message) on failure.
 bool WriteReport(const nlohmann::json& report, const std::string& target, std::string& error);

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
 #endif
         return 2;
     }
-    if (opts.help) {
-        std::fputs(UsageText(), stdout);
+    if (opts.help || opts.version) {
+        std::fputs((opts.help ? HelpText() : VersionText()).c_str(), stdout);
         return 0;
     }
 #ifdef __EMSCRIPTEN__

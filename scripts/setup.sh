@@ -1,16 +1,20 @@
 #!/bin/sh
 # Installs the Debian 12 packages the build, the tests and the game need.
 # Only what is missing is installed; sudo is used when not root.
-# With --ci also what CI's sanitizer and fuzzing steps need (clang, its
-# sanitizer and libFuzzer runtimes, the symbolizer for readable reports).
+# With --game only what building and playing the game needs (no test
+# libraries, no Xvfb); with --ci also what CI's sanitizer and fuzzing steps
+# need (clang, its sanitizer and libFuzzer runtimes, the symbolizer for
+# readable reports).
 set -eu
-PKGS="cmake g++ make ninja-build ccache pkg-config git
-libgtest-dev libgmock-dev libbenchmark-dev
+GAME="cmake g++ make ninja-build ccache pkg-config git
 libsdl2-dev libepoxy-dev libglm-dev libimgui-dev
 libsqlite3-dev nlohmann-json3-dev libstb-dev
-libgl1-mesa-dri libegl1-mesa libegl-mesa0 xvfb xauth"
+libgl1-mesa-dri libegl1-mesa libegl-mesa0"
+TESTS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+PKGS="$GAME $TESTS"
 for arg in "$@"; do
   case "$arg" in
+    --game) PKGS="$GAME" ;;
     --ci) PKGS="$PKGS clang libclang-rt-14-dev llvm" ;;
     *) echo "setup: unknown argument $arg" >&2; exit 2 ;;
   esac

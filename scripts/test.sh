@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 gen=""
 if [ ! -f build/CMakeCache.txt ] && command -v ninja >/dev/null; then gen="-G Ninja"; fi
 # shellcheck disable=SC2086
-cmake -S . -B build $gen -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build $gen -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 cmake --build build -j"$(nproc)"
 cd build && ctest --output-on-failure -j"$(nproc)"

@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Texture.h"
+#include "services/ContentDir.h"
 #include "services/DataFile.h"
 #include "services/JsonNesting.h"
 #include "services/QuotedText.h"
@@ -326,9 +327,7 @@ std::filesystem::path BlockSetPath(const std::string& blocksSetting,
                                    const std::string& contentDirSetting) {
     if (!blocksSetting.empty()) return blocksSetting;
     if (!contentDirSetting.empty()) return std::filesystem::path(contentDirSetting) / "blocks.json";
-    if (const char* env = std::getenv("VEXLINGS_CONTENT_DIR"); env && *env)
-        return std::filesystem::path(env) / "blocks.json";
-    return std::filesystem::path(VEXLINGS_SOURCE_DIR) / "content" / "blocks.json";
+    return ContentDir() / "blocks.json";
 }
 
 std::filesystem::path BlockSetPath(const Engine& engine) {

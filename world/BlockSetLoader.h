@@ -23,7 +23,7 @@ void LoadBlockSetText(BlockSet& set, std::string_view text, const std::string& f
                       const std::filesystem::path& baseDir = {});
 
 // The block set file to load: the "blocks" setting (--blocks FILE) if given, else
-// blocks.json in the "content" setting, in $VEXLINGS_CONTENT_DIR, or in the source tree.
+// blocks.json in the "content" setting or in the game's content folder (services/ContentDir.h).
 std::filesystem::path BlockSetPath(const Engine& engine);
 std::filesystem::path BlockSetPath(const std::string& blocksSetting,
                                    const std::string& contentDirSetting);

@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -127,6 +130,101 @@ TEST(Cli, UnusablePathsStopAtOnceNamingTheFlagAndPath) {
         EXPECT_NE(first.find(c.says), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_EQ(r.out.find("usage:"), std::string::npos) << "a path error, not a flag error";
     }
+}
+
+// The menu and the empty scene never load the block set themselves: a bad
+// file must still stop them at once, not when Start is pressed.
+TEST(Cli, PathFlagsAreCheckedBeforeTheFirstFrameInEveryScene) {
+    TempDir tmp("cli-scenes");
+    std::ofstream(tmp / "broken.json") << "{\"atlases\": [], \"blocks\": [";
+    std::ofstream(tmp / "plain-file") << "not a folder";
+    const std::string missing = (tmp / "none.json").string();
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--headless --blocks " + missing,
+         missing + ": cannot open: No such file or directory (the block set file)"},
+        {"--headless --blocks " + (tmp / "broken.json").string(),
+         (tmp / "broken.json").string() + ":1:"},
+        {"--screenshot " + (tmp / "no-folder" / "shot.png").string(),
+         "--screenshot: cannot write " + (tmp / "no-folder" / "shot.png").string()},
+        {"--screenshot " + tmp.path().string(),
+         "--screenshot: " + tmp.path().string() + " is a folder, not a file"},
+        {"--headless --data-dir " + (tmp / "plain-file").string(),
+         "--data-dir: " + (tmp / "plain-file").string() + " is not a folder"},
+    };
+    for (const char* scene : {"Menu", "Game", "Empty"})
+        for (const Case& c : cases) {
+            const std::string args = c.args + " --scene " + scene + " --frames 100000";
+            Result r = RunGame(args);
+            EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+            std::string first = r.out.substr(0, r.out.find('\n'));
+            EXPECT_NE(first.find(c.says), std::string::npos) << args << "\n" << r.out;
+        }
+}
+
+// --help gives every flag of the synopsis one line with its default, and
+// every flag it lists is one the parser takes.
+TEST(Cli, HelpListsEveryFlagOnceWithItsDefault) {
+    Result help = RunGame("--help");
+    ASSERT_EQ(help.code, 0) << help.out;
+    const std::string synopsis = help.out.substr(0, help.out.find("\n\n"));
+    std::vector<std::string> flags;
+    for (size_t at = synopsis.find("[--"); at != std::string::npos;
+         at = synopsis.find("[--", at + 1))
+        flags.push_back(synopsis.substr(at + 1, synopsis.find_first_of(" ]", at) - at - 1));
+    ASSERT_GT(flags.size(), 20u);
+    // A value each flag takes, by the name the help gives it.
+    TempDir data("cli-help");
+    const std::map<std::string, std::string> sample = {{"N", "2"},
+                                                       {"SECONDS", "0.05"},
+                                                       {"DIR", (data / "d").string()},
+                                                       {"NAME", "Empty"},
+                                                       {"FILE|-", "-"},
+                                                       {"W", "320"},
+                                                       {"H", "240"},
+                                                       {"PERCENT", "50"},
+                                                       {"KEY", "k"},
+                                                       {"URL", "https://example.org/"},
+                                                       {"X,Z", "3,4"},
+                                                       {"FILE", "x.txt"}};
+    for (const std::string& flag : flags) {
+        // "  --help, -h" or "  --seed N ...": the flag as a whole word.
+        auto lineOf = [&](size_t from) {
+            for (size_t at = help.out.find("\n  " + flag, from); at != std::string::npos;
+                 at = help.out.find("\n  " + flag, at + 1))
+                if (const char next = help.out[at + 3 + flag.size()]; next == ' ' || next == ',')
+                    return at;
+            return std::string::npos;
+        };
+        const size_t line = lineOf(0);
+        ASSERT_NE(line, std::string::npos) << flag << " has no line in --help";
+        EXPECT_EQ(lineOf(line + 1), std::string::npos) << flag << " twice";
+        const std::string text = help.out.substr(line + 1, help.out.find('\n', line + 1) - line);
+        if (flag != "--help" && flag != "--version") {
+            EXPECT_NE(text.find("default"), std::string::npos) << text;
+        }
+        // The value's name follows the flag on the synopsis, as in "[--seed N]".
+        const size_t at = synopsis.find("[" + flag);
+        const std::string entry = synopsis.substr(at + 1, synopsis.find(']', at) - at - 1);
+        std::string args = flag;
+        if (entry.size() > flag.size()) {
+            const std::string meta = entry.substr(flag.size() + 1);
+            ASSERT_TRUE(sample.count(meta)) << meta;
+            args += " " + sample.at(meta);
+        }
+        // Parsed before --help is acted on: an unknown flag would exit 2.
+        Result r = RunGame(args + (flag == "--screenshot" ? " --frames 1" : "") + " --help");
+        EXPECT_EQ(r.code, 0) << args << "\n" << r.out;
+    }
+}
+
+TEST(Cli, VersionPrintsTheProgramAndItsVersion) {
+    Result r = RunGame("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("vexlings [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << r.out;
 }
 
 TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
