@@ -8,6 +8,6 @@ class Scene;
 void BuildGameScene(Scene& scene);
 
 // How far from the origin the player may start (the "start_x"/"start_z"
-// settings): far enough for any spot worth starting on, near enough that
-// float positions keep their precision there.
-inline constexpr int MAX_START_COLUMN = 10000;
+// settings): a thousand kilometres each way; chunk coordinates stay far
+// inside int range there.
+inline constexpr int MAX_START_COLUMN = 1000000;

@@ -13,17 +13,15 @@ public:
     };
 
     void SetBuilt(int x, int z) { GetColumnChunk(x, z).built = true; }
-    // An unloaded column: taken on again when it streams back in.
-    void SetUnbuilt(int x, int z) {
-        if (ColumnChunk* c = columns.SafeGet(x, z)) c->built = false;
-    }
+    // An unloaded column: taken on again when it streams back in. Its entry
+    // goes, so the map holds only what is loaded.
+    void SetUnbuilt(int x, int z) { columns.Remove(x, z); }
     // Never creates an entry.
     bool IsBuiltConst(int x, int z) const {
         const ColumnChunk* c = columns.SafeGet(x, z);
         return c && c->built;
     }
-    // Asking creates the column's entry (not built).
-    bool IsBuilt(int x, int z) { return GetColumnChunk(x, z).built; }
+    bool IsBuilt(int x, int z) const { return IsBuiltConst(x, z); }
 
     // The nearest column within radius `rad` of (cx, cz) not yet built, as
     // (x, 0, z); ties go to the first in scan order (smallest z, then x).

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -6,12 +7,19 @@
 
 #include "world/Vector3i.h"
 
-// A dense 3D grid over the half-open box [min, max) that grows on demand and
-// never shrinks. It owns its entries; reads hand out plain pointers, nullptr
-// for an empty place.
+// A dense 3D grid over the half-open box [min, max). It owns its entries;
+// reads hand out plain pointers, nullptr for an empty place. The box covers
+// what is stored, not the origin: storing outside it moves the box onto the
+// entries held then plus the new one, with some slack on the side it grew,
+// so a world loaded far out costs what a world at the origin costs.
 template <class T>
 class List3D {
 public:
+    // Slack added on a side the box grows past: a share of the new extent,
+    // at least MIN_SLACK, so a steady walk moves the box now and then.
+    static constexpr int SLACK_SHARE = 4;  // extent / SLACK_SHARE
+    static constexpr int MIN_SLACK = 2;
+
     List3D() = default;
     List3D(Vector3i min, Vector3i max) : min_(min), max_(max) { list_.resize(Volume(max - min)); }
 
@@ -44,11 +52,9 @@ public:
     }
     T* GetInstance(Vector3i pos) { return GetInstance(pos.x, pos.y, pos.z); }
 
-    // Grows the box by exactly what `pos` needs, then stores (dropping any old entry).
+    // Moves the box first if `pos` lies outside it, then stores (dropping any old entry).
     T* AddOrReplace(std::unique_ptr<T> obj, Vector3i pos) {
-        Vector3i newMin = Vector3i::Min(min_, pos);
-        Vector3i newMax = Vector3i::Max(max_, pos + Vector3i::one);
-        if (newMin != min_ || newMax != max_) Resize(newMin, newMax);
+        if (!IsCorrectIndex(pos)) Recentre(pos);
         return Set(std::move(obj), pos);
     }
     T* AddOrReplace(std::unique_ptr<T> obj, int x, int y, int z) {
@@ -89,21 +95,51 @@ private:
         return Index(x, y, z);
     }
 
+    // The new box: the stored entries and `pos`, widened on each side that
+    // `pos` lies past. A first entry gets a box of its own size.
+    void Recentre(Vector3i pos) {
+        if (list_.empty()) {
+            Resize(pos, pos + Vector3i::one);
+            return;
+        }
+        Vector3i lo = pos, hi = pos + Vector3i::one;
+        ForEachStored([&](Vector3i p, std::unique_ptr<T>&) {
+            lo = Vector3i::Min(lo, p);
+            hi = Vector3i::Max(hi, p + Vector3i::one);
+        });
+        auto widen = [](int p, int boxLo, int boxHi, int& newLo, int& newHi) {
+            const int slack = std::max(MIN_SLACK, (newHi - newLo) / SLACK_SHARE);
+            if (p < boxLo) newLo -= slack;
+            if (p >= boxHi) newHi += slack;
+        };
+        widen(pos.x, min_.x, max_.x, lo.x, hi.x);
+        widen(pos.y, min_.y, max_.y, lo.y, hi.y);
+        widen(pos.z, min_.z, max_.z, lo.z, hi.z);
+        Resize(lo, hi);
+    }
+
+    // Every non-empty slot with its position, z outermost.
+    template <class F>
+    void ForEachStored(F&& f) {
+        size_t i = 0;
+        for (int z = min_.z; z < max_.z; ++z)
+            for (int y = min_.y; y < max_.y; ++y)
+                for (int x = min_.x; x < max_.x; ++x, ++i)
+                    if (list_[i]) f(Vector3i(x, y, z), list_[i]);
+    }
+
+    // The new box holds every stored entry.
     void Resize(Vector3i newMin, Vector3i newMax) {
         std::vector<std::unique_ptr<T>> old(Volume(newMax - newMin));
         old.swap(list_);
-        Vector3i oldMin = min_, oldMax = max_;
+        const Vector3i oldMin = min_, oldMax = max_;
         min_ = newMin;
         max_ = newMax;
-        Vector3i os = oldMax - oldMin;
+        size_t from = 0;
         for (int z = oldMin.z; z < oldMax.z; ++z)
             for (int y = oldMin.y; y < oldMax.y; ++y)
-                for (int x = oldMin.x; x < oldMax.x; ++x) {
-                    size_t from = (size_t(z - oldMin.z) * size_t(os.y) + size_t(y - oldMin.y)) *
-                                      size_t(os.x) +
-                                  size_t(x - oldMin.x);
-                    list_[Index(x, y, z)] = std::move(old[from]);
-                }
+                for (int x = oldMin.x; x < oldMax.x; ++x, ++from)
+                    if (old[from]) list_[Index(x, y, z)] = std::move(old[from]);
     }
 
     std::vector<std::unique_ptr<T>> list_;

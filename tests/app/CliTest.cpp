@@ -59,14 +59,14 @@ TEST(Cli, BadFlagsPrintOneLineAndUsageAndExit2) {
         {"--headless --scene NoSuchScene --frames 1", "unknown scene \"NoSuchScene\""},
         {"--headless --screenshot x.png", "--screenshot"},
         {"--headless --start", "--start: missing value"},
-        {"--headless --start 5", "--start: expected X,Z, two integers from -10000 to 10000"},
+        {"--headless --start 5", "--start: expected X,Z, two integers from -1000000 to 1000000"},
         {"--headless --start 5,", "--start"},
         {"--headless --start ,5", "--start"},
         {"--headless --start 1,2,3", "--start"},
         {"--headless --start 1.5,2", "--start"},
         {"--headless --start a,b", "--start"},
-        {"--headless --start 10001,0", "--start"},
-        {"--headless --start 0,-10001", "--start"},
+        {"--headless --start 1000001,0", "--start"},
+        {"--headless --start 0,-1000001", "--start"},
         {"--headless --start=", "--start"},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "world/List2D.h"
 #include "world/List3D.h"
@@ -36,20 +42,15 @@ TEST(List3D, BoxIsHalfOpen) {
     EXPECT_EQ(grid.SafeGet(0, 0, 1), nullptr);  // inside, but empty
 }
 
-TEST(List3D, FirstEntryGrowsTheBoxFromTheOrigin) {
-    struct Case {
-        Vector3i pos, min, max;
-    } cases[] = {
-        {{10, 3, 10}, {0, 0, 0}, {11, 4, 11}},
-        {{-5, -1, -5}, {-5, -1, -5}, {0, 0, 0}},
-        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
-    };
-    for (auto& c : cases) {
+TEST(List3D, FirstEntryGetsABoxOfItsOwnWhereverItIs) {
+    // The box follows what is stored: it never reaches back to the origin.
+    for (Vector3i pos : {Vector3i(10, 3, 10), Vector3i(-5, -1, -5), Vector3i(0, 0, 0),
+                         Vector3i(62500, 4, -62500)}) {
         List3D<Item> grid;
-        grid.AddOrReplace(MakeItem(1), c.pos);
-        EXPECT_EQ(grid.GetMin(), c.min) << c.pos.ToString();
-        EXPECT_EQ(grid.GetMax(), c.max) << c.pos.ToString();
-        EXPECT_EQ(grid.Get(c.pos)->id, 1);
+        grid.AddOrReplace(MakeItem(1), pos);
+        EXPECT_EQ(grid.GetMin(), pos) << pos.ToString();
+        EXPECT_EQ(grid.GetMax(), pos + Vector3i::one) << pos.ToString();
+        EXPECT_EQ(grid.Get(pos)->id, 1);
     }
 }
 
@@ -67,20 +68,103 @@ TEST(List3D, GrowthTowardNegativeCoordinatesKeepsEveryEntry) {
             EXPECT_EQ(item->id, k + 1);
         }
     }
-    EXPECT_EQ(grid.GetMin(), Vector3i(-7, -7, -9));
-    EXPECT_EQ(grid.GetMax(), Vector3i(5, 3, 6));
+    // Every entry inside, slack only past the sides the box grew on.
+    EXPECT_LE(grid.GetMin().x, -7);
+    EXPECT_LE(grid.GetMin().z, -9);
+    EXPECT_GE(grid.GetMax().x, 5);
+    EXPECT_GE(grid.GetMax().z, 6);
 }
 
 TEST(List3D, AddOrReplaceInsideReplacesWithoutGrowing) {
     List3D<Item> grid;
     grid.AddOrReplace(MakeItem(1), Vector3i(3, 3, 3));
     grid.AddOrReplace(MakeItem(2), Vector3i(1, 1, 1));
-    EXPECT_EQ(grid.GetMax(), Vector3i(4, 4, 4));
+    const Vector3i min = grid.GetMin(), max = grid.GetMax();
     EXPECT_EQ(grid.Get(1, 1, 1)->id, 2);
     grid.AddOrReplace(MakeItem(3), 1, 1, 1);
     EXPECT_EQ(grid.Get(1, 1, 1)->id, 3);
-    EXPECT_EQ(grid.GetMin(), Vector3i::zero);
-    EXPECT_EQ(grid.GetMax(), Vector3i(4, 4, 4));
+    EXPECT_EQ(grid.Get(3, 3, 3)->id, 1);
+    EXPECT_EQ(grid.GetMin(), min);
+    EXPECT_EQ(grid.GetMax(), max);
+}
+
+// A window of entries moving steadily away from the origin, the way the
+// loaded columns follow a walking player: the box keeps to the window.
+TEST(List3D, ABoxFollowingAMovingWindowStaysTheWindowsSize) {
+    constexpr int WIDTH = 19, HEIGHT = 6, STEPS = 3000;
+    struct Walk {
+        Vector3i step, across;
+    } walks[] = {
+        {{1, 0, 0}, {0, 0, 1}}, {{0, 0, -1}, {1, 0, 0}}, {{-1, 0, 1}, {1, 0, 1}},  // diagonal
+    };
+    for (const Walk& w : walks) {
+        List3D<Item> grid;
+        std::deque<std::vector<Vector3i>> rows;
+        size_t largest = 0;
+        Vector3i front;
+        for (int s = 0; s < STEPS; ++s) {
+            // The row at the front comes in, the one WIDTH steps back goes.
+            front = Vector3i(w.step.x * s, 0, w.step.z * s);
+            std::vector<Vector3i>& row = rows.emplace_back();
+            for (int i = 0; i < WIDTH; ++i)
+                for (int y = 0; y < HEIGHT; ++y) {
+                    const Vector3i p = front + Vector3i(w.across.x * i, y, w.across.z * i);
+                    grid.AddOrReplace(MakeItem(s), p);
+                    row.push_back(p);
+                }
+            if (int(rows.size()) > WIDTH) {
+                for (Vector3i p : rows.front()) grid.Remove(p);
+                rows.pop_front();
+            }
+            const Vector3i size = grid.GetSize();
+            largest = std::max(largest, size_t(size.x) * size_t(size.y) * size_t(size.z));
+        }
+        // The window with its slack, nowhere near the 3000-step trail.
+        EXPECT_LE(largest, size_t(8 * WIDTH * WIDTH * HEIGHT)) << w.step.ToString();
+        EXPECT_EQ(grid.SafeGet(Vector3i::zero), nullptr);
+        EXPECT_EQ(grid.Get(front)->id, STEPS - 1) << w.step.ToString();
+    }
+}
+
+// Seeded random stores, removals and reads across places far apart, checked
+// against a plain ordered map of what should be there.
+TEST(List3D, RandomStoresAndRemovalsMatchAReferenceMap) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> near(-6, 6), op(0, 9), centres(0, 3);
+        // Clusters far out and near one another, as loaded chunks are.
+        const Vector3i centre[] = {
+            {62500, 0, -62500}, {62530, 3, -62480}, {62470, 0, -62500}, {62509, 2, -62540}};
+        List3D<Item> grid;
+        std::map<std::tuple<int, int, int>, int> want;
+        for (int i = 0; i < 600; ++i) {
+            const Vector3i p = centre[centres(rng)] + Vector3i(near(rng), near(rng), near(rng));
+            const auto key = std::make_tuple(p.x, p.y, p.z);
+            const int o = op(rng);
+            if (o < 5) {
+                grid.AddOrReplace(MakeItem(i), p);
+                want[key] = i;
+            } else if (o < 7) {
+                grid.Remove(p);
+                want.erase(key);
+            } else if (o < 9) {
+                Item* made = grid.GetInstance(p);
+                if (!want.count(key)) want[key] = made->id;
+                ASSERT_EQ(made->id, want[key]) << "seed " << seed << " at " << p.ToString();
+            } else {
+                Item* got = grid.SafeGet(p);
+                ASSERT_EQ(got != nullptr, want.count(key) != 0) << "seed " << seed;
+            }
+        }
+        for (const auto& [key, id] : want) {
+            const Vector3i p(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+            ASSERT_NE(grid.SafeGet(p), nullptr) << "seed " << seed << " at " << p.ToString();
+            EXPECT_EQ(grid.SafeGet(p)->id, id) << "seed " << seed << " at " << p.ToString();
+        }
+        int stored = 0;
+        ForEachCell(grid, [&](Vector3i, const Item&) { ++stored; });
+        EXPECT_EQ(stored, int(want.size())) << "seed " << seed;
+    }
 }
 
 TEST(List3D, GetInstanceCreatesOnceAndThenReturnsTheSameObject) {
@@ -99,6 +183,7 @@ TEST(List3D, SetAndGetOutsideTheBoxThrowAndChangeNothing) {
     EXPECT_THROW(grid.Set(MakeItem(2), Vector3i(2, 0, 0)), std::out_of_range);
     EXPECT_THROW(grid.Set(MakeItem(2), -1, 0, 0), std::out_of_range);
     EXPECT_THROW(grid.Get(Vector3i(0, 2, 0)), std::out_of_range);
+    EXPECT_EQ(grid.GetMin(), Vector3i(1, 1, 1));
     EXPECT_EQ(grid.GetMax(), Vector3i(2, 2, 2));
     EXPECT_EQ(grid.Get(1, 1, 1)->id, 1);
     EXPECT_EQ(grid.SafeGet(2, 0, 0), nullptr);
@@ -112,12 +197,13 @@ TEST(List2D, GrowsKeepsEntriesAndRejectsOutsideAccess) {
     int id = 0;
     for (Vector2i p : positions) grid.AddOrReplace(MakeItem(++id), p);
     for (int k = 0; k < id; ++k) EXPECT_EQ(grid.Get(positions[k])->id, k + 1);
-    EXPECT_TRUE(grid.IsCorrectIndex(3, 2));
-    EXPECT_FALSE(grid.IsCorrectIndex(4, 2));  // upper bound exclusive
-    EXPECT_TRUE(grid.IsCorrectIndex(-4, -6));
-    EXPECT_FALSE(grid.IsCorrectIndex(-5, 0));
-    EXPECT_THROW(grid.Get(4, 0), std::out_of_range);
-    EXPECT_THROW(grid.Set(MakeItem(9), Vector2i(0, 3)), std::out_of_range);
+    const Vector2i lo = grid.GetMin(), hi = grid.GetMax();
+    EXPECT_TRUE(grid.IsCorrectIndex(lo));
+    EXPECT_TRUE(grid.IsCorrectIndex(hi - Vector2i::one));
+    EXPECT_FALSE(grid.IsCorrectIndex(hi.x, lo.y));  // upper bound exclusive
+    EXPECT_FALSE(grid.IsCorrectIndex(lo.x - 1, lo.y));
+    EXPECT_THROW(grid.Get(hi.x, 0), std::out_of_range);
+    EXPECT_THROW(grid.Set(MakeItem(9), Vector2i(0, hi.y)), std::out_of_range);
     Item* made = grid.GetInstance(10, 10);
     EXPECT_EQ(grid.GetInstance(Vector2i(10, 10)), made);
     EXPECT_EQ(grid.Get(-4, 1)->id, 2);
@@ -129,7 +215,7 @@ TEST(Map3D, FirstWriteMakesOneCellAtTheFloorDividedChunk) {
     EXPECT_EQ(map.GetChunk(0, 0, 0), nullptr);
     map.Set(7, -1, 0, -1);
     EXPECT_EQ(map.GetChunks().GetMin(), Vector3i(-1, 0, -1));
-    EXPECT_EQ(map.GetChunks().GetMax(), Vector3i(0, 1, 0));
+    EXPECT_EQ(map.GetChunks().GetMax(), Vector3i(0, 1, 0));  // that one cell only
     ASSERT_NE(map.GetChunk(-1, 0, -1), nullptr);
     EXPECT_EQ(map.GetChunk(-1, 0, -1)->Get(15, 0, 15), 7);
     EXPECT_EQ(map.Get(-1, 0, -1), 7);

@@ -45,12 +45,24 @@ TEST_F(MapTest, DirectionIsKeptOrDefaulted) {
     EXPECT_EQ(map->GetBlock(1, 2, 3), BlockData());
 }
 
-TEST_F(MapTest, FirstWriteGrowsTheChunkGridFromTheOrigin) {
-    map->SetBlock(stone, 3 * 16 + 2, 7, 3 * 16 + 9);
-    EXPECT_EQ(map->GetChunks().GetMin(), Vector3i(0, 0, 0));
-    EXPECT_EQ(map->GetChunks().GetMax(), Vector3i(4, 1, 4));
-    EXPECT_NE(map->GetChunk({3, 0, 3}), nullptr);
-    EXPECT_EQ(map->GetChunk({0, 0, 0}), nullptr);  // inside the box, never written
+TEST_F(MapTest, FirstWriteMakesAChunkGridOfThatChunkOnly) {
+    // Far out as near: the grid holds the written chunk, not the way from the origin.
+    struct Case {
+        Vector3i cell, chunk;
+    } cases[] = {
+        {{3 * 16 + 2, 7, 3 * 16 + 9}, {3, 0, 3}},
+        {{1000000, 70, -1000000}, {62500, 4, -62500}},
+        {{-1000000, 20, 999999}, {-62500, 1, 62499}},
+    };
+    for (const Case& c : cases) {
+        Map far;
+        far.SetBlockSet(map->GetBlockSet());
+        far.SetBlock(stone, c.cell);
+        EXPECT_EQ(far.GetChunks().GetMin(), c.chunk) << c.cell.ToString();
+        EXPECT_EQ(far.GetChunks().GetSize(), Vector3i::one) << c.cell.ToString();
+        EXPECT_EQ(far.GetBlock(c.cell).block, stone) << c.cell.ToString();
+        EXPECT_EQ(far.GetMaxY(c.cell.x, c.cell.z), c.cell.y) << c.cell.ToString();
+    }
 }
 
 TEST_F(MapTest, ReadsFarAwayNeverCreateChunks) {
