@@ -107,6 +107,7 @@ void Engine::Frame(double realDt) {
     }
 
     scene_.FlushDestroyed();
+    keys.Retry();
     inFrame_ = false;
     if (pendingScene_) SwitchScene();
     ++time.frameCount;

@@ -12,14 +12,27 @@
 #include <system_error>
 
 #include "services/Log.h"
+#include "services/QuotedText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* FILE_NAME = "saved-keys.sqlite";
 constexpr const char* SIDE_SUFFIXES[] = {"-wal", "-shm"};
-// Another program's transaction is waited for this long before giving up.
+// Another program's transaction is waited for this long before giving up
+// at start, where the keys must be read, and at exit. A store in play waits
+// only briefly and is held in memory: the frame must not stall.
 constexpr int BUSY_TIMEOUT_MS = 2000;
+constexpr int WRITE_BUSY_MS = 50;
+// The write-ahead log is folded into the file every this many pages and cut
+// back to this size: left to SQLite's 4 MiB default it fills a nearly full disk.
+constexpr const char* WAL_AUTOCHECKPOINT_PAGES = "16";
+constexpr const char* WAL_SIZE_LIMIT_BYTES = "65536";
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
     fs::path out = p;
@@ -79,7 +92,12 @@ SavedKeys::SavedKeys(const fs::path& dataDir, Log& log) : log_(log) {
     if (!dataDir.empty()) OpenFile(dataDir);
 }
 
-SavedKeys::~SavedKeys() { Close(); }
+SavedKeys::~SavedKeys() {
+    if (!session_.empty() && (mode_ == Mode::Stored || reopen_) &&
+        (mode_ == Mode::Stored || Reopen()))
+        Flush(BUSY_TIMEOUT_MS);
+    Close();
+}
 
 void SavedKeys::OpenFile(const fs::path& dataDir) {
     std::error_code ec;
@@ -90,7 +108,7 @@ void SavedKeys::OpenFile(const fs::path& dataDir) {
                      ec.message() + "); keys last until exit");
         return;
     }
-    bool existed = Exists(file_);
+    bool existed = existedAtStart_ = Exists(file_);
     bool sideExisted[2];
     for (int i = 0; i < 2; ++i) sideExisted[i] = Exists(WithSuffix(file_, SIDE_SUFFIXES[i]));
 
@@ -129,8 +147,9 @@ void SavedKeys::OpenFile(const fs::path& dataDir) {
         // Nothing to read. A failed first start (full disk) must not leave
         // an empty store behind that would later read as a fresh game.
         fs::remove(file_, ec);
+        reopen_ = true;
         log_.Warning("saved keys: cannot create " + file_.string() + " (" + why +
-                     "); keys last until exit");
+                     "); keys are stored once it can be");
         return;
     }
     if (std::optional<Failure> readFailure = OpenReadOnly()) {
@@ -140,8 +159,9 @@ void SavedKeys::OpenFile(const fs::path& dataDir) {
         return;
     }
     mode_ = Mode::ReadOnly;
+    reopen_ = true;
     log_.Warning("saved keys: cannot write " + file_.string() + " (" + why +
-                 "); progress is read, changes last until exit");
+                 "); progress is read, changes are stored once it can be");
 }
 
 std::optional<SavedKeys::Failure> SavedKeys::OpenReadWrite(const std::string& target) {
@@ -154,7 +174,11 @@ std::optional<SavedKeys::Failure> SavedKeys::OpenReadWrite(const std::string& ta
         return fail();
     sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
     // A kill right after a store must lose nothing: WAL with full sync.
+    const std::string autoCheckpoint =
+                          std::string("PRAGMA wal_autocheckpoint=") + WAL_AUTOCHECKPOINT_PAGES,
+                      sizeLimit = std::string("PRAGMA journal_size_limit=") + WAL_SIZE_LIMIT_BYTES;
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                            autoCheckpoint.c_str(), sizeLimit.c_str(),
                             "CREATE TABLE IF NOT EXISTS keys (key TEXT PRIMARY KEY, value "
                             "INTEGER NOT NULL)"})
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
@@ -289,32 +313,99 @@ int SavedKeys::GetInt(std::string_view key, int defaultValue) const {
 bool SavedKeys::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
 
 void SavedKeys::SetInt(std::string_view key, int value) {
-    if (mode_ == Mode::Memory) {
-        session_[std::string(key)] = value;
+    session_[std::string(key)] = value;
+    if (mode_ != Mode::Stored) {
+        if (mode_ == Mode::ReadOnly) Warn(key, file_.string() + " cannot be written");
         return;
     }
-    if (!set_) {
-        KeepForSession(key, value, file_.string() + " cannot be written");
-        return;
-    }
-    sqlite3_reset(set_);
-    sqlite3_bind_text(set_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(set_, 2, value);
-    int rc = sqlite3_step(set_);
-    sqlite3_reset(set_);
-    if (rc == SQLITE_DONE) {
-        if (auto it = session_.find(key); it != session_.end()) session_.erase(it);
-    } else {
-        KeepForSession(key, value, sqlite3_errmsg(db_));
+    // After a failure Retry() writes, so that a locked store does not cost
+    // every store of a frame its wait.
+    if (failing_) return;
+    if (!Flush(WRITE_BUSY_MS)) {
+        failing_ = true;
+        Warn(key, lastError_);
     }
 }
 
-void SavedKeys::KeepForSession(std::string_view key, int value, const std::string& why) {
-    session_[std::string(key)] = value;
+void SavedKeys::Warn(std::string_view key, const std::string& why) {
     if (warnedStore_) return;
     warnedStore_ = true;
-    log_.Warning("saved keys: store of \"" + std::string(key) + "\" failed (" + why +
-                 "); changes last until exit");
+    log_.Warning("saved keys: store of " + QuotedText(key) + " failed (" + why +
+                 "); it is stored again once it can be");
+}
+
+void SavedKeys::Retry() {
+    if (session_.empty() || (mode_ != Mode::Stored && !reopen_)) return;
+    const double now = SteadySeconds();
+    if (now - lastRetry_ < RETRY_SECONDS) return;
+    lastRetry_ = now;
+    if (mode_ != Mode::Stored && !Reopen()) return;
+    failing_ = !Flush(WRITE_BUSY_MS);
+}
+
+bool SavedKeys::Reopen() {
+    sqlite3* oldDb = db_;
+    sqlite3_stmt *oldGet = get_, *oldSet = set_;
+    db_ = nullptr;
+    get_ = set_ = nullptr;
+    const bool existed = Exists(file_);
+    bool sideExisted[2];
+    for (int i = 0; i < 2; ++i) sideExisted[i] = Exists(WithSuffix(file_, SIDE_SUFFIXES[i]));
+    if (!OpenReadWrite(file_.string())) {
+        // The read-only connection gives way.
+        sqlite3_finalize(oldGet);
+        sqlite3_finalize(oldSet);
+        if (oldDb) sqlite3_close_v2(oldDb);
+        mode_ = Mode::Stored;
+        reopen_ = false;
+        return true;
+    }
+    // As at start: what this attempt made is not left behind.
+    Close();
+    std::error_code ec;
+    for (int i = 0; i < 2; ++i)
+        if (!sideExisted[i]) fs::remove(WithSuffix(file_, SIDE_SUFFIXES[i]), ec);
+    if (!existed) fs::remove(file_, ec);
+    db_ = oldDb;
+    get_ = oldGet;
+    set_ = oldSet;
+    return false;
+}
+
+bool SavedKeys::Flush(int busyMs) {
+    if (session_.empty()) return true;
+    if (!set_) return false;
+    sqlite3_busy_timeout(db_, busyMs);
+    bool ok = WriteSession();
+    if (!ok) {
+        // A full disk may take the store once the log is folded into the
+        // file and cut back; a lock fails the same way again.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        ok = WriteSession();
+    }
+    if (ok) session_.clear();
+    return ok;
+}
+
+bool SavedKeys::WriteSession() {
+    auto step = [&](const std::string& key, int value) {
+        sqlite3_reset(set_);
+        sqlite3_bind_text(set_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(set_, 2, value);
+        const int rc = sqlite3_step(set_);
+        sqlite3_reset(set_);
+        return rc == SQLITE_DONE;
+    };
+    // Every held change in one transaction: all reach the file or none.
+    const bool many = session_.size() > 1;
+    bool ok = !many || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto it = session_.begin(); ok && it != session_.end(); ++it)
+        ok = step(it->first, it->second);
+    if (ok && many) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    if (!ok && many && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
 std::map<std::string, int> SavedKeys::All() const {

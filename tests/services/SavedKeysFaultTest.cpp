@@ -406,3 +406,152 @@ TEST_F(KeysFaults, EveryKeyStoredBeforeASigkillReadsBack) {
     }
     EXPECT_TRUE(KeptAside(dir).empty());
 }
+
+namespace {
+
+// Another program's write lock on the (WAL) store, taken and let go at will.
+struct OtherWriter {
+    sqlite3* db = nullptr;
+    explicit OtherWriter(const fs::path& file) { sqlite3_open(file.c_str(), &db); }
+    ~OtherWriter() { sqlite3_close(db); }
+    bool Lock() {
+        return sqlite3_exec(db, "BEGIN EXCLUSIVE; UPDATE keys SET value = value WHERE key = 'x'",
+                            nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void Unlock() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+};
+
+// The value in the file, read past the game's own cache.
+std::optional<int> OnDisk(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM keys WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+void WaitForRetry() {
+    std::this_thread::sleep_for(std::chrono::duration<double>(SavedKeys::RETRY_SECONDS * 1.1));
+}
+
+}  // namespace
+
+// A store another program holds at start: the game reads its progress at
+// once, keeps what it stores in memory and writes it when the lock goes,
+// at the next retry or else at exit.
+TEST_F(KeysFaults, ChangesHeldByALockAtStartReachTheDisk) {
+    struct Case {
+        const char* name;
+        bool retryBeforeExit;
+    } cases[] = {{"written by a retry", true}, {"written at exit", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StoreProgress();
+        {
+            SavedKeys keys(dir, log);
+            keys.SetInt("FirstTime", 20);
+        }
+        OtherWriter other(file);
+        ASSERT_TRUE(other.Lock());
+        {
+            SavedKeys keys(dir, log);
+            EXPECT_EQ(keys.GetInt("Level"), 7);
+            keys.SetInt("FirstTime", keys.GetInt("FirstTime") + 1);
+            keys.SetInt("Balls", 3);
+            EXPECT_EQ(keys.GetInt("FirstTime"), 21);
+            EXPECT_EQ(keys.pending(), 2u);
+            other.Unlock();
+            if (c.retryBeforeExit) {
+                WaitForRetry();
+                keys.Retry();
+                EXPECT_EQ(keys.pending(), 0u);
+                EXPECT_EQ(OnDisk(file, "FirstTime"), 21);
+            }
+        }
+        EXPECT_EQ(OnDisk(file, "FirstTime"), 21);
+        EXPECT_EQ(OnDisk(file, "Balls"), 3);
+    }
+}
+
+// A store that fails and a later one of the same key that goes through: the
+// game and the file both have the later value, and the first is not lost
+// when the later store is of another key.
+TEST_F(KeysFaults, AFailedThenAGoodStoreLeavesTheNewValueInMemoryAndOnDisk) {
+    StoreProgress();
+    OtherWriter other(file);
+    SavedKeys keys(dir, log);
+    ASSERT_TRUE(other.Lock());
+    keys.SetInt("Level", 8);
+    keys.SetInt("Coins", 5);
+    other.Unlock();
+    WaitForRetry();
+    keys.SetInt("Level", 9);
+    keys.Retry();
+    EXPECT_EQ(keys.GetInt("Level"), 9);
+    EXPECT_EQ(keys.pending(), 0u);
+    EXPECT_EQ(OnDisk(file, "Level"), 9);
+    EXPECT_EQ(OnDisk(file, "Coins"), 5);
+    keys.SetInt("Level", 10);
+    EXPECT_EQ(keys.GetInt("Level"), 10);
+    EXPECT_EQ(OnDisk(file, "Level"), 10);
+}
+
+// A nearly full disk (a file size limit stands in for it): the write-ahead
+// log stays small, so thousands of stores go through; a disk that fills up
+// holds the changes, which reach the file once it has room again.
+TEST_F(KeysFaults, ANearlyFullDiskKeepsTakingStoresAndAFullOneCatchesUp) {
+    constexpr rlim_t NEARLY_FULL_BYTES = 160 << 10, FULL_BYTES = 4 << 10;
+    constexpr int STORES = 2000, KEYS = 50;
+    constexpr uintmax_t MAX_LOG_BYTES = 96 << 10;
+    StoreProgress();
+    GiveTo(dir, NOBODY);
+    for (auto& e : fs::directory_iterator(dir)) GiveTo(e.path(), NOBODY);
+    auto limit = [](rlim_t bytes) {
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    };
+    std::string seen = InChild(
+        [&] {
+            Log quiet;
+            quiet.SetEcho(false);
+            SavedKeys keys(dir, quiet);
+            std::ostringstream out;
+            for (int i = 0; i < STORES; ++i) keys.SetInt(NumberedKey(i % KEYS), i);
+            std::error_code ec;
+            const auto logBytes = fs::file_size(fs::path(file.string() + "-wal"), ec);
+            out << "nearly full: pending=" << keys.pending()
+                << (logBytes <= MAX_LOG_BYTES ? "" : " log=" + std::to_string(logBytes));
+            limit(FULL_BYTES);
+            keys.SetInt("Level", 30);
+            keys.SetInt("k0", -1);
+            out << "; full: pending=" << keys.pending();
+            limit(RLIM_INFINITY);
+            WaitForRetry();
+            keys.Retry();
+            out << "; freed: pending=" << keys.pending();
+            limit(FULL_BYTES);
+            keys.SetInt("Level", 31);  // held until exit
+            limit(RLIM_INFINITY);
+            return out.str();
+        },
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            limit(NEARLY_FULL_BYTES);
+        });
+    EXPECT_EQ(seen, "nearly full: pending=0; full: pending=2; freed: pending=0");
+    EXPECT_EQ(OnDisk(file, "Level"), 31);
+    EXPECT_EQ(OnDisk(file, "k0"), -1);
+    EXPECT_EQ(OnDisk(file, NumberedKey(KEYS - 1)), STORES - 1);
+    EXPECT_TRUE(KeptAside(dir).empty());
+}
