@@ -105,7 +105,7 @@ void AddWorldReport(Scene& scene, nlohmann::json& report) {
     // The world's own storage per chunk column: blocks, both light stores and
     // the meshes' CPU copies (what is left of them after upload).
     constexpr double KIB = 1024.0;
-    double blocks = double(counts.chunks) * sizeof(uint16_t) * Chunk::CELLS;
+    double blocks = double(counts.blockBytes);
     double light = double(counts.lightChunks) * Chunk::CELLS;
     double meshes = double(counts.meshCpuBytes);
     nlohmann::json& memory = report["memory"];

@@ -113,6 +113,11 @@ void ChunkSunLightComputer::ScatterBlockLight(Map& map, int cx, int cz) {
     for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy) {
         const Chunk* chunk = map.GetChunk({cx, cy, cz});
         if (!chunk) continue;
+        bool emits = false;
+        chunk->cells().ForEachValue([&](uint16_t packed) {
+            emits |= packed >= 4 && map.Decode(packed).GetLight() > MIN_LIGHT;
+        });
+        if (!emits) continue;
         for (int z = 0; z < SIZE; ++z)
             for (int y = 0; y < SIZE; ++y)
                 for (int x = 0; x < SIZE; ++x)

@@ -45,19 +45,21 @@ bool CellCache::RunHidden(const uint16_t* cells, int n, uint8_t hiddenBy) {
 
 bool CellCache::PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hiddenBy) {
     if (!chunk) return true;  // air beyond
-    const uint16_t* cells = chunk->cells();
+    const ChunkCells& cells = chunk->cells();
+    bool allHidden = true;
+    cells.ForEachValue([&](uint16_t v) { allHidden &= (Flags(v) & hiddenBy) != 0; });
+    if (allHidden) return false;
     constexpr int ROW = CHUNK_SIZE, LAYER = CHUNK_SIZE * CHUNK_SIZE;
-    if (axis == 2) return !RunHidden(cells + layer * LAYER, LAYER, hiddenBy);
-    if (axis == 1) {
-        for (int z = 0; z < CHUNK_SIZE; ++z)
-            if (!RunHidden(cells + z * LAYER + layer * ROW, ROW, hiddenBy)) return true;
+    uint16_t row[ROW];
+    if (axis == 0) {
+        for (int i = layer; i < Chunk::CELLS; i += ROW)
+            if (!(Flags(cells.Get(i)) & hiddenBy)) return true;
         return false;
     }
-    uint16_t last = cells[layer];
-    uint8_t flags = Flags(last);
-    for (int i = layer; i < Chunk::CELLS; i += ROW) {
-        if (cells[i] != last) last = cells[i], flags = Flags(last);
-        if (!(flags & hiddenBy)) return true;
+    // Rows of the plane: all 16 of layer z, or row y of every z.
+    for (int k = 0; k < CHUNK_SIZE; ++k) {
+        cells.DecodeRow(axis == 2 ? layer * LAYER + k * ROW : k * LAYER + layer * ROW, row);
+        if (!RunHidden(row, ROW, hiddenBy)) return true;
     }
     return false;
 }
@@ -65,20 +67,10 @@ bool CellCache::PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hidd
 bool CellCache::ShowsNothing(const Chunk& chunk) {
     map_ = &chunk.GetMap();
     constexpr uint8_t UNIFORM = EMPTY | OPAQUE_CUBE | FLUID;
-    // One pass over the cells, runs of one block looked up once.
-    const uint16_t* cells = chunk.cells();
-    uint16_t last = cells[0];
-    uint8_t all = Flags(last);
-    uint64_t run = last * REPEAT4;
-    for (int i = 0; i < Chunk::CELLS; i += 4) {
-        uint64_t word;
-        std::memcpy(&word, cells + i, sizeof word);
-        if (word == run) continue;
-        for (int k = 0; k < 4; ++k)
-            if (cells[i + k] != last) last = cells[i + k], all &= Flags(last);
-        if (!(all & UNIFORM)) return false;
-        run = last * REPEAT4;
-    }
+    // What every cell is, from the values the chunk holds.
+    uint8_t all = 0xFF;
+    chunk.cells().ForEachValue([&](uint16_t v) { all &= Flags(v); });
+    if (!(all & UNIFORM)) return false;
     if (all & EMPTY) return true;
     // Opaque cubes hide behind opaque cubes, fluid behind anything but air.
     uint8_t hiddenBy = (all & OPAQUE_CUBE) ? OPAQUE_CUBE : SOLID;
@@ -96,17 +88,14 @@ bool CellCache::ShowsNothing(const Chunk& chunk) {
 }
 
 template <int n>
-void CellCache::FillFlags(const Chunk* chunk, int index, int x0, int y, int z, int bz, int by,
-                          int bx) {
+void CellCache::FillFlags(const uint16_t* cells, int index, int bz, int by, int bx) {
     uint8_t* flags = &flags_[size_t(index)];
     uint32_t opaque = 0, solid = 0, cube = 0, fluid = 0;
-    if (chunk) {
-        uint16_t row[n];
+    if (cells) {
         bool same = true;
-        for (int k = 0; k < n; ++k) row[k] = chunk->GetPacked(x0 + k, y, z);
-        for (int k = 1; k < n; ++k) same &= row[k] == row[0];
+        for (int k = 1; k < n; ++k) same &= cells[k] == cells[0];
         if (same) {
-            uint8_t f = Flags(row[0]);
+            uint8_t f = Flags(cells[0]);
             std::fill(flags, flags + n, f);
             uint32_t bits = ((1u << n) - 1) << bx;
             opaque = f & OPAQUE_CUBE ? bits : 0;
@@ -115,7 +104,7 @@ void CellCache::FillFlags(const Chunk* chunk, int index, int x0, int y, int z, i
             fluid = f & FLUID ? bits : 0;
         } else {
             for (int k = 0; k < n; ++k) {
-                uint8_t f = flags[k] = Flags(row[k]);
+                uint8_t f = flags[k] = Flags(cells[k]);
                 uint32_t bit = 1u << (bx + k);
                 opaque |= f & OPAQUE_CUBE ? bit : 0;
                 solid |= f & SOLID ? bit : 0;
@@ -171,6 +160,7 @@ bool CellCache::Load(const Chunk& chunk) {
                                                   sunLights.GetChunk(c), rays.GetChunk(c.x, c.z)};
             }
 
+    chunk.cells().Decode(own_.data());
     // Flags first: the light is loaded only when some cell shows a face.
     // Box coordinate b in 0..17 lies in chunk step ChunkOf(b + LAST_LOCAL) - 1 at
     // local LocalOf(b + LAST_LOCAL).
@@ -181,9 +171,19 @@ bool CellCache::Load(const Chunk& chunk) {
             const Sources* row = around[ChunkOf(bz + LAST_LOCAL)][ChunkOf(by + LAST_LOCAL)];
             int index = (bz * SIZE + by) * SIZE;
             // x -1 from the chunk before, 0..15 from the middle one, 16 from the one after.
-            FillFlags<1>(row[0].chunk, index, 15, y, z, bz, by, 0);
-            FillFlags<16>(row[1].chunk, index + 1, 0, y, z, bz, by, 1);
-            FillFlags<1>(row[2].chunk, index + 17, 0, y, z, bz, by, 17);
+            uint16_t before = 0, after = 0, middle[CHUNK_SIZE];
+            const uint16_t* cells = nullptr;
+            if (row[1].chunk == &chunk) {
+                cells = &own_[size_t(Chunk::Index(0, y, z))];
+            } else if (row[1].chunk) {
+                row[1].chunk->cells().DecodeRow(Chunk::Index(0, y, z), middle);
+                cells = middle;
+            }
+            if (row[0].chunk) before = row[0].chunk->GetPacked(LAST_LOCAL, y, z);
+            if (row[2].chunk) after = row[2].chunk->GetPacked(0, y, z);
+            FillFlags<1>(row[0].chunk ? &before : nullptr, index, bz, by, 0);
+            FillFlags<CHUNK_SIZE>(cells, index + 1, bz, by, 1);
+            FillFlags<1>(row[2].chunk ? &after : nullptr, index + 17, bz, by, 17);
         }
 
     int originY = ChunkOrigin(chunkPos.y);

@@ -48,6 +48,8 @@ public:
     // Bits 1..16 mark the cells x 0..15 of chunk row (y, z) that may show a
     // face: not air, and not a cube or fluid boxed in.
     uint32_t Candidates(int y, int z) const { return candidates_[size_t(z * CHUNK_SIZE + y)]; }
+    // The loaded chunk's own cells in Chunk::Index order, decoded once by Load.
+    const uint16_t* OwnCells() const { return own_.data(); }
 
 private:
     // The stores of one chunk position; any of them may be missing.
@@ -64,9 +66,9 @@ private:
         return f != UNSEEN ? f : FirstFlags(packed);
     }
     uint8_t FirstFlags(uint16_t packed);
-    // Row pieces of n cells from one source chunk.
+    // Row pieces of n cells (none: air) at box row (bz, by) from bx on.
     template <int n>
-    void FillFlags(const Chunk* chunk, int index, int x0, int y, int z, int bz, int by, int bx);
+    void FillFlags(const uint16_t* cells, int index, int bz, int by, int bx);
     template <int n>
     void FillLight(const Sources& from, int index, int x0, int y, int z, int worldY);
     bool PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hiddenBy);
@@ -76,6 +78,7 @@ private:
 
     static constexpr uint8_t UNSEEN = 0xFF;
     const Map* map_ = nullptr;
+    std::array<uint16_t, Chunk::CELLS> own_;
     std::array<uint8_t, CELLS> flags_;
     std::array<uint16_t, CELLS> light_{};  // rows no face reads keep older values
     // Per box row [bz][by], bit bx: opaque cubes, solid cells, cubes, fluids.

@@ -85,24 +85,14 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
         return;
     }
     if (!cells.Load(chunk)) return;
-    std::array<uint16_t, Chunk::CELLS> packed;
-    for (int i = 0; i < Chunk::CELLS; ++i)
-        packed[size_t(i)] = chunk.GetPacked(i % Chunk::SIZE_X, i / Chunk::SIZE_X % Chunk::SIZE_Y,
-                                            i / (Chunk::SIZE_X * Chunk::SIZE_Y));
-    Faces(st, cells, packed.data(), chunk.GetMap(), onlyLight);
+    Faces(st, cells, cells.OwnCells(), chunk.GetMap(), onlyLight);
     cells.Unload();
 }
 
 std::unique_ptr<ChunkBuilder::Snapshot> ChunkBuilder::TakeSnapshot(const Chunk& chunk) {
     auto s = std::make_unique<Snapshot>();
     s->map = &chunk.GetMap();
-    if (s->cells.ShowsNothing(chunk) || !s->cells.Load(chunk)) {
-        s->showsNothing = true;
-        return s;
-    }
-    for (int i = 0; i < Chunk::CELLS; ++i)
-        s->packed[size_t(i)] = chunk.GetPacked(i % Chunk::SIZE_X, i / Chunk::SIZE_X % Chunk::SIZE_Y,
-                                               i / (Chunk::SIZE_X * Chunk::SIZE_Y));
+    if (s->cells.ShowsNothing(chunk) || !s->cells.Load(chunk)) s->showsNothing = true;
     return s;
 }
 
@@ -111,7 +101,7 @@ std::unique_ptr<Mesh> ChunkBuilder::BuildSnapshot(const Snapshot& snapshot) {
     st.count = 0;
     for (auto& list : st.quads) list.clear();
     if (snapshot.showsNothing) return nullptr;
-    Faces(st, snapshot.cells, snapshot.packed.data(), *snapshot.map, false);
+    Faces(st, snapshot.cells, snapshot.cells.OwnCells(), *snapshot.map, false);
     return ToMesh(nullptr);
 }
 

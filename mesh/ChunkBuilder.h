@@ -29,7 +29,6 @@ public:
     // same mesh BuildChunk would have made then (none when nothing shows).
     struct Snapshot {
         CellCache cells;
-        std::array<uint16_t, Chunk::CELLS> packed;
         const Map* map = nullptr;
         bool showsNothing = false;
     };

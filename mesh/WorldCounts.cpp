@@ -10,8 +10,9 @@
 WorldCounts CountWorld(const Scene& scene, const Map& map) {
     WorldCounts counts;
     std::unordered_set<Vector3i> columns;
-    ForEachCell(map.GetChunks(), [&](Vector3i pos, const Chunk&) {
+    ForEachCell(map.GetChunks(), [&](Vector3i pos, const Chunk& chunk) {
         ++counts.chunks;
+        counts.blockBytes += chunk.cells().Bytes();
         columns.insert({pos.x, 0, pos.z});
     });
     counts.columns = int(columns.size());

@@ -7,7 +7,7 @@
 
 void Chunk::SetBlock(BlockData block, int x, int y, int z) {
     if (!IsCorrectLocalPosition(x, y, z)) ThrowOutOfRange(x, y, z);
-    blocks_[Index(x, y, z)] = map_.Encode(block);
+    cells_.Set(Index(x, y, z), map_.Encode(block));
 }
 
 void Chunk::ThrowOutOfRange(int x, int y, int z) {

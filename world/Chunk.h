@@ -1,9 +1,9 @@
 #pragma once
-#include <array>
 #include <cstdint>
 
 #include "engine/Ref.h"
 #include "world/BlockData.h"
+#include "world/ChunkCells.h"
 #include "world/ChunkCoords.h"
 #include "world/Vector3i.h"
 
@@ -11,7 +11,8 @@ class ChunkRenderer;
 class Map;
 
 // 16x16x16 cells of the map. A cell is one 16-bit word (block index << 2 |
-// direction) decoded through the map's block set, so a chunk's blocks take 8 KiB.
+// direction) decoded through the map's block set, kept in a palette store
+// (ChunkCells.h): a chunk's blocks take bytes per value it holds, not 8 KiB.
 class Chunk {
 public:
     static constexpr int SIZE_X_BITS = CHUNK_BITS, SIZE_Y_BITS = CHUNK_BITS,
@@ -31,17 +32,17 @@ public:
     BlockData GetBlock(int x, int y, int z) const;  // inline, in Map.h
 
     // Unchecked packed cell for coordinates already masked with 15.
-    uint16_t GetPacked(int x, int y, int z) const { return blocks_[Index(x, y, z)]; }
-    void SetPacked(uint16_t packed, int x, int y, int z) { blocks_[Index(x, y, z)] = packed; }
+    uint16_t GetPacked(int x, int y, int z) const { return cells_.Get(Index(x, y, z)); }
+    void SetPacked(uint16_t packed, int x, int y, int z) { cells_.Set(Index(x, y, z), packed); }
     // All cells in Index order, for scans over the whole chunk.
-    const uint16_t* cells() const { return blocks_.data(); }
+    const ChunkCells& cells() const { return cells_; }
     static constexpr int Index(int x, int y, int z) {
         return (z << (SIZE_Y_BITS + SIZE_X_BITS)) | (y << SIZE_X_BITS) | x;
     }
 
     // Whole-chunk copies between maps that share a block set.
-    void CopyCellsFrom(const Chunk& other) { blocks_ = other.blocks_; }
-    void ClearCells() { blocks_.fill(0); }
+    void CopyCellsFrom(const Chunk& other) { cells_ = other.cells_; }
+    void ClearCells() { cells_.Fill(0); }
 
     Map& GetMap() const { return map_; }
     Vector3i GetPosition() const { return position_; }
@@ -77,7 +78,8 @@ public:
 private:
     [[noreturn]] static void ThrowOutOfRange(int x, int y, int z);
 
-    std::array<uint16_t, CELLS> blocks_{};  // [z][y][x], all air
+    static_assert(CELLS == ChunkCells::CELLS && SIZE_X == ChunkCells::ROW);
+    ChunkCells cells_;  // [z][y][x], all air
     Map& map_;
     Vector3i position_;
     Ref<ChunkRenderer> chunkRenderer_;

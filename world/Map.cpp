@@ -29,7 +29,8 @@ int Map::GetMaxY(int x, int z) const {
     int lx = LocalOf(x), lz = LocalOf(z);
     for (int cy = chunks_.GetMax().y; cy >= 0; --cy) {
         const Chunk* chunk = chunks_.SafeGet(ChunkOf(x), cy, ChunkOf(z));
-        if (!chunk) continue;
+        if (!chunk || (chunk->cells().IsUniform() && (chunk->GetPacked(0, 0, 0) >> 2) == 0))
+            continue;
         for (int ly = Chunk::SIZE_Y - 1; ly >= 0; --ly)
             if ((chunk->GetPacked(lx, ly, lz) >> 2) != 0) return cy * Chunk::SIZE_Y + ly;
     }

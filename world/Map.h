@@ -85,5 +85,5 @@ private:
 
 inline BlockData Chunk::GetBlock(int x, int y, int z) const {
     if (!IsCorrectLocalPosition(x, y, z)) ThrowOutOfRange(x, y, z);
-    return map_.Decode(blocks_[Index(x, y, z)]);
+    return map_.Decode(cells_.Get(Index(x, y, z)));
 }
