@@ -1,6 +1,7 @@
 #include "world/ChunkCells.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +44,73 @@ void UnpackAny(int width, const uint64_t* words, const uint16_t* palette, int fi
             return Unpack<8>(words, palette, first, n, out);
         default:
             return Unpack<16>(words, palette, first, n, out);
+    }
+}
+
+// Whole words at widths 1, 2 and 4: `unit` index bits at a time through a
+// table of what those cells decode to, built from the palette first.
+template <int width, int unit, class Cells>
+void UnpackByTable(const uint64_t* words, const uint16_t* palette, uint16_t* out) {
+    constexpr int PER_UNIT = unit / width, UNITS = 1 << unit, PER_WORD = 64 / unit;
+    constexpr uint64_t INDEX_MASK = (1u << width) - 1, UNIT_MASK = UNITS - 1;
+    static_assert(sizeof(Cells) == PER_UNIT * sizeof(uint16_t));
+    Cells table[UNITS];
+    for (int u = 0; u < UNITS; ++u) {
+        uint16_t cells[PER_UNIT];
+        for (int k = 0; k < PER_UNIT; ++k) cells[k] = palette[(u >> (k * width)) & INDEX_MASK];
+        std::memcpy(&table[u], cells, sizeof cells);
+    }
+    constexpr int WORDS = ChunkCells::CELLS * width / 64;
+    for (int w = 0; w < WORDS; ++w) {
+        const uint64_t word = words[w];
+        for (int k = 0; k < PER_WORD; ++k, out += PER_UNIT)
+            std::memcpy(out, &table[(word >> (k * unit)) & UNIT_MASK], sizeof(Cells));
+    }
+}
+
+// One row: at widths up to 4 it lies in a single word.
+template <int width>
+void UnpackRow(const uint64_t* words, const uint16_t* palette, int first, uint16_t* out) {
+    constexpr int ROW = ChunkCells::ROW;
+    if constexpr (width == 0) {
+        std::fill(out, out + ROW, palette[0]);
+    } else {
+        constexpr int PER_WORD = 64 / width;
+        constexpr uint64_t MASK = (uint64_t(1) << width) - 1;
+        if constexpr (PER_WORD >= ROW) {
+            const uint64_t word = words[first / PER_WORD] >> (first % PER_WORD * width);
+            for (int k = 0; k < ROW; ++k) out[k] = palette[(word >> (k * width)) & MASK];
+        } else {
+            for (int k = 0; k < ROW; ++k) {
+                const unsigned bit = unsigned(first + k) * width;
+                out[k] = palette[(words[bit / 64] >> (bit % 64)) & MASK];
+            }
+        }
+    }
+}
+
+// Every cell through `palette` (the cells' values, or new slot numbers).
+void DecodeAll(int width, const uint64_t* words, const uint16_t* palette, uint16_t* out) {
+    // Meshing decodes every chunk it builds: the narrow widths go by table.
+    switch (width) {
+        case 1:
+            return UnpackByTable<1, 4, uint64_t>(words, palette, out);
+        case 2:
+            return UnpackByTable<2, 8, uint64_t>(words, palette, out);
+        case 4:
+            return UnpackByTable<4, 8, uint32_t>(words, palette, out);
+        default:
+            return UnpackAny(width, words, palette, 0, ChunkCells::CELLS, out);
+    }
+}
+
+template <int width>
+void Pack(const uint16_t* indices, uint64_t* words) {
+    constexpr int PER_WORD = 64 / width;
+    for (int w = 0; w < ChunkCells::CELLS / PER_WORD; ++w, indices += PER_WORD) {
+        uint64_t word = 0;
+        for (int k = 0; k < PER_WORD; ++k) word |= uint64_t(indices[k]) << (k * width);
+        words[w] = word;
     }
 }
 
@@ -91,10 +159,25 @@ void ChunkCells::Repack(int width) {
             palette.push_back(palette_[s]);
             counts.push_back(counts_[s]);
         }
-    std::vector<uint64_t> words(size_t(CELLS) * size_t(width) / WORD_BITS, 0);
-    for (int i = 0; i < CELLS; ++i) {
-        const unsigned bit = unsigned(i) * unsigned(width);
-        words[bit / WORD_BITS] |= uint64_t(slotOf[size_t(IndexAt(i))]) << (bit % WORD_BITS);
+    uint16_t indices[CELLS];
+    DecodeAll(int(bits_), read_, slotOf.data(), indices);
+    std::vector<uint64_t> words(size_t(CELLS) * size_t(width) / WORD_BITS);
+    switch (width) {
+        case 1:
+            Pack<1>(indices, words.data());
+            break;
+        case 2:
+            Pack<2>(indices, words.data());
+            break;
+        case 4:
+            Pack<4>(indices, words.data());
+            break;
+        case 8:
+            Pack<8>(indices, words.data());
+            break;
+        default:
+            Pack<16>(indices, words.data());
+            break;
     }
     palette_.swap(palette);
     counts_.swap(counts);
@@ -117,15 +200,18 @@ int ChunkCells::AddSlot(uint16_t value) {
 }
 
 void ChunkCells::Set(int i, uint16_t value) {
-    if (Get(i) == value) return;
+    int old = IndexAt(i);
+    if (palette_[size_t(old)] == value) return;
     int slot = -1;
     for (size_t s = 0; s < palette_.size(); ++s)
         if (palette_[s] == value && counts_[s] > 0) {
             slot = int(s);
             break;
         }
-    if (slot < 0) slot = AddSlot(value);  // may re-pack: the old index is read after
-    const int old = IndexAt(i);
+    if (slot < 0) {
+        slot = AddSlot(value);
+        old = IndexAt(i);  // a re-pack renumbers the slots
+    }
     const unsigned bit = unsigned(i) * bits_;
     uint64_t& word = words_[bit / WORD_BITS];
     word = (word & ~(uint64_t(mask_) << (bit % WORD_BITS))) | uint64_t(slot) << (bit % WORD_BITS);
@@ -137,12 +223,24 @@ void ChunkCells::Set(int i, uint16_t value) {
     if (width < int(bits_)) Repack(width);
 }
 
-void ChunkCells::Decode(uint16_t* out) const {
-    UnpackAny(int(bits_), read_, palette_.data(), 0, CELLS, out);
-}
+void ChunkCells::Decode(uint16_t* out) const { DecodeAll(int(bits_), read_, palette_.data(), out); }
 
 void ChunkCells::DecodeRow(int first, uint16_t* out) const {
-    UnpackAny(int(bits_), read_, palette_.data(), first, ROW, out);
+    const uint16_t* palette = palette_.data();
+    switch (bits_) {
+        case 0:
+            return UnpackRow<0>(read_, palette, first, out);
+        case 1:
+            return UnpackRow<1>(read_, palette, first, out);
+        case 2:
+            return UnpackRow<2>(read_, palette, first, out);
+        case 4:
+            return UnpackRow<4>(read_, palette, first, out);
+        case 8:
+            return UnpackRow<8>(read_, palette, first, out);
+        default:
+            return UnpackRow<16>(read_, palette, first, out);
+    }
 }
 
 size_t ChunkCells::Bytes() const {
