@@ -39,12 +39,20 @@ bool CharacterInputController::IsInWater() const {
     return m->GetBlock(cell).IsFluid();
 }
 
+bool CharacterInputController::JumpHeld() const {
+    return !engine().time.IsPaused() && engine().input.GetButton("Jump");
+}
+
 void CharacterInputController::Update() {
     const Input& input = engine().input;
-    glm::vec3 dir(input.GetAxis("Horizontal"), 0.0f, input.GetAxis("Vertical"));
+    // The pause panel alone takes input while paused: no walk, no jump
+    // waiting for the resume.
+    const bool paused = engine().time.IsPaused();
+    glm::vec3 dir(0.0f);
+    if (!paused) dir = {input.GetAxis("Horizontal"), 0.0f, input.GetAxis("Vertical")};
     if (glm::length(dir) > 1.0f) dir = glm::normalize(dir);
     const glm::vec3 world = transform().rotation() * dir;
-    const bool jumpHeld = input.GetButton("Jump");
+    const bool jumpHeld = JumpHeld();
 
     const bool inWater = IsInWater();
     const glm::vec3 feet = transform().position();
@@ -72,7 +80,7 @@ void CharacterInputController::Update() {
     motor->inputMoveDirection = world;
     const Time& time = engine().time;
     const float now = float(time.time);
-    if (input.GetButtonDown("Jump")) {
+    if (!paused && input.GetButtonDown("Jump")) {
         jumpPressedTime = now;
         jumpPressedStep = time.fixedTime;
     }
@@ -85,5 +93,5 @@ void CharacterInputController::Update() {
 }
 
 void CharacterInputController::FixedUpdate() {
-    if (motor && motor->enabled()) motor->holdingInputJump = engine().input.GetButton("Jump");
+    if (motor && motor->enabled()) motor->holdingInputJump = JumpHeld();
 }

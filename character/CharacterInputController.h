@@ -41,6 +41,8 @@ public:
     bool IsInWater() const;
     // A solid block just ahead along `move` at the feet, or with its top just under them.
     bool ShoreAhead(glm::vec3 move) const;
+    // Jump held, and the game running.
+    bool JumpHeld() const;
 
     std::optional<float> swimFeetY;  // feet height when last in water; none once on the ground
 };

@@ -175,8 +175,12 @@ void Bag::GiveBackPointer() {
     input.cursorLocked = true;
 }
 
-void Bag::ShowVideo() {
-    if (showRewardedVideo) showRewardedVideo();
+void Bag::ShowVideo(std::function<void(Bag&)> reward) {
+    if (!showRewardedVideo) return reward(*this);
+    // The bag may be gone with its scene by the time the video ends.
+    showRewardedVideo([self = ref<Bag>(), reward = std::move(reward)] {
+        if (Bag* bag = self.get()) reward(*bag);
+    });
 }
 
 void Bag::CloseOffer(GameObject* offer) {
@@ -185,17 +189,17 @@ void Bag::CloseOffer(GameObject* offer) {
 }
 
 void Bag::On_energy_button() {
-    ShowVideo();
     Show(energy_rewarded.get(), false);
-    BattleRayShared::energy_left = 5;
+    ShowVideo([](Bag&) { BattleRayShared::energy_left = 5; });
 }
 
 void Bag::OnBallsGet() {
-    ShowVideo();
     Show(vexballs_rewarded.get(), false);
-    BallThrowerShared::balls_count =
-        std::min(BallThrowerShared::balls_count + 5, SavedRange::MAX_BALLS);
-    engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
+    ShowVideo([](Bag& bag) {
+        BallThrowerShared::balls_count =
+            std::min(BallThrowerShared::balls_count + 5, SavedRange::MAX_BALLS);
+        bag.engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
+    });
 }
 
 const Template& Bag::TemplateFor(int index) const {
@@ -223,13 +227,13 @@ void Bag::OnKind(int index) {
 
 void Bag::OnWatchAds(int index) {
     const CompanionKind& kind = COMPANION_KINDS[size_t(index)];
-    SavedKeys& keys = engine().keys;
-    const bool locked = Locked(keys, kind);
-    ShowVideo();
-    if (locked)
-        keys.SetInt(kind.unlockKey, 1);
-    else
-        *kind.alive = true;
+    const bool locked = Locked(engine().keys, kind);
+    ShowVideo([&kind, locked](Bag& bag) {
+        if (locked)
+            bag.engine().keys.SetInt(kind.unlockKey, 1);
+        else
+            *kind.alive = true;
+    });
 }
 
 std::optional<Vector3i> Bag::GetCursor(bool inside) const {

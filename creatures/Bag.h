@@ -52,8 +52,9 @@ public:
     std::array<Ref<GameObject>, 5> energyPips;
     Ref<GameObject> vexballs_rewarded;
     Ref<GameObject> energy_rewarded;
-    // Shows a rewarded video; the reward never waits for its outcome.
-    std::function<void()> showRewardedVideo;
+    // Shows a rewarded video; `watched` runs once it was watched to its end,
+    // never when it could not be shown or was closed early.
+    std::function<void(std::function<void()> watched)> showRewardedVideo;
 
     void Start() override;
     void Update() override;
@@ -78,7 +79,8 @@ private:
     void UnlockChain();
     void RefreshPanels(bool pulse);
     void RefreshList();
-    void ShowVideo();
+    // The reward comes when the video was watched (at once with no video to show).
+    void ShowVideo(std::function<void(Bag&)> reward);
     void CloseOffer(GameObject* offer);
     void GiveBackPointer();
 

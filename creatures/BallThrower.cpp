@@ -32,7 +32,8 @@ void BallThrower::Update() {
     TickMessage(outOfBallsText.get(), messageTimeLeft, dt);
     coolDownLeft -= dt;
 
-    const bool pressed = e.input.GetButtonDown("Kaptoball");
+    // The pause panel alone takes input while paused.
+    const bool pressed = !e.time.IsPaused() && e.input.GetButtonDown("Kaptoball");
     if (pressed && coolDownLeft <= 0 && balls_count == 0) {
         messageTimeLeft = MESSAGE_SECONDS;
         Show(outOfBallsText.get(), true);

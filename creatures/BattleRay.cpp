@@ -38,7 +38,8 @@ void BattleRay::Update() {
 
     TickMessage(text_ray.get(), rayMessageTimeLeft, dt);
 
-    if (!e.input.GetButtonDown("AttackRay")) return;
+    // The pause panel alone takes input while paused.
+    if (e.time.IsPaused() || !e.input.GetButtonDown("AttackRay")) return;
     const Transform* origin = ray_orig ? &ray_orig->transform() : &transform();
     const glm::vec3 from = origin->position();
     if (CompanionAIShared::nearEnemy) {

@@ -55,7 +55,8 @@ void Engine::SwitchScene() {
 //  1. Clocks: real time, then game time (frame time × time scale, the real
 //     frame capped at maximumDeltaTime).
 //  2. Input: the backend's events, then the scripted input, if any; then
-//     the touch layer turns the fingers into presses.
+//     the touch layer turns the fingers into presses. While the game is
+//     held (time.held) its game time stands still and its input reads empty.
 //  3. Start for components that have not started yet.
 //  4. Physics steps: as many fixed steps of game time as game time requires;
 //     each runs FixedUpdate, moves the bodies and sends trigger callbacks.
@@ -74,7 +75,8 @@ void Engine::Frame(double realDt) {
     time.unscaledDeltaTime = realDt;
     time.realtimeSinceStartup += realDt;
     double capped = realDt < time.maximumDeltaTime ? realDt : time.maximumDeltaTime;
-    time.deltaTime = capped * time.timeScale;
+    const bool held = time.held;
+    time.deltaTime = held ? 0 : capped * time.timeScale;
     time.time += time.deltaTime;
 
     input.BeginFrame();
@@ -83,6 +85,7 @@ void Engine::Frame(double realDt) {
     // After the script, so that scripted fingers press the on-screen pads too.
     if (backend_ && input.touchLayer)
         input.touchLayer->ApplyTouches(input, glm::vec2(backend_->screenSize()));
+    if (held) input.DropGameInput();
 
     scene_.StartPending();
 

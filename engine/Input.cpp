@@ -38,6 +38,7 @@ float Input::KeyAxis(std::string_view name) const {
 }
 
 float Input::GetAxis(std::string_view name) const {
+    if (dropped_) return 0;
     float value = KeyAxis(name);
     if (auto it = axes_.find(name); it != axes_.end()) value += it->second;
     if (name == "Horizontal" || name == "Vertical") value = std::clamp(value, -1.0f, 1.0f);
@@ -46,18 +47,21 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 bool Input::GetButton(std::string_view name) const {
+    if (dropped_) return false;
     if (auto key = ButtonKey(name); key && GetKey(*key)) return true;
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.held;
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
+    if (dropped_) return false;
     if (auto key = ButtonKey(name); key && GetKeyDown(*key)) return true;
     auto it = buttons_.find(name);
     return it != buttons_.end() && it->second.down;
 }
 
 void Input::BeginFrame() {
+    dropped_ = false;
     for (auto& [name, s] : buttons_) s.down = false;
     for (auto& s : keys_) s.down = false;
     for (auto& s : mouse_) s.down = false;

@@ -74,10 +74,13 @@ public:
     float GetAxis(std::string_view name) const;   // "Horizontal", "Vertical", "Mouse X", "Mouse Y"
     bool GetButton(std::string_view name) const;  // "Jump", "AttackRay", "Kaptoball"
     bool GetButtonDown(std::string_view name) const;
-    bool GetKey(Key key) const { return keys_[size_t(key)].held; }
-    bool GetKeyDown(Key key) const { return keys_[size_t(key)].down; }
-    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mouse_[b].held; }
-    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouse_[b].down; }
+    bool GetKey(Key key) const { return !dropped_ && keys_[size_t(key)].held; }
+    bool GetKeyDown(Key key) const { return !dropped_ && keys_[size_t(key)].down; }
+    bool GetMouseButton(int b) const { return !dropped_ && b >= 0 && b < 3 && mouse_[b].held; }
+    bool GetMouseButtonDown(int b) const { return !dropped_ && b >= 0 && b < 3 && mouse_[b].down; }
+    // The device's button even while the game's input is dropped: the GUI's
+    // own pointer (an ad's close button) still answers it.
+    bool PointerButtonHeld(int b) const { return b >= 0 && b < 3 && mouse_[b].held; }
     // Went down this frame, and not as a pointer press on the UI: what the
     // world may act on.
     bool GetWorldClick(int b) const { return GetMouseButtonDown(b) && !mouse_[b].onUi; }
@@ -94,6 +97,10 @@ public:
 
     // Engine side: BeginFrame once per frame, before the backend feeds events.
     void BeginFrame();
+    // For the rest of this frame axes, buttons, keys and mouse buttons read
+    // as untouched (held states come back next frame); named clicks stay.
+    void DropGameInput() { dropped_ = true; }
+    bool gameInputDropped() const { return dropped_; }
     void SetAxis(std::string_view name, float value);
     void AddAxis(std::string_view name, float delta);  // look deltas accumulate per frame
     void SetButton(std::string_view name, bool held);
@@ -173,6 +180,7 @@ private:
     std::vector<std::string> pointerMisses_;
     std::vector<UiHitRect> uiRects_, lastUiRects_;
     bool panel_ = false, lastPanel_ = false;
+    bool dropped_ = false;
     const void* modal_ = nullptr;
     const void* lastModal_ = nullptr;
 };

@@ -13,6 +13,9 @@ struct Time {
     double maximumDeltaTime = 1.0 / 3.0;  // longest real frame taken into account
     double realtimeSinceStartup = 0;
     int64_t frameCount = 0;  // frames started so far; 0 during the first
+    // From the next frame on, game time stands still and the game's input
+    // is dropped (an ad is on screen); real time runs on.
+    bool held = false;
 
     // At or below this scale the game counts as paused: the pause menu slows
     // time down to almost nothing rather than stopping it.

@@ -88,8 +88,12 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     Bag& bag = bagObject.AddComponent<Bag>();
     bag.cameraTrans = camera.ref();
     Scene* at = &scene;
-    bag.showRewardedVideo = [at] {
-        if (Ads* ads = Ads::Find(*at)) ads->Show(AdType::REWARDED_VIDEO);
+    bag.showRewardedVideo = [at](std::function<void()> watched) {
+        Ads* ads = Ads::Find(*at);
+        if (!ads) return;
+        ads->Show(AdType::REWARDED_VIDEO, [watched = std::move(watched)](const AdResult& result) {
+            if (result.finished) watched();
+        });
     };
     for (const CompanionKind& kind : COMPANION_KINDS) {
         const size_t i = size_t(kind.index);

@@ -132,6 +132,7 @@ bool Ads::Show(int adTypes, Listener onClosed) {
     pick->loaded = false;
     if (pick->autoCache) StartCaching(*pick);
     current_ = Shown{pick->type, 0, std::move(onClosed)};
+    engine().time.held = true;  // the game waits under the ad
     closeClicked_ = false;
     if (pick->type == AdType::INTERSTITIAL) ++counts_.interstitial;
     if (pick->type == AdType::SKIPPABLE_VIDEO) ++counts_.skippableVideo;
@@ -186,6 +187,7 @@ void Ads::Finish(bool finished, bool log) {
     NoteGamePointer();
     Shown shown = std::move(*current_);
     current_.reset();
+    engine().time.held = false;
     AdResult result{shown.type, finished, shown.elapsed};
     last_ = result;
     Input& input = engine().input;

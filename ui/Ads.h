@@ -28,7 +28,8 @@ struct AdResult {
 
 // The advertising service as the game sees it. This build has no network:
 // an "ad" is a full-screen panel over everything for a few seconds of real
-// time, with a close (or skip) button; it caches by waiting a moment. Every
+// time, with a close (or skip) button; it caches by waiting a moment. While
+// one shows the game is held: its time stands still, its input is dropped. Every
 // call goes to the debug log as "ads: ...". Sits on a scene object that
 // survives scene loads; find it with Ads::Find.
 class Ads : public Component {

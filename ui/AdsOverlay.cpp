@@ -139,6 +139,7 @@ void Ads::OnGUI() {
     glm::vec2 screen(io.DisplaySize.x, io.DisplaySize.y);
     engine().input.AddUiHitRect({0, 0, screen.x, screen.y});  // fingers are the ad's
     engine().input.ShowPanel();
+    engine().input.ShowModal(&gameObject());  // the retained UI's buttons are covered
 
     // An invisible window over the whole screen keeps clicks from the game
     // and from the retained UI while the ad is up.

@@ -32,8 +32,8 @@ void HeadlessBackend::BeginGui(double dt) {
     io.DeltaTime = dt > 0 ? float(dt) : 1.0f / 60.0f;
     if (input_) {
         io.MousePos = ImVec2(input_->mousePosition.x, input_->mousePosition.y);
-        io.MouseDown[0] = input_->GetMouseButton(0);
-        io.MouseDown[1] = input_->GetMouseButton(1);
+        io.MouseDown[0] = input_->PointerButtonHeld(0);
+        io.MouseDown[1] = input_->PointerButtonHeld(1);
     }
     ImGui::NewFrame();
     inGui_ = true;

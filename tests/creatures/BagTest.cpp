@@ -28,7 +28,10 @@ struct BagScreen : testing::Test {
             camera->transform().localRotation = EulerDegrees(90, 0, 0);
             bag = BuildBagScreen(w.engine.scene(), *camera).GetComponent<Bag>();
         });
-        bag->showRewardedVideo = [this] { ++videos; };
+        bag->showRewardedVideo = [this](std::function<void()> watched) {
+            ++videos;
+            watched();
+        };
         w.Frame();
     }
     void Press(const std::string& operation) { bag->gameObject().SendMessage(operation); }

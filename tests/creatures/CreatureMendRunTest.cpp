@@ -219,17 +219,17 @@ TEST(CreatureMendRun, TheBallReadySignShowsOnlyWithABallToThrow) {
     };
     const Case cases[] = {
         {"none stored", 0, "", false, false},
-        {"none stored, Q pressed", 0, "at 400 tap Kaptoball\n", false, true},
+        {"none stored, Q pressed", 0, "at 500 tap Kaptoball\n", false, true},
         {"three stored", 3, "", true, false},
         {"the last one thrown, cooled down", 1, "at 200 tap Kaptoball\n", false, false},
-        {"none stored, five from the offer", 0,
+        {"none stored, five from the offer, its video watched", 0,
          "at 200 click BallsPlus\nat 210 click VexballsRewardedWatch\n", true, false},
     };
     std::vector<std::unique_ptr<GameProcess>> runs;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int balls = cases[i].storedBalls;
         runs.push_back(std::make_unique<GameProcess>(
-            "ball-ready-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 420",
+            "ball-ready-" + std::to_string(i), "--headless --scene Game --seed 1 --frames 560",
             cases[i].script, [balls](const std::filesystem::path& dataDir) {
                 Log log;
                 log.SetEcho(false);

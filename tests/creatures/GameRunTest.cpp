@@ -52,11 +52,18 @@ TEST(CreatureRun, TheBallsOfferShowsARewardedVideoAndGrantsFiveBalls) {
     const std::string script =
         "at 1300 click BallsPlus\n"
         "at 1310 click VexballsRewardedWatch\n";
-    GameProcess run("creatures-offer", "--headless --scene Game --seed 1 --frames 1400", script);
-    ASSERT_EQ(run.Wait(), 0) << run.output();
-    const nlohmann::json report = run.Report();
-    EXPECT_EQ(report["ads"]["shown"]["rewarded_video"], 1) << run.output();
-    EXPECT_EQ(report["saved_keys"]["Balls"], 10) << "granted at once, before the video ends";
+    // Read during the 5 s video, and after it.
+    GameProcess during("creatures-offer-during", "--headless --scene Game --seed 1 --frames 1400",
+                       script);
+    GameProcess after("creatures-offer-after", "--headless --scene Game --seed 1 --frames 1640",
+                      script);
+    ASSERT_EQ(during.Wait(), 0) << during.output();
+    ASSERT_EQ(after.Wait(), 0) << after.output();
+    const nlohmann::json report = during.Report();
+    EXPECT_EQ(report["ads"]["shown"]["rewarded_video"], 1) << during.output();
+    EXPECT_EQ(report["saved_keys"]["Balls"], 5) << "nothing before the video is over";
+    EXPECT_EQ(after.Report()["ads"]["rewarded_finished"], 1);
+    EXPECT_EQ(after.Report()["saved_keys"]["Balls"], 10) << "granted once it was watched";
 }
 
 }  // namespace

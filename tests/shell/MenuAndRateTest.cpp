@@ -165,11 +165,11 @@ TEST_F(ShellScenes, EverySecondEscapeShowsAnAd) {
     EXPECT_EQ(Shown(), 0);
     f.Tap(Key::Escape);
     EXPECT_EQ(Shown(), 1);
-    f.Tap(Key::Escape);
+    f.Tap(Key::Escape);  // under the ad: the game hears nothing
     EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(bootstrap->escapePresses, 1);
+    EXPECT_EQ(bootstrap->escapePresses, 0);
     auto& ring = f.engine.log.ring();
-    EXPECT_EQ(std::count(ring.begin(), ring.end(), "esc"), 3);
+    EXPECT_EQ(std::count(ring.begin(), ring.end(), "esc"), 2);
 }
 
 TEST_F(ShellScenes, TheBootstrapAndItsCountLiveOnInTheGame) {

@@ -53,7 +53,7 @@ TEST(ShellRun, APlainStartOpensTheMenuAndSceneGameStillWorks) {
 
 TEST(ShellRun, ClickingStartInTheMenuPlaysTheGameWherePauseAndAdsWork) {
     // The ads are cached a second after the start; Escape pauses, resumes
-    // and shows an ad, pauses again.
+    // and shows an ad; a third Escape under the ad goes nowhere.
     GameRun r = RunGame("start", "--seed 3 --frames 100",
                         "at 5 click StartButton\n"
                         "at 70 tap Escape\n"
@@ -64,8 +64,8 @@ TEST(ShellRun, ClickingStartInTheMenuPlaysTheGameWherePauseAndAdsWork) {
     EXPECT_EQ(j["scene"], "Game");
     EXPECT_EQ(j["saved_keys"]["FirstTime"], 1);
     EXPECT_EQ(j["objects_by_tag"].value("Player", 0), 1);
-    EXPECT_EQ(j["shell"]["paused"], true);
-    EXPECT_EQ(j["shell"]["esc_count"], 1);
+    EXPECT_EQ(j["shell"]["paused"], false);
+    EXPECT_EQ(j["shell"]["esc_count"], 0);
     EXPECT_EQ(j["ads"]["shown"]["interstitial"], 1);
     EXPECT_EQ(j["ads"]["showing"], true);
     EXPECT_EQ(r.out.find("no active button"), std::string::npos) << r.out;
