@@ -14,6 +14,7 @@
 #include "generation/TreeGenerator.h"
 #include "generation/WorldGenerator.h"
 #include "light/ChunkSunLightComputer.h"
+#include "mesh/ChunkMeshes.h"
 #include "mesh/ChunkRenderer.h"
 #include "scenes/GameScene.h"
 #include "services/CpuClock.h"
@@ -41,6 +42,7 @@ struct Pipeline {
             GameObject& o = engine.scene().CreateObject("Map");
             LoadBlockSet(o.AddComponent<BlockSet>(), BlockSetPath(engine));
             map = &o.AddComponent<Map>();
+            o.AddComponent<ChunkMeshes>();
         });
         terrain = std::make_unique<TerrainGenerator>(*map);
         tree = std::make_unique<TreeGenerator>(*map);
@@ -65,7 +67,7 @@ struct Pipeline {
         const List3D<Chunk>& list = map->GetChunks();
         for (int cy = list.GetMinY(); cy < list.GetMaxY(); ++cy)
             if (Chunk* chunk = map->GetChunk(Vector3i(cx, cy, cz))) {
-                chunk->GetChunkRendererInstance()->Build();
+                ChunkMeshes::RendererInstance(*chunk).Build();
                 ++chunks;
             }
         return chunks;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "light/ChunkSunLightComputer.h"
+#include "light/WorldEdit.h"
 #include "mesh/ChunkBuilder.h"
 #include "support/TestWorld.h"
 #include "world/ColumnMap.h"
@@ -98,20 +99,20 @@ void TimeEdit(benchmark::State& state, const Block* placed, Vector3i pos) {
     HillWorld& w = World();
     BlockData before = w.map->GetBlock(pos);
     // How many chunks the edit marks, as counters.
-    w.map->SetBlockAndRecompute(BlockData(placed), pos);
+    SetBlockAndRecompute(*w.map, BlockData(placed), pos);
     int full = 0, light = 0;
     for (auto* r : w.engine.scene().FindObjectsOfType<ChunkRenderer>())
         full += r->dirty(), light += !r->dirty() && r->lightDirty();
     state.counters["full_rebuilds"] = full;
     state.counters["light_rebuilds"] = light;
     w.Frame();
-    w.map->SetBlockAndRecompute(before, pos);
+    SetBlockAndRecompute(*w.map, before, pos);
     w.Frame();
     for (auto _ : state) {
-        w.map->SetBlockAndRecompute(BlockData(placed), pos);
+        SetBlockAndRecompute(*w.map, BlockData(placed), pos);
         w.Frame();
         state.PauseTiming();
-        w.map->SetBlockAndRecompute(before, pos);
+        SetBlockAndRecompute(*w.map, before, pos);
         w.Frame();
         state.ResumeTiming();
     }

@@ -13,6 +13,7 @@
 #include "character/CharacterMotor.h"
 #include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
+#include "mesh/ChunkMeshes.h"
 #include "services/CpuClock.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
@@ -61,6 +62,7 @@ void BM_StreamWalk(benchmark::State& state) {
             GameObject& o = engine.scene().CreateObject("Map");
             LoadBlockSet(o.AddComponent<BlockSet>(), BlockSetPath(engine));
             o.AddComponent<Map>();
+            o.AddComponent<ChunkMeshes>();
             streamer = &o.AddComponent<WorldGenerator>();
         });
         while (!WorldGeneratorShared::load_end || !streamer->IsIdle()) engine.Frame(DT);

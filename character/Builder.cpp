@@ -1,4 +1,5 @@
 #include "character/Builder.h"
+#include "light/WorldEdit.h"
 
 #include <cmath>
 #include <string>
@@ -62,7 +63,7 @@ void Builder::Update() {
     if (m && input.GetWorldClick(0)) {
         const std::optional<Vector3i> c = GetCursor(true);
         if (c && c->y > Map::FLOOR_Y) {
-            m->SetBlockAndRecompute(BlockData(), *c);
+            SetBlockAndRecompute(*m, BlockData(), *c);
             engine().audio.Play(Sound::Dig);
         }
     }
@@ -74,7 +75,7 @@ void Builder::Update() {
                 glm::vec3(*c), transform().position(), *characterCollider)) {
             const BlockDirection dir =
                 GetDirection(-transform().forward());  // front faces the player
-            m->SetBlockAndRecompute(BlockData(selectedBlock, dir), *c);
+            SetBlockAndRecompute(*m, BlockData(selectedBlock, dir), *c);
             if (selectedBlock) engine().audio.Play(Sound::Place);
         }
     }

@@ -5,7 +5,6 @@
 #include "generation/ColumnJob.h"
 #include "generation/TerrainGenerator.h"
 #include "light/ChunkSunLightComputer.h"
-#include "mesh/ChunkRenderer.h"
 #include "world/ColumnEdits.h"
 #include "world/ColumnMap.h"
 #include "world/Map.h"
@@ -99,8 +98,7 @@ void ColumnLoader::Light(int cx, int cz) {
 void ColumnLoader::DirtyRenderers(int cx, int cz) {
     const List3D<Chunk>& chunks = map_.GetChunks();
     for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
-        if (Chunk* chunk = map_.GetChunk(Vector3i(cx, cy, cz)))
-            if (ChunkRenderer* renderer = chunk->GetChunkRendererInstance()) renderer->SetDirty();
+        map_.SetDirty(Vector3i(cx, cy, cz));
 }
 
 void ColumnLoader::DirtySampling(Vector3i pos) {
@@ -116,34 +114,22 @@ void ColumnLoader::DirtySampling(Vector3i pos) {
     for (int dz = z0; dz <= z1; ++dz)
         for (int dx = x0; dx <= x1; ++dx) {
             if (!columns_.IsBuiltConst(c.x + dx, c.z + dz)) continue;
-            for (int dy = y0; dy <= y1; ++dy) {
-                Chunk* chunk = map_.GetChunk(c + Vector3i(dx, dy, dz));
-                if (!chunk) continue;
-                if (ChunkRenderer* renderer = chunk->GetChunkRendererInstance())
-                    renderer->SetDirty();
-            }
+            for (int dy = y0; dy <= y1; ++dy) map_.SetDirty(c + Vector3i(dx, dy, dz));
         }
 }
 
 bool ColumnLoader::IsMeshed(int cx, int cz) const {
     if (!columns_.IsBuiltConst(cx, cz)) return false;
+    const ChunkChanges* changes = map_.chunkChanges();
+    if (!changes) return true;  // nothing to show
     const List3D<Chunk>& chunks = map_.GetChunks();
     for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
         if (const Chunk* chunk = map_.GetChunk(Vector3i(cx, cy, cz)))
-            if (const ChunkRenderer* renderer = chunk->GetChunkRenderer())
-                if (renderer->dirty() || renderer->building()) return false;
+            if (changes->RebuildPending(*chunk)) return false;
     return true;
 }
 
-void ColumnLoader::Unload(Scene& scene, int cx, int cz) {
-    const List3D<Chunk>& chunks = map_.GetChunks();
-    for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
-        if (Chunk* chunk = map_.GetChunk(Vector3i(cx, cy, cz)))
-            if (ChunkRenderer* renderer = chunk->GetChunkRenderer()) {
-                renderer->chunk = nullptr;  // the chunk goes before the object does
-                if (renderer->filter) renderer->filter->mesh.reset();
-                scene.Destroy(renderer->gameObject());
-            }
+void ColumnLoader::Unload(int cx, int cz) {
     map_.UnloadColumn(cx, cz);
     columns_.SetUnbuilt(cx, cz);
     touched_.erase({cx, cz});

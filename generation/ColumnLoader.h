@@ -8,7 +8,6 @@
 class ColumnEdits;
 class ColumnMap;
 class Map;
-class Scene;
 class TerrainGenerator;
 struct ColumnJob;
 
@@ -31,7 +30,7 @@ public:
     void DirtyRenderers(int cx, int cz);
     // Frees the column's chunks, light, renderers and meshes. The edits stay
     // kept; the column streams back in by generation plus its edits.
-    void Unload(Scene& scene, int cx, int cz);
+    void Unload(int cx, int cz);
 
     // Whether the column is built and every one of its chunk meshes is made.
     bool IsMeshed(int cx, int cz) const;

@@ -280,7 +280,7 @@ void WorldGenerator::UnloadFarColumns(Vector3i centre) {
     }
     for (const auto& [x, z] : far) {
         const bool built = columnMap->IsBuiltConst(x, z);
-        loader->Unload(scene(), x, z);
+        loader->Unload(x, z);
         if (built) {
             ++stats.columnsUnloaded;
             --columnsLoaded;

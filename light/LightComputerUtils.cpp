@@ -1,6 +1,5 @@
 #include "light/LightComputerUtils.h"
 
-#include "mesh/ChunkRenderer.h"
 #include "world/Map.h"
 
 namespace {
@@ -34,6 +33,8 @@ bool HasBlockNear(const Chunk& chunk, Vector3i pos, Vector3i l, Vector3i k) {
 }  // namespace
 
 bool LightComputerUtils::SetLightDirty(Map& map, Vector3i pos) {
+    ChunkChanges* changes = map.chunkChanges();
+    if (!changes) return false;  // nothing shows the chunks
     Vector3i c = Chunk::ToChunkPosition(pos), l = Chunk::ToLocalPosition(pos);
     // Per axis the chunks whose one-cell border holds the cell.
     int x0 = l.x == 0 ? -1 : 0, x1 = l.x == LAST ? 1 : 0;
@@ -46,14 +47,15 @@ bool LightComputerUtils::SetLightDirty(Map& map, Vector3i pos) {
                 Vector3i k(kx, ky, kz);
                 const bool own = kx == 0 && ky == 0 && kz == 0;
                 Chunk* chunk = map.GetChunk(c + k);
-                ChunkRenderer* renderer = chunk ? chunk->GetChunkRenderer() : nullptr;
-                if (!renderer) continue;
-                if (renderer->dirty() || renderer->lightDirty()) {
+                if (!chunk) continue;
+                const ChunkChanges::View view = changes->ViewOf(*chunk);
+                if (view == ChunkChanges::View::None) continue;
+                if (view == ChunkChanges::View::Waiting) {
                     ownMarked |= own;
                     continue;
                 }
                 if (!HasBlockNear(*chunk, pos, l, k)) continue;
-                renderer->SetLightDirty();
+                changes->LightChanged(*chunk);
                 ownMarked |= own;
             }
     return ownMarked;

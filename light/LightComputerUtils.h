@@ -14,7 +14,7 @@ public:
     // one-cell border holds the cell (the cell's own and, on a chunk border,
     // those across that face, edge or corner, up to eight) and that holds a
     // block next to the cell, since smooth light reads the 26 cells around a
-    // block. Only chunks with a live renderer are marked; the rest read their
+    // block. Only chunks with a view (Map::chunkChanges) are marked; the rest read their
     // light when first built. True when the cell's own chunk is marked.
     static bool SetLightDirty(Map& map, Vector3i pos);
 };

@@ -1,4 +1,5 @@
 #include "scenes/GameScene.h"
+#include "mesh/ChunkMeshes.h"
 
 #include <algorithm>
 
@@ -216,6 +217,7 @@ void BuildGameScene(Scene& scene) {
     BlockSet& blockSet = world.AddComponent<BlockSet>();
     LoadBlockSet(blockSet, BlockSetPath(scene.engine()));
     world.AddComponent<Map>();
+    world.AddComponent<ChunkMeshes>();
     WorldGenerator& streamer = world.AddComponent<WorldGenerator>();
     world.AddComponent<WorldDebugInfo>();
     streamer.loading = loading.ref();

@@ -11,6 +11,7 @@
 #include "generation/TreeGenerator.h"
 #include "generation/WorldGenerator.h"
 #include "light/ChunkSunLightComputer.h"
+#include "mesh/ChunkMeshes.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
@@ -23,6 +24,7 @@ struct StartDisc {
             GameObject& o = engine.scene().CreateObject("Map");
             LoadBlockSet(o.AddComponent<BlockSet>(), BlockSetPath(engine));
             map = &o.AddComponent<Map>();
+            o.AddComponent<ChunkMeshes>();
         });
         TerrainGenerator terrain(*map);
         TreeGenerator tree(*map);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "mesh/ChunkMeshes.h"
 #include "mesh/ChunkRenderer.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
@@ -104,7 +105,9 @@ Map& AddTestMap(Scene& scene, const Names& names = STANDARD_BLOCKS) {
                                                            MakeTestAtlas("Plants", true)};
     set.SetAtlases({atlases.begin(), atlases.end()});
     for (const char* name : names) set.Add(TestBlockFor(name, atlases));
-    return object.AddComponent<Map>();
+    Map& map = object.AddComponent<Map>();
+    object.AddComponent<ChunkMeshes>();
+    return map;
 }
 
 struct TestWorld {
@@ -156,7 +159,7 @@ struct TestWorld {
 
     ChunkRenderer* Renderer(Vector3i chunkPos) {
         Chunk* chunk = map->GetChunk(chunkPos);
-        return chunk ? chunk->GetChunkRenderer() : nullptr;
+        return chunk ? ChunkMeshes::Renderer(*chunk) : nullptr;
     }
 
     Engine engine;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "engine/Ref.h"
 #include "world/BlockData.h"
@@ -7,7 +8,7 @@
 #include "world/ChunkCoords.h"
 #include "world/Vector3i.h"
 
-class ChunkRenderer;
+class Component;
 class Map;
 
 // 16x16x16 cells of the map. A cell is one 16-bit word (block index << 2 |
@@ -47,10 +48,10 @@ public:
     Map& GetMap() const { return map_; }
     Vector3i GetPosition() const { return position_; }
 
-    // The current renderer; nullptr before the first request or once destroyed.
-    ChunkRenderer* GetChunkRenderer() const;
-    // The renderer, created first if absent.
-    ChunkRenderer* GetChunkRendererInstance();
+    // The object that shows the chunk, kept here by the map's ChunkChanges
+    // (mesh/ChunkMeshes.h); the world never looks inside.
+    const Ref<Component>& view() const { return view_; }
+    void SetView(Ref<Component> view) { view_ = std::move(view); }
 
     static constexpr Vector3i ToChunkPosition(Vector3i p) { return ToChunkPosition(p.x, p.y, p.z); }
     static constexpr Vector3i ToChunkPosition(int x, int y, int z) {
@@ -82,7 +83,7 @@ private:
     ChunkCells cells_;  // [z][y][x], all air
     Map& map_;
     Vector3i position_;
-    Ref<ChunkRenderer> chunkRenderer_;
+    Ref<Component> view_;
 };
 
 // Chunk::GetBlock decodes through the map's block set, so it is defined with Map.

@@ -37,9 +37,17 @@ int Map::GetMaxY(int x, int z) const {
     return 0;
 }
 
+void Map::SetDirty(Vector3i chunkPos) {
+    if (!changes_) return;
+    if (Chunk* chunk = GetChunk(chunkPos)) changes_->CellsChanged(*chunk);
+}
+
 void Map::UnloadColumn(int cx, int cz) {
-    for (int cy = chunks_.GetMinY(); cy < chunks_.GetMaxY(); ++cy)
-        chunks_.Remove(Vector3i(cx, cy, cz));
+    for (int cy = chunks_.GetMinY(); cy < chunks_.GetMaxY(); ++cy) {
+        const Vector3i at(cx, cy, cz);
+        if (Chunk* chunk = GetChunk(at); chunk && changes_) changes_->ChunkUnloading(*chunk);
+        chunks_.Remove(at);
+    }
     sunLightmap_.RemoveColumn(cx, cz);
     lightmap_.RemoveColumn(cx, cz);
 }

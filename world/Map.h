@@ -5,6 +5,7 @@
 #include "world/BlockData.h"
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
+#include "world/ChunkChanges.h"
 #include "world/ChunkCoords.h"
 #include "world/ColumnEdits.h"
 #include "world/LightMap.h"
@@ -45,16 +46,17 @@ public:
     // World y of the highest non-air cell of column (x, z), 0 if none.
     int GetMaxY(int x, int z) const;
 
-    // Edit after generation: stores the cell, marks chunks for rebuilding and
-    // repairs sun and block light (light/MapRecompute.cpp).
-    void SetBlockAndRecompute(BlockData block, Vector3i pos);
-    // Marks the chunk's renderer (created if needed) for a full rebuild; no chunk, no-op.
+    // Who hears of changed chunks (mesh/ChunkMeshes.h); none: nobody shows them.
+    // An edit with its light repair is SetBlockAndRecompute (light/WorldEdit.h).
+    void SetChunkChanges(ChunkChanges* changes) { changes_ = changes; }
+    ChunkChanges* chunkChanges() const { return changes_; }
+    // Tells the chunk's cells changed, so it is shown again in full; no chunk, no-op.
     void SetDirty(Vector3i chunkPos);
 
     // The chunk, made if missing; nullptr below the floor.
     Chunk* GetChunkInstance(Vector3i chunkPos);
-    // Frees the chunks and both light stores of chunk column (cx, cz). The
-    // chunks' renderers must have been let go of first.
+    // Frees the chunks and both light stores of chunk column (cx, cz), each
+    // chunk's view let go of first.
     void UnloadColumn(int cx, int cz);
 
     // Where SetBlockAndRecompute records the player's changes; none: not kept.
@@ -78,6 +80,7 @@ public:
 private:
     BlockSet* blockSet_ = nullptr;
     ColumnEdits* edits_ = nullptr;
+    ChunkChanges* changes_ = nullptr;
     List3D<Chunk> chunks_;
     SunLightMap sunLightmap_;
     LightMap lightmap_;

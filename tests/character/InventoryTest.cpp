@@ -9,6 +9,7 @@
 #include "character/Builder.h"
 #include "character/InventoryGUI.h"
 #include "engine/Engine.h"
+#include "mesh/ChunkMeshes.h"
 #include "support/QuietConfig.h"
 #include "ui/Gui.h"
 #include "world/BlockSet.h"
@@ -49,6 +50,7 @@ struct Inventory : testing::Test {
                 set->Add(std::move(block));
             }
             world.AddComponent<Map>();
+            world.AddComponent<ChunkMeshes>();
             GameObject& player = engine.scene().CreateObject("Player");
             builder = &player.AddComponent<Builder>();
             inventory = &player.AddComponent<InventoryGUI>();

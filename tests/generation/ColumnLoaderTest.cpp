@@ -7,7 +7,9 @@
 #include "generation/ColumnJob.h"
 #include "generation/ColumnLoader.h"
 #include "light/ChunkSunLightComputer.h"
+#include "light/WorldEdit.h"
 #include "mesh/ChunkBuilder.h"
+#include "mesh/ChunkMeshes.h"
 #include "mesh/ChunkRenderer.h"
 #include "support/TestWorld.h"
 #include "world/ColumnMap.h"
@@ -42,7 +44,7 @@ struct LoaderWorld {
     void BuildMeshes() { w.engine.Frame(1.0 / 60.0); }
     ChunkRenderer* Renderer(Vector3i chunkPos) {
         Chunk* chunk = w.map->GetChunk(chunkPos);
-        return chunk ? chunk->GetChunkRenderer() : nullptr;
+        return chunk ? ChunkMeshes::Renderer(*chunk) : nullptr;
     }
 
     TestWorld w;
@@ -80,7 +82,7 @@ TEST(ColumnLoader, BorderCellsNeverOverwriteBuiltGround) {
             const std::vector<Vector3i> dug = {top, top - Vector3i(0, 6, 0)};
             for (Vector3i p : dug) {
                 ASSERT_FALSE(l.w.map->GetBlock(p).IsEmpty()) << p.ToString();
-                l.w.map->SetBlockAndRecompute(BlockData(), p);
+                SetBlockAndRecompute(*l.w.map, BlockData(), p);
             }
             const std::unique_ptr<ColumnJob> next = l.Generate(c.nx, c.nz);
             for (Vector3i p : dug)  // the neighbour's generation does fill them ...
@@ -162,7 +164,7 @@ TEST(ColumnLoader, EditedCellsNeverTurnToGrass) {
     LoaderWorld l;
     const Vector3i placed(15, 60, 5);
     l.columns.SetBuilt(0, 0);
-    l.w.map->SetBlockAndRecompute(BlockData(l.w.B("Dirt")), placed);  // the player's dirt
+    SetBlockAndRecompute(*l.w.map, BlockData(l.w.B("Dirt")), placed);  // the player's dirt
     ColumnJob empty;
     empty.cx = 1;
     empty.cells = std::make_unique<Map>();
@@ -178,11 +180,11 @@ TEST(ColumnLoader, UnloadFreesTheColumnAndReloadBringsEditsBack) {
     l.Load(*l.Generate(1, 0));
     l.BuildMeshes();
     const Vector3i dug = Top(*l.w.map, 5, 5), placed = dug + Vector3i(0, 3, 0);
-    l.w.map->SetBlockAndRecompute(BlockData(), dug);
-    l.w.map->SetBlockAndRecompute(BlockData(l.w.B("Stone")), placed);
+    SetBlockAndRecompute(*l.w.map, BlockData(), dug);
+    SetBlockAndRecompute(*l.w.map, BlockData(l.w.B("Stone")), placed);
     l.BuildMeshes();
 
-    l.loader->Unload(l.w.engine.scene(), 0, 0);
+    l.loader->Unload(0, 0);
     l.BuildMeshes();  // the renderers' objects go at the end of the frame
     EXPECT_FALSE(l.columns.IsBuiltConst(0, 0));
     for (int cy = 0; cy < 8; ++cy) EXPECT_EQ(l.w.map->GetChunk(Vector3i(0, cy, 0)), nullptr);
@@ -201,7 +203,7 @@ TEST(ColumnLoader, UnloadFreesTheColumnAndReloadBringsEditsBack) {
     for (Vector3i p : {dug, placed}) {
         Chunk* chunk = l.w.map->GetChunk(Chunk::ToChunkPosition(p));
         ASSERT_NE(chunk, nullptr);
-        ChunkRenderer* r = chunk->GetChunkRenderer();
+        ChunkRenderer* r = ChunkMeshes::Renderer(*chunk);
         ASSERT_NE(r, nullptr);
         EXPECT_FALSE(r->dirty());
         ASSERT_NE(r->filter->mesh, nullptr);

@@ -6,6 +6,7 @@
 #include "Sanitized.h"
 #include "creatures/GameState.h"
 #include "generation/WorldGenerator.h"
+#include "light/WorldEdit.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -65,9 +66,9 @@ uint64_t StreamedWorld(uint64_t seed, int threads) {
         settle();
         // Dig the top cell under the player and stack two blocks beside it.
         const int x = int(at.x), z = int(at.z), top = w.map->GetMaxY(x, z);
-        w.map->SetBlockAndRecompute(BlockData(), Vector3i(x, top, z));
+        SetBlockAndRecompute(*w.map, BlockData(), Vector3i(x, top, z));
         for (int i = 1; i <= 2; ++i)
-            w.map->SetBlockAndRecompute(BlockData(w.B("Stone")), Vector3i(x + 2, top + i, z));
+            SetBlockAndRecompute(*w.map, BlockData(w.B("Stone")), Vector3i(x + 2, top + i, z));
     }
     player->transform().SetPosition(glm::vec3(0.5f, 90, 0.5f));  // back to the start
     settle();

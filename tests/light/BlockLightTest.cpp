@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "light/LightComputerUtils.h"
+#include "light/WorldEdit.h"
+#include "mesh/ChunkMeshes.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 void Edit(TestWorld& w, const Block* block, Vector3i pos) {
-    w.map->SetBlockAndRecompute(BlockData(block), pos);
+    SetBlockAndRecompute(*w.map, BlockData(block), pos);
 }
 
 uint8_t Light(TestWorld& w, Vector3i pos) { return w.map->GetLightmap().GetLight(pos); }
@@ -63,7 +65,7 @@ TEST(BlockLight, OpaqueBlockStaysDarkAndOnlyChunksWithBlocksNearTheLightAreMarke
     for (Vector3i c : {Vector3i(0, 1, 0), Vector3i(-1, 1, 0), Vector3i(0, 0, 0), Vector3i(0, 1, -1),
                        Vector3i(-1, 0, -1)}) {
         w.map->SetBlock(w.stone, Chunk::ToWorldPosition(c, {8, 8, 8}));
-        w.map->GetChunk(c)->GetChunkRendererInstance();
+        ChunkMeshes::RendererInstance(*w.map->GetChunk(c));
     }
     Edit(w, w.lamp, {3, 16, 0});
     EXPECT_EQ(Light(w, stone), 1);
@@ -82,7 +84,7 @@ TEST(BlockLight, ChunksWithoutRenderersAreLeftUnmarked) {
     TestWorld w;
     w.map->SetBlock(w.stone, 17, 20, 0);  // chunk (1, 1, 0), never marked for building
     Edit(w, w.lamp, {14, 20, 0});
-    EXPECT_EQ(w.map->GetChunk({1, 1, 0})->GetChunkRenderer(), nullptr);
+    EXPECT_EQ(ChunkMeshes::Renderer(*w.map->GetChunk({1, 1, 0})), nullptr);
 }
 
 TEST(BlockLight, LightDirtyMarksEveryChunkWithABlockNextToTheCell) {
@@ -119,7 +121,7 @@ TEST(BlockLight, LightDirtyMarksEveryChunkWithABlockNextToTheCell) {
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < 3; ++x) {
                     w.map->SetBlock(w.stone, x * 16 + 8, y * 16 + 8, z * 16 + 8);
-                    w.map->GetChunk({x, y, z})->GetChunkRendererInstance();
+                    ChunkMeshes::RendererInstance(*w.map->GetChunk({x, y, z}));
                 }
         if (c.inStone) w.Fill(w.stone, c.cell - Vector3i::one, c.cell + Vector3i::one);
         for (Vector3i p : c.stones) w.map->SetBlock(w.stone, p);

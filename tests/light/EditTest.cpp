@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "light/WorldEdit.h"
 #include "support/TestWorld.h"
 
 TEST(SetBlockAndRecompute, MarksTheCellsChunkAndTheChunksItTouches) {
@@ -23,7 +24,7 @@ TEST(SetBlockAndRecompute, MarksTheCellsChunkAndTheChunksItTouches) {
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < 3; ++x)
                     w.map->SetBlock(w.stone, x * 16 + 8, y * 16 + 8, z * 16 + 8);
-        w.map->SetBlockAndRecompute(BlockData(w.glass), c.cell);
+        SetBlockAndRecompute(*w.map, BlockData(w.glass), c.cell);
         EXPECT_EQ(w.map->GetBlock(c.cell).block, w.glass);
         for (int z = 0; z < 3; ++z)
             for (int y = 0; y < 3; ++y)
@@ -40,20 +41,20 @@ TEST(SetBlockAndRecompute, MarksTheCellsChunkAndTheChunksItTouches) {
 TEST(SetBlockAndRecompute, EditShowsInTheNextFrame) {
     TestWorld w;
     w.Fill(w.stone, {0, 0, 0}, {15, 5, 15});
-    w.map->SetBlockAndRecompute(BlockData(w.stone), {3, 6, 3});
+    SetBlockAndRecompute(*w.map, BlockData(w.stone), {3, 6, 3});
     ChunkRenderer* r = w.Renderer({0, 0, 0});
     ASSERT_NE(r, nullptr);
     w.Frame();
     ASSERT_NE(r->filter->mesh, nullptr);
     size_t before = r->filter->mesh->vertexCount();
-    w.map->SetBlockAndRecompute(BlockData(), {3, 6, 3});
+    SetBlockAndRecompute(*w.map, BlockData(), {3, 6, 3});
     w.Frame();
     EXPECT_EQ(r->filter->mesh->vertexCount(), before - 4 * 4);  // 5 faces gone, 1 uncovered
 }
 
 TEST(SetBlockAndRecompute, BelowTheFloorStoresNothing) {
     TestWorld w;
-    w.map->SetBlockAndRecompute(BlockData(w.lamp), {0, -1, 0});
+    SetBlockAndRecompute(*w.map, BlockData(w.lamp), {0, -1, 0});
     EXPECT_TRUE(w.map->GetBlock(0, -1, 0).IsEmpty());
     EXPECT_EQ(w.map->GetChunk({0, -1, 0}), nullptr);
     EXPECT_EQ(w.map->GetLightmap().GetLight(0, 0, 0), 1);

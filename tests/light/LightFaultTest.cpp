@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "light/LitWorld.h"
+#include "light/WorldEdit.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Fault {
 
 const Block* B(LitWorld& w, const char* name) { return w.set->GetBlock(name); }
 void Edit(LitWorld& w, const char* name, Vector3i pos) {
-    w.map->SetBlockAndRecompute(BlockData(name ? B(w, name) : nullptr), pos);
+    SetBlockAndRecompute(*w.map, BlockData(name ? B(w, name) : nullptr), pos);
 }
 void Fill(LitWorld& w, const char* name, Vector3i from, Vector3i to) {
     for (int z = from.z; z <= to.z; ++z)

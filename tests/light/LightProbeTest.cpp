@@ -2,6 +2,7 @@
 
 #include "LitWorld.h"
 #include "engine/MeshRenderer.h"
+#include "light/WorldEdit.h"
 #include "world/LightProbe.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST(LightProbe, ModelsTakeTheLightWhereTheyStand) {
         for (int z = 1; z <= 7; ++z)
             for (int y = 41; y <= 44; ++y)
                 if (x == 1 || x == 7 || z == 1 || z == 7 || y == 44)
-                    w.map->SetBlockAndRecompute(BlockData(stone), {x, y, z});
+                    SetBlockAndRecompute(*w.map, BlockData(stone), {x, y, z});
 
     MeshRenderer* renderer = nullptr;
     LightProbe* probe = nullptr;
@@ -41,7 +42,7 @@ TEST(LightProbe, ModelsTakeTheLightWhereTheyStand) {
     const glm::vec2 room = settle({4, 40.5f, 4});
     EXPECT_LT(room.y, 0.2f) << "no sun inside the closed room";
     EXPECT_LT(room.x, 0.1f) << "and no lamp yet";
-    w.map->SetBlockAndRecompute(BlockData(lamp), {3, 41, 4});
+    SetBlockAndRecompute(*w.map, BlockData(lamp), {3, 41, 4});
     const glm::vec2 lit = settle({4, 40.5f, 4});
     EXPECT_GT(lit.x, 0.8f) << "a lamp one block away";
     // Easing: one frame after stepping outside it is still mostly the room's light.

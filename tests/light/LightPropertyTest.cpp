@@ -10,6 +10,7 @@
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "light/LitWorld.h"
+#include "light/WorldEdit.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void EditAndCheck(LitWorld& w, std::mt19937& rng, int edits) {
         const Block* block = Pick(rng, 0, 1) ? nullptr : kinds[Pick(rng, 0, int(kinds.size()) - 1)];
         SCOPED_TRACE("edit " + std::to_string(i) + ": " + (block ? block->GetName() : "air") +
                      " at " + pos.ToString());
-        w.map->SetBlockAndRecompute(BlockData(block), pos);
+        SetBlockAndRecompute(*w.map, BlockData(block), pos);
         const int top = w.map->GetChunks().GetMaxY() * 16;
         ASSERT_EQ(w.LightDifferences(CHECK_MIN, {CHECK_MAX.x, top, CHECK_MAX.z}), "");
         ASSERT_EQ(w.RayDifferences({EDIT_MIN, 0, EDIT_MIN}, {EDIT_MAX, 0, EDIT_MAX}), "");

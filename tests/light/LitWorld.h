@@ -10,6 +10,7 @@
 #include "light/ChunkSunLightComputer.h"
 #include "light/ReferenceLight.h"
 #include "mesh/ChunkBuilder.h"
+#include "mesh/ChunkMeshes.h"
 #include "mesh/ChunkRenderer.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
@@ -29,6 +30,7 @@ struct LitWorld {
             set = &o.AddComponent<BlockSet>();
             LoadBlockSet(*set, BlockSetPath(engine));
             map = &o.AddComponent<Map>();
+            o.AddComponent<ChunkMeshes>();
         });
     }
 
@@ -50,7 +52,7 @@ struct LitWorld {
         const List3D<Chunk>& chunks = map->GetChunks();
         for (int cy = chunks.GetMinY(); cy < chunks.GetMaxY(); ++cy)
             if (Chunk* chunk = map->GetChunk({cx, cy, cz}))
-                chunk->GetChunkRendererInstance()->SetDirty();
+                ChunkMeshes::RendererInstance(*chunk).SetDirty();
     }
     void Frame() { engine.Frame(1.0 / 60.0); }
 
@@ -91,7 +93,7 @@ struct LitWorld {
                     Chunk* chunk = map->GetChunk({cx, cy, cz});
                     // Blocks generation put into columns not built yet show with their column.
                     if (!chunk || !columns.IsBuilt(cx, cz)) continue;
-                    ChunkRenderer* r = chunk->GetChunkRenderer();
+                    ChunkRenderer* r = ChunkMeshes::Renderer(*chunk);
                     if (r && r->dirty()) continue;
                     std::unique_ptr<Mesh> fresh = ChunkBuilder::BuildChunk(nullptr, *chunk);
                     const Mesh* now = r && r->filter ? r->filter->mesh.get() : nullptr;

@@ -2,6 +2,7 @@
 
 #include "light/ChunkSunLightComputer.h"
 #include "light/SunLightComputer.h"
+#include "light/WorldEdit.h"
 #include "support/TestWorld.h"
 #include "world/ColumnMap.h"
 
@@ -29,7 +30,7 @@ struct Ground : TestWorld {
         LightColumns(*this, columns, -1, 1, -1, 1);
     }
     void Edit(const Block* block, Vector3i pos) {
-        map->SetBlockAndRecompute(BlockData(block), pos);
+        SetBlockAndRecompute(*map, BlockData(block), pos);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/MeshRenderer.h"
 #include "mesh/ChunkBuilder.h"
+#include "mesh/ChunkMeshes.h"
 #include "mesh/ChunkRenderer.h"
 #include "support/TestWorld.h"
 
@@ -166,7 +167,7 @@ TEST(ChunkRenderer, SubMeshesFollowTheHighestAtlasSeen) {
 TEST(ChunkRenderer, NewRendererWaitsForAMark) {
     TestWorld w;
     w.map->SetBlock(w.stone, 3, 3, 3);
-    ChunkRenderer* r = w.map->GetChunk({0, 0, 0})->GetChunkRendererInstance();
+    ChunkRenderer* r = &ChunkMeshes::RendererInstance(*w.map->GetChunk({0, 0, 0}));
     EXPECT_FALSE(r->dirty());
     w.Frame();
     EXPECT_EQ(r->filter->mesh, nullptr);

@@ -7,6 +7,8 @@
 #include "engine/CameraMatrices.h"
 #include "engine/Engine.h"
 #include "light/ChunkSunLightComputer.h"
+#include "light/WorldEdit.h"
+#include "mesh/ChunkMeshes.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
 #include "world/ColumnMap.h"
@@ -66,6 +68,7 @@ protected:
             set_ = &world.AddComponent<BlockSet>();
             LoadBlockSet(*set_, fs::path(VEXLINGS_SOURCE_DIR) / "content" / "blocks.json");
             map_ = &world.AddComponent<Map>();
+            world.AddComponent<ChunkMeshes>();
         });
         stone_ = set_->GetBlock("Stone");
         ASSERT_NE(stone_, nullptr);
@@ -102,7 +105,7 @@ protected:
         return *WorldToScreen(view, world);
     }
     void Edit(const Block* block, Vector3i pos) {
-        map_->SetBlockAndRecompute(block ? BlockData(block) : BlockData(), pos);
+        SetBlockAndRecompute(*map_, block ? BlockData(block) : BlockData(), pos);
     }
 
     TempDir tmp_{"lamp-picture"};
