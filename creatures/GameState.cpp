@@ -1,6 +1,6 @@
 #include "creatures/GameState.h"
 
-void ResetSharedGameState() {
+void ResetBattleState() {
     BattleRayShared::companion_object.reset();
     BattleRayShared::energy_left = 0;
     CompanionAIShared::nearPlayer = false;
@@ -9,6 +9,10 @@ void ResetSharedGameState() {
     CompanionAIShared::companion_hp = 0;
     CompanionAIShared::level = 0;
     CompanionAIShared::companion_experience = 0;
+}
+
+void ResetSharedGameState() {
+    ResetBattleState();
     BallThrowerShared::balls_count = 0;
     for (const auto& kind : COMPANION_KINDS) *kind.alive = false;
     WorldGeneratorShared::load_end = false;

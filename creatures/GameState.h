@@ -55,6 +55,9 @@ struct BagShared {
 // Puts every class-wide value back to its process default. The game never
 // calls it; tests that run several scenes in one process call it between them.
 void ResetSharedGameState();
+// Puts the battle and companion values back to their defaults: a game scene
+// starts with no companion and no fight, whatever the last one left.
+void ResetBattleState();
 
 // How a companion attacks.
 enum class AttackStyle {

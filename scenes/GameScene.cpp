@@ -168,6 +168,7 @@ UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
 }  // namespace
 
 void BuildGameScene(Scene& scene) {
+    ResetBattleState();      // a battle left through the menu ends with its scene
     EnsureAdsObject(scene);  // opened directly, without the menu
 
     // The player first: the streamer looks it up when it wakes.

@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 
-#include "GameSceneRun.h"
-#include "creatures/AnimalAI.h"
-#include "creatures/BallThrower.h"
-#include "creatures/GameState.h"
-#include "creatures/BattleRay.h"
-#include "creatures/CompanionAI.h"
-#include "ui/Ads.h"
-#include "engine/InputScript.h"
+#include "FightScene.h"
 #include "shell/GUIManager.h"
+#include "ui/Ads.h"
 
 // The real game scene with a Zibbit in melee with a wild creature, then the
 // game paused or put under each kind of ad while the player keeps pressing
@@ -20,7 +12,6 @@
 
 namespace {
 
-constexpr int FIELD_FRAME = 405;      // the player stands on seed 1's plain
 constexpr int FIGHT_FRAME = 1450;     // the wild creatures are out from 20 s, even after an ad
 constexpr int HELD_FRAME = 1700;      // the pause or the ad starts
 constexpr int PRESSES_FRAME = 1710;   // the game's keys, under it
@@ -36,75 +27,18 @@ struct Held {
     int ballsAfter = 5;                // once it is over
 };
 
-struct Snapshot {
-    int balls, thrown, presses, companionHp, wildHp;
-    glm::vec3 player;
-};
-
-class HeldGame {
-public:
-    explicit HeldGame(const Held& c) : run_(1) {
-        Engine& e = run_.engine;
-        std::string s = "at " + std::to_string(FIELD_FRAME) + " look 0 -60\n" + "at " +
-                        std::to_string(FIELD_FRAME + 5) + " click Bag1\n" + "at " +
-                        std::to_string(FIELD_FRAME + 10) + " click ButtonZibbit\n" + "at " +
-                        std::to_string(FIELD_FRAME + 15) + " click CloseBag\n" + "at " +
-                        std::to_string(FIELD_FRAME + 20) + " look 0 18\n" + c.start;
-        const int p = PRESSES_FRAME;
-        s += "at " + std::to_string(p) + " hold Vertical 1\n";
-        for (const char* tap : {"Kaptoball", "AttackRay", "Jump"})
-            s += "at " + std::to_string(p + 10) + " tap " + tap + "\n";
-        if (!c.paused) s += "at " + std::to_string(p + 20) + " tap Escape\n";  // a third one
-        s += "at " + std::to_string(SNAPSHOT_FRAME) + " hold Vertical 0\n";
-        if (c.paused) s += "at " + std::to_string(SNAPSHOT_FRAME + 5) + " tap Escape\n";
-        script_ = std::make_shared<InputScript>(InputScript::Parse(s, "held-script"));
-        e.inputSource = [script = script_](Input& in, int64_t frame) { script->Apply(in, frame); };
-    }
-
-    // Runs up to `frame`, noting the highest the player's feet go.
-    void To(int frame) {
-        while (run_.engine.time.frameCount < frame) {
-            run_.engine.Frame(GameSceneRun::DT);
-            highestY = std::max(highestY, player()->transform().position().y);
-        }
-    }
-    float highestY = -1e9f;
-    Engine& engine() { return run_.engine; }
-    Scene& scene() { return run_.engine.scene(); }
-    GameObject* player() { return scene().FindWithTag("Player"); }
-
-    // The wild creature nearest the companion, at level 1 so the fight
-    // lasts, set beside it as its target.
-    AnimalAI* StartFight() {
-        GameObject* c = BattleRayShared::companion_object.get();
-        if (!c) return nullptr;
-        AnimalAI* nearest = nullptr;
-        for (AnimalAI* ai : scene().FindObjectsOfType<AnimalAI>())
-            if (!nearest ||
-                glm::distance(ai->transform().position(), c->transform().position()) <
-                    glm::distance(nearest->transform().position(), c->transform().position()))
-                nearest = ai;
-        if (!nearest) return nullptr;
-        nearest->random_lvl = 1;
-        nearest->transform().SetPosition(c->transform().position() + glm::vec3(1.2f, 0.5f, 0));
-        c->GetComponent<CompanionAI>()->SetEnemy(&nearest->gameObject());
-        return nearest;
-    }
-
-    Snapshot Take(const AnimalAI& wild) {
-        const BattleRay* ai = player()->GetComponent<BattleRay>();
-        return {BallThrowerShared::balls_count,
-                int(scene().FindObjectsOfType<ThrownBall>().size()),
-                ai->lastShot.count,
-                CompanionAIShared::companion_hp,
-                wild.HP,
-                player()->transform().position()};
-    }
-
-private:
-    GameSceneRun run_;
-    std::shared_ptr<InputScript> script_;
-};
+// The script of the presses made while it is held.
+std::string HeldScript(const Held& c) {
+    std::string s = c.start;
+    const int p = PRESSES_FRAME;
+    s += "at " + std::to_string(p) + " hold Vertical 1\n";
+    for (const char* tap : {"Kaptoball", "AttackRay", "Jump"})
+        s += "at " + std::to_string(p + 10) + " tap " + tap + "\n";
+    if (!c.paused) s += "at " + std::to_string(p + 20) + " tap Escape\n";  // a third one
+    s += "at " + std::to_string(SNAPSHOT_FRAME) + " hold Vertical 0\n";
+    if (c.paused) s += "at " + std::to_string(SNAPSHOT_FRAME + 5) + " tap Escape\n";
+    return s;
+}
 
 TEST(HeldGame, NothingOfTheGameMovesWhilePausedOrUnderAnAd) {
     const std::string at = "at " + std::to_string(HELD_FRAME) + " ";
@@ -120,8 +54,8 @@ TEST(HeldGame, NothingOfTheGameMovesWhilePausedOrUnderAnAd) {
     };
     for (const Held& c : cases) {
         SCOPED_TRACE(c.what);
-        HeldGame game(c);
-        game.To(FIELD_FRAME + 100);
+        FightScene game(HeldScript(c));
+        game.To(FightScene::FIELD_FRAME + 100);
         Ads* ads = Ads::Find(game.scene());
         ASSERT_NE(ads, nullptr);
         if (c.uncacheInterstitial) {
