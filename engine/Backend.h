@@ -3,6 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include "services/Url.h"
+
 class Input;
 class Scene;
 
@@ -19,6 +21,9 @@ public:
     virtual void Render(Scene& scene) = 0;
     virtual glm::ivec2 screenSize() const = 0;
     virtual bool windowed() const = 0;
+    // Opens a web address outside the game; false when it could not. Without
+    // a window system the desktop's opener gets it (services/Url.h).
+    virtual bool OpenUrl(const std::string& url) { return OpenURL(url); }
     // Writes what the last Render showed as a PNG; false when there is no picture.
     virtual bool SaveScreenshot(const std::string& file) {
         (void)file;

@@ -21,7 +21,7 @@ void CanvasRate::OnCLose_Button() { Hide(); }
 void CanvasRate::OnRate_button() {
     // Stored first, so the prompt is not offered again even if the page fails to open.
     engine().keys.SetInt(SavedKey::Rate, 1);
-    OpenStorePage(storeBaseUrl, Bundle_Id);
+    OpenStorePage(engine(), storeBaseUrl, Bundle_Id);
     Hide();
 }
 

@@ -13,7 +13,7 @@ void MenuGL::StartGame() {
 
 void MenuGL::Rate() {
     engine().keys.SetInt(SavedKey::Rate, 1);
-    OpenStorePage(storeBaseUrl, Bundle_Id);  // a failure to open is not the game's to report
+    OpenStorePage(engine(), storeBaseUrl, Bundle_Id);  // a failure to open is not the game's to report
 }
 
 bool MenuGL::OnMessage(std::string_view name) {

@@ -6,5 +6,8 @@
 // takes the application id), the id, then the page language.
 std::string StorePageUrl(std::string_view baseUrl, std::string_view bundleId);
 
-// Opens the store page through the desktop's opener; an empty base opens nothing.
-bool OpenStorePage(std::string_view baseUrl, std::string_view bundleId);
+class Engine;
+
+// Opens the store page through the engine's backend (the desktop's opener
+// when it has none); an empty base opens nothing.
+bool OpenStorePage(Engine& engine, std::string_view baseUrl, std::string_view bundleId);

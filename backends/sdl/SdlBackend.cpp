@@ -46,6 +46,9 @@ public:
     glm::ivec2 screenSize() const override { return size_; }
     bool windowed() const override { return true; }
     bool SaveScreenshot(const std::string& file) override;
+    // SDL_OpenURL: the system's browser on every system SDL runs on, a new
+    // tab in a page.
+    bool OpenUrl(const std::string& url) override;
     void* TextureId(const Texture& texture) override {
         return reinterpret_cast<void*>(uintptr_t(renderer_->TextureId(texture)));
     }
@@ -295,6 +298,16 @@ void SdlBackend::Render(Scene& scene) {
     for (const auto& name : engine_.input.PointerMisses())
         engine_.log.Warning("input script: no UI object named " + QuotedText(name) +
                             " to point at");
+}
+
+bool SdlBackend::OpenUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // SDL's page version opens the tab with a handle back to the game's
+    // page; the page's own opener cuts it (noopener) and takes web schemes only.
+    return OpenURL(url);
+#else
+    return SDL_OpenURL(url.c_str()) == 0;
+#endif
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& file) {

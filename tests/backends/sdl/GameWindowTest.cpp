@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,36 @@ TEST(GameWindow, ScriptedRunInAWindowReplaysTheHeadlessRun) {
     if (headless.contains("player")) {
         EXPECT_EQ(windowed["player"]["position"], headless["player"]["position"]);
     }
+}
+
+// In a window the menu's Rate button goes through SDL's opener, which hands
+// the address to the desktop's xdg-open on PATH and does not wait for it.
+TEST(GameWindow, RateInTheWindowedMenuOpensTheStorePage) {
+    TempDir tmp("window-rate");
+    const fs::path log = tmp / "urls.txt";
+    {
+        std::ofstream opener(tmp / "xdg-open");
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log.string() << "'\n";
+    }
+    fs::permissions(tmp / "xdg-open", fs::perms::owner_all);
+    std::ofstream(tmp / "script.txt") << "at 10 click RateButton\n";
+    const std::string oldPath = std::getenv("PATH");
+    setenv("PATH", (tmp.path().string() + ":" + oldPath).c_str(), 1);
+    RunResult r = RunWindowed(
+        "--scene Menu --frames 20 --width 320 --height 240 --store-url "
+        "https://store.example/app?id= --input-script " +
+            (tmp / "script.txt").string(),
+        tmp);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    // The opener runs on after the game has gone.
+    std::string opened;
+    for (int tries = 0; tries < 100 && opened.empty(); ++tries) {
+        std::ifstream in(log);
+        std::getline(in, opened);
+        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(opened, "https://store.example/app?id=com.vexlings.game&hl=ru");
 }
 
 }  // namespace
