@@ -9,6 +9,7 @@
 #include "character/MapRayIntersection.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "world/BlockSet.h"
 #include "world/Map.h"
 
 void Builder::Awake() {
@@ -22,6 +23,34 @@ void Builder::Awake() {
         cameraTrans = camera->gameObject().ref();
     characterCollider = gameObject().GetComponent<CharacterCollider>();
     if (Map* m = scene().FindObjectOfType<Map>()) map = m->ref<Map>();
+}
+
+void Builder::Start() {
+    // A first right click builds something, not nothing.
+    if (!selectedBlock)
+        if (Map* m = map.get()) selectedBlock = FirstPlaceable(m->GetBlockSet());
+}
+
+const Block* Builder::FirstPlaceable(const BlockSet* set) {
+    if (!set) return nullptr;
+    for (int i = 0; i < set->GetCount(); ++i)
+        if (const Block* b = set->GetBlock(i); b && b->GetKind() != Block::Kind::Fluid) return b;
+    return nullptr;
+}
+
+bool Builder::Acts(int button, Repeat& r) {
+    const Input& input = engine().input;
+    const double now = engine().time.time;
+    if (input.GetWorldClick(button)) {
+        r = {true, now + REPEAT_SECONDS};
+        return true;
+    }
+    if (!input.GetMouseButton(button)) r.held = false;
+    if (!r.held || now < r.next) return false;
+    // A steady pace whatever the frame rate; a long frame acts once, not in a burst.
+    r.next += REPEAT_SECONDS;
+    if (r.next <= now) r.next = now + REPEAT_SECONDS;
+    return true;
 }
 
 BlockDirection Builder::GetDirection(glm::vec3 dir) {
@@ -60,14 +89,14 @@ void Builder::Update() {
     // While paused the pointer is free for the pause panel: a click on its
     // buttons must not dig or build behind it. Nor may any click on the UI.
     Map* m = !engine().time.IsPaused() ? map.get() : nullptr;
-    if (m && input.GetWorldClick(0)) {
+    if (m && Acts(0, dig_)) {
         const std::optional<Vector3i> c = GetCursor(true);
         if (c && c->y > Map::FLOOR_Y) {
             SetBlockAndRecompute(*m, BlockData(), *c);
             engine().audio.Play(Sound::Dig);
         }
     }
-    if (m && input.GetWorldClick(1)) {
+    if (m && Acts(1, place_)) {
         const std::optional<Vector3i> c = GetCursor(false);
         // A block touching the player's capsule would trap it.
         if (c && characterCollider &&

@@ -11,6 +11,7 @@
 #include "world/Vector3i.h"
 
 class Block;
+class BlockSet;
 class CharacterCollider;
 class Map;
 
@@ -21,6 +22,8 @@ class Map;
 class Builder : public Component {
 public:
     static constexpr float REACH = 10.0f;
+    // A held button digs or places again at this pace, after its first press.
+    static constexpr double REPEAT_SECONDS = 0.25;
 
     Template cursorTemplate;      // scene data: what the cursor looks like
     Ref<GameObject> cursor;       // the copy made at creation, moved and shown by the builder
@@ -30,7 +33,11 @@ public:
     const Block* selectedBlock = nullptr;  // none: placing writes an empty cell
 
     void Awake() override;
+    void Start() override;
     void Update() override;
+
+    // The first block of `set` that can be placed (not a fluid); none in an empty set.
+    static const Block* FirstPlaceable(const BlockSet* set);
 
     void SetSelectedBlock(const Block* block) { selectedBlock = block; }
     const Block* GetSelectedBlock() const { return selectedBlock; }
@@ -42,5 +49,12 @@ public:
     static BlockDirection GetDirection(glm::vec3 dir);
 
 private:
+    // A button's repeat: pressed on the world, held, and when it acts again.
+    struct Repeat {
+        bool held = false;
+        double next = 0;
+    };
+    bool Acts(int button, Repeat& r);
     void LogLight(const char* sunLabel, bool inside);
+    Repeat dig_, place_;
 };

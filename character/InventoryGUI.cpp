@@ -16,6 +16,9 @@ constexpr float WINDOW_TITLE_UNITS = 24.0f;
 // The slot's place at the HUD column's right edge, in layout units.
 constexpr float SLOT_RIGHT_UNITS = 8.0f;
 constexpr float SLOT_TOP_UNITS = 100.0f;
+constexpr glm::vec4 SELECTED_FILL{1.0f, 0.86f, 0.2f, 0.35f};
+constexpr glm::vec4 SELECTED_FRAME{1.0f, 0.9f, 0.3f, 1.0f};
+constexpr float SELECTED_THICKNESS = 3.0f;
 }  // namespace
 
 void InventoryGUI::Start() {
@@ -72,7 +75,11 @@ void InventoryGUI::OnGUI() {
     columns_ = Columns(safe, scale);
     const GuiRect rect = WindowRect(safe, scale, set ? set->GetCount() : 0);
     engine().input.AddUiHitRect({rect.x, rect.y, rect.width, rect.height}, "Inventory");
-    Gui::Window(0, rect, "Inventory", [this](int id) { DoInventoryWindow(id); });
+    // The chosen block's name in the title: what a tap picked, on a touch screen too.
+    const Builder* b = builder.get();
+    const std::string title = b && b->selectedBlock ? "Inventory - " + b->selectedBlock->GetName()
+                                                    : std::string("Inventory");
+    Gui::Window(0, rect, title, [this](int id) { DoInventoryWindow(id); });
 }
 
 void InventoryGUI::DrawSlot() const {
@@ -113,9 +120,16 @@ const Block* InventoryGUI::DrawInventory(const BlockSet& blockSet, glm::vec2& sc
 
 bool InventoryGUI::DrawBlock(const Block* block, bool selected, Input* hits) {
     GuiRect r = Gui::GetAspectRect(1.0f);
-    if (selected) Gui::Box(r);
-    const float margin = CELL_MARGIN * Gui::Scale();
+    const float s = Gui::Scale();
+    // Lit up and framed brighter than any tile's own border.
+    if (selected) {
+        Gui::FillRect(r, SELECTED_FILL, 4 * s);
+        Gui::FrameRect(r, SELECTED_FRAME, SELECTED_THICKNESS * s, 4 * s);
+    }
+    const float margin = CELL_MARGIN * s;
     r = r.Shrunk(margin, margin);
     if (hits && block) hits->AddUiHitRect({r.x, r.y, r.width, r.height}, block->GetName());
-    return block && block->DrawPreview(r);
+    const bool clicked = block && block->DrawPreview(r);
+    if (block && Gui::Hovered(r)) Gui::Tooltip(block->GetName());
+    return clicked;
 }

@@ -7,8 +7,12 @@
 namespace {
 
 constexpr std::array<const char*, size_t(Key::Count)> KEY_NAMES = {
-    "Escape", "Tab",  "E",    "LeftControl", "RightControl", "W", "A", "S",  "D",
-    "Up",     "Down", "Left", "Right",       "Space",        "F", "Q", "F2", "F3",
+    "Escape", "Tab",  "E",     "LeftControl", "RightControl",
+    "W",      "A",    "S",     "D",           "Up",
+    "Down",   "Left", "Right", "Space",       "F",
+    "Q",      "F2",   "F3",    "1",           "2",
+    "3",      "4",    "5",     "6",           "7",
+    "8",      "9",
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

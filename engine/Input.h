@@ -29,6 +29,16 @@ enum class Key {
     Q,
     F2,
     F3,
+    // The number row, for the quick slots.
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
     Count
 };
 

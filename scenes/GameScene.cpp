@@ -15,6 +15,7 @@
 #include "character/PlayerOdometer.h"
 #include "character/PlayerSounds.h"
 #include "character/PlayerSpawn.h"
+#include "character/QuickBar.h"
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
 #include "engine/Camera.h"
@@ -196,6 +197,7 @@ void BuildGameScene(Scene& scene) {
     camera.AddComponent<MouseLook>().axis = MouseLook::Axis::X;  // the view tilts alone
     player.AddComponent<Builder>().cursorTemplate = BlockCursorTemplate();
     player.AddComponent<InventoryGUI>();
+    player.AddComponent<QuickBar>();
     AddCreatureGameToPlayer(scene, player, camera);
 
     GameObject& loading = scene.CreateObject("Loading");

@@ -133,6 +133,18 @@ bool MouseDownIn(const GuiRect& rect) {
     return !io.WantCaptureMouse;
 }
 
+bool Hovered(const GuiRect& rect) {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!rect.Contains({io.MousePos.x, io.MousePos.y})) return false;
+    if (InWindow()) return ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows);
+    return !io.WantCaptureMouse;
+}
+
+void Tooltip(std::string_view text) {
+    const std::string s(text);
+    ImGui::SetTooltip("%s", s.c_str());
+}
+
 void Window(int id, const GuiRect& rect, std::string_view title,
             const std::function<void(int)>& contents) {
     std::string name = std::string(title) + "##gui" + std::to_string(id);

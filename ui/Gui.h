@@ -72,6 +72,10 @@ bool Button(const GuiRect& rect, std::string_view text);
 // The primary mouse button went down this frame inside `rect`, not over
 // another window than the current one.
 bool MouseDownIn(const GuiRect& rect);
+// The pointer is over `rect` (and not over another window than the current one).
+bool Hovered(const GuiRect& rect);
+// A small framed text beside the pointer, over everything.
+void Tooltip(std::string_view text);
 
 // A fixed window: `contents(id)` draws inside it.
 void Window(int id, const GuiRect& rect, std::string_view title,

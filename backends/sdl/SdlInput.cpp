@@ -67,6 +67,11 @@ bool MapKey(SDL_Scancode code, Key& key) {
             key = Key::F3;
             return true;
         default:
+            // SDL numbers the row 1 to 9 in order, as the keys are.
+            if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+                key = Key(int(Key::Digit1) + (code - SDL_SCANCODE_1));
+                return true;
+            }
             return false;
     }
 }

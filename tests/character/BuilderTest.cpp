@@ -40,6 +40,19 @@ struct Building : testing::Test {
         press = std::move(input);
         w.Step();
     }
+    // Holds a mouse button down for `frames` frames of `dt`, then lets go
+    // (pressed on a window of the UI with `onUi`).
+    void Hold(int button, int frames, double dt, bool onUi = false) {
+        auto keep = std::move(w.engine.inputSource);
+        int left = frames;
+        w.engine.inputSource = [&](Input& in, int64_t) {
+            in.guiHoldsPointer = onUi;
+            in.PressPointer(button, left-- > 0, {10, 10});
+            in.guiHoldsPointer = false;
+        };
+        for (int i = 0; i <= frames; ++i) w.engine.Frame(dt);
+        w.engine.inputSource = std::move(keep);
+    }
     static void Remove(Input& in) { in.SetMouseButton(0, true); }
     static void Place(Input& in) { in.SetMouseButton(1, true); }
     const Block* At(int x, int y, int z) const { return w.map->GetBlock(x, y, z).block; }
@@ -205,7 +218,9 @@ TEST_F(WallAhead, RemoveAndPlaceInOneFrameReplacesTheBlock) {
 }
 
 TEST_F(WallAhead, PlacingWithNothingSelectedEmptiesTheCellInFront) {
-    w.Put(w.water, 0, 6, 2);  // looked through
+    Frame();                            // the builder starts with a block chosen...
+    builder.SetSelectedBlock(nullptr);  // ...which a scene may clear
+    w.Put(w.water, 0, 6, 2);            // looked through
     ASSERT_EQ(builder.GetCursor(true), Vector3i(0, 6, 3));
     Frame(Place);
     EXPECT_EQ(At(0, 6, 2), nullptr);
@@ -237,3 +252,56 @@ TEST_F(WallAhead, CameraInsideABlockPointsBeyondItsFarFace) {
 }
 
 }  // namespace
+
+// A row of nine blocks straight ahead at eye height, dug one after another
+// while the button stays down.
+TEST_F(Building, HoldingDigRepeatsAtAFixedPaceAtAnyFrameRate) {
+    struct Case {
+        double dt, holdSeconds;
+        int dug;
+    } cases[] = {
+        {1.0 / 60, 0.1, 1},  {1.0 / 60, 0.3, 2}, {1.0 / 60, 1.1, 5},
+        {1.0 / 144, 1.1, 5}, {1.0 / 30, 1.1, 5}, {0.02, 0.6, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dt) + " s frames, held " + std::to_string(c.holdSeconds));
+        for (int z = 1; z <= 9; ++z) w.Put(w.stone, 0, 6, z);
+        Aim(camera.position() + glm::vec3(0, 0, 10));
+        const int frames = int(c.holdSeconds / c.dt + 0.5);
+        Hold(0, frames, c.dt);
+        int dug = 0;
+        for (int z = 1; z <= 9; ++z) dug += At(0, 6, z) == nullptr;
+        EXPECT_EQ(dug, c.dug);
+    }
+}
+
+TEST_F(Building, HoldingPlaceRepeatsAndAPressOnTheUiNeverDoes) {
+    builder.SetSelectedBlock(w.stone);
+    Aim(camera.position() + glm::vec3(0, -1.45f, 3));  // the floor two cells ahead
+    Hold(1, 40, 0.02);                                 // 0.8 s: three more after the first
+    int placed = 0;
+    for (int y = 5; y <= 9; ++y)
+        for (int z = 0; z <= 4; ++z) placed += At(0, y, z) == w.stone;
+    EXPECT_EQ(placed, 4);
+    // Pressed on a window of the UI and held there: nothing is built.
+    for (int y = 5; y <= 9; ++y)
+        for (int z = 0; z <= 4; ++z) w.Put(nullptr, 0, y, z);
+    Hold(1, 40, 0.02, true);
+    placed = 0;
+    for (int y = 5; y <= 9; ++y)
+        for (int z = 0; z <= 4; ++z) placed += At(0, y, z) == w.stone;
+    EXPECT_EQ(placed, 0);
+}
+
+TEST(BuilderStart, TheFirstPlaceableBlockIsSelected) {
+    CharacterWorld w{[](GameObject& o) {
+        GameObject& cam = o.scene().CreateObject("cam", &o);
+        cam.AddComponent<Camera>();
+        o.AddComponent<Builder>();
+    }};
+    w.Step();
+    const Block* selected = w.player->GetComponent<Builder>()->GetSelectedBlock();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_NE(selected->GetKind(), Block::Kind::Fluid);
+    EXPECT_EQ(Builder::FirstPlaceable(nullptr), nullptr);
+}

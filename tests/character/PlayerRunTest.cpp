@@ -61,7 +61,7 @@ TEST(PlayerRun, ReportTellsWhereThePlayerIsAndHowFarItWalked) {
     ASSERT_TRUE(a.is_object()) << idle.Report().dump();
     EXPECT_EQ(a["grounded"], true);
     EXPECT_EQ(a["in_water"], false);
-    EXPECT_TRUE(a["selected_block"].is_null());
+    EXPECT_EQ(a["selected_block"], "Stone") << "the set's first placeable block, from the start";
     EXPECT_TRUE(a["cursor"].is_null()) << "a level view over open ground points at nothing";
     EXPECT_EQ(a["distance_walked"].get<double>(), 0.0);
     EXPECT_LE(a["lowest_y"].get<double>(), a["position"][1].get<double>());

@@ -97,6 +97,7 @@ TEST(PlayerSounds, StandingStillOrPlacingNothingIsSilent) {
     EXPECT_EQ(p.Played(Sound::Jump), 0);
     EXPECT_EQ(p.Played(Sound::Splash), 0);
     p.builder.cameraTrans->transform().LookAt({0, 4.5f, 2.5f});
+    p.builder.SetSelectedBlock(nullptr);
     p.Once([](Input& in) { in.SetMouseButton(1, true); });  // no block chosen
     EXPECT_EQ(p.Played(Sound::Place), 0);
 }

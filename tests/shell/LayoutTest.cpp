@@ -11,6 +11,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "character/InventoryGUI.h"
+#include "character/QuickBar.h"
 #include "creatures/GameState.h"
 #include "engine/Engine.h"
 #include "scenes/SceneData.h"
@@ -164,6 +165,9 @@ protected:
                 out.push_back(Make("selected block", InventoryGUI::SlotRect(safe, scale)));
             }
         }
+        if (auto* bar = engine.scene().FindObjectOfType<QuickBar>())
+            for (size_t i = 0; i < bar->drawn().size(); ++i)
+                out.push_back(Make("quick slot " + std::to_string(i + 1), bar->drawn()[i], true));
         if (auto* gui = engine.scene().FindObjectOfType<GameGUI>(); gui && gui->enabled())
             out.push_back(Make("crosshair",
                                GameGUI::CrosshairRect(Gui::ScreenSize(), glm::vec2(22 * scale))));
