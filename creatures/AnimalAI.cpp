@@ -60,10 +60,15 @@ void AnimalAI::Start() {
     wanderGoal = glm::vec3(rand_pos_x, p.y, rand_pos_z);
     wanderLookAt = glm::vec3(wanderGoal.x, p.y, wanderGoal.z);
 
-    if (text_lvl)
-        if (auto* t = text_lvl->GetComponent<UiText>()) t->text = std::to_string(random_lvl);
+    SetLevel(random_lvl);
     visibility = gameObject().GetComponentInChildren<Visible>(true);
     visible = visibility && visibility->visible;
+}
+
+void AnimalAI::SetLevel(int level) {
+    random_lvl = level;
+    if (text_lvl)
+        if (auto* t = text_lvl->GetComponent<UiText>()) t->text = std::to_string(random_lvl);
 }
 
 void AnimalAI::Replace() {
@@ -246,7 +251,8 @@ Routine AnimalAI::AttackRoutine() {
 
         int level = CompanionAIShared::level;
         int r = engine().random.Range(1, 11);
-        if (level > 0) CompanionAIShared::companion_hp -= (r * random_lvl) / level;
+        // Every strike tells, whatever the levels.
+        if (level > 0) CompanionAIShared::companion_hp -= std::max(1, (r * random_lvl) / level);
         if (IsPukich()) ShowGasPuffs(false);
         co_await WaitForSeconds{AFTER_STRIKE};
     }

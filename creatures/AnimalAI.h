@@ -71,6 +71,8 @@ public:
 
     Routine AttackRoutine();
     void Disengage();
+    // Its level, and the label over it.
+    void SetLevel(int level);
 
 private:
     void Wander();

@@ -1,8 +1,10 @@
 #include "creatures/BattleRay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "character/MapRayIntersection.h"
+#include "creatures/AnimalAI.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "engine/Engine.h"
@@ -116,6 +118,11 @@ BattleRay::RayOutcome BattleRay::CastBattleRay() {
     else
         target = &hit->collider->gameObject();
     if (target) {
+        // The first battle of a game is never against a stronger creature,
+        // so a new player's first fight can be won.
+        if (auto* wild = target->GetComponent<AnimalAI>(); wild && battlesStarted_ == 0)
+            wild->SetLevel(std::min(wild->random_lvl, std::max(CompanionAIShared::level, 1)));
+        ++battlesStarted_;
         companion->currentEnemy = target->ref();
         CompanionAIShared::companion_fighting = true;
     }

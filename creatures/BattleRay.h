@@ -57,4 +57,5 @@ public:
 
 private:
     void Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObject* target);
+    int battlesStarted_ = 0;  // targets sent in this game
 };

@@ -271,7 +271,8 @@ Routine CompanionAI::AttackRoutine() {
         }
         if (GameObject* t = currentEnemy.get())
             if (auto* ai = t->GetComponent<AnimalAI>(); ai && ai->random_lvl != 0) {
-                ai->HP -= (engine().random.Range(2, 15) * level) / ai->random_lvl;
+                // Every strike tells, whatever the levels.
+                ai->HP -= std::max(1, (engine().random.Range(2, 15) * level) / ai->random_lvl);
                 engine().audio.Play(Sound::Hit);
             }
         co_await WaitForSeconds{AFTER_STRIKE};

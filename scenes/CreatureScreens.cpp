@@ -6,6 +6,7 @@
 #include "creatures/BallThrower.h"
 #include "creatures/BattleRay.h"
 #include "creatures/BattleRayView.h"
+#include "creatures/CompanionHpBar.h"
 #include "creatures/GameState.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -81,6 +82,27 @@ void Backing(Scene& scene, GameObject& panel) {
     o.AddComponent<UiImage>().color = {0.04f, 0.06f, 0.1f, 0.6f};
 }
 
+// The companion's hit points while it fights, left of the bag button.
+void BuildCompanionHpBar(Scene& scene, GameObject& canvas) {
+    GameObject& holder = scene.CreateObject("CompanionHp", &canvas);
+    CompanionHpBar& hp = holder.AddComponent<CompanionHpBar>();
+    GameObject& bar = Ui(scene, "CompanionHpBar", &canvas, {1, 0}, {-160, 112}, {120, 24});
+    bar.AddComponent<UiImage>().color = HUD_BACKING;
+    GameObject& fill = scene.CreateObject("CompanionHpFill", &bar);
+    UiRect& fillRect = fill.AddComponent<UiRect>();
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {1, 1};
+    fillRect.pivot = {0, 0.5f};
+    fillRect.size = {0, -6};
+    fill.AddComponent<UiImage>().color = {0.85f, 0.2f, 0.2f, 0.95f};
+    GameObject& label = Ui(scene, "CompanionHpText", &bar, {0.5f, 0.5f}, {0, 0}, {110, 22});
+    Text(label, "HP 100");
+    hp.bar = bar.ref();
+    hp.fill = fill.ref();
+    hp.label = label.ref();
+    bar.SetActive(false);
+}
+
 }  // namespace
 
 GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
@@ -142,6 +164,7 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     GameObject& bagButton = Ui(scene, "Bag1", &canvas, {1, 0}, {-64, 100}, {88, 48});
     MakeButton(bagButton, "Bag", "OnBag", bagObject, {0.45f, 0.3f, 0.15f, 0.95f});
     bag.bagPanel = bagButton.ref();
+    BuildCompanionHpBar(scene, canvas);
 
     // The kind list: a title, a scrolling view with a row per kind (the
     // pictures stacked in one place, the offer over them, then the level),

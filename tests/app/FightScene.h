@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameSceneRun.h"
 #include "creatures/AnimalAI.h"
@@ -24,11 +25,13 @@ class FightScene {
 public:
     static constexpr int FIELD_FRAME = 405;  // the player stands on seed 1's plain
 
-    // `script`: input script lines for the frames after the fielding.
-    explicit FightScene(const std::string& script) : run_(1) {
+    // `script`: input script lines for the frames after the fielding;
+    // `kindButton`: the bag's button that fields it.
+    explicit FightScene(const std::string& script, const std::string& kindButton = "ButtonZibbit")
+        : run_(1) {
         std::string s = "at " + std::to_string(FIELD_FRAME) + " look 0 -60\n" + "at " +
                         std::to_string(FIELD_FRAME + 5) + " click Bag1\n" + "at " +
-                        std::to_string(FIELD_FRAME + 10) + " click ButtonZibbit\n" + "at " +
+                        std::to_string(FIELD_FRAME + 10) + " click " + kindButton + "\n" + "at " +
                         std::to_string(FIELD_FRAME + 15) + " click CloseBag\n" + "at " +
                         std::to_string(FIELD_FRAME + 20) + " look 0 18\n" + script;
         script_ = std::make_shared<InputScript>(InputScript::Parse(s, "fight-script"));
@@ -66,6 +69,27 @@ public:
         nearest->transform().SetPosition(c->transform().position() + glm::vec3(1.2f, 0.5f, 0));
         c->GetComponent<CompanionAI>()->SetEnemy(&nearest->gameObject());
         return nearest;
+    }
+
+    // Sets `wild` before the view, `distance` ahead, its ray box at eye height.
+    void PlaceInView(AnimalAI& wild, float distance) {
+        const GameObject* eye = scene().FindWithTag("MainCamera");
+        if (!eye) return;
+        const Transform& t = eye->transform();
+        wild.transform().SetPosition(t.position() + t.forward() * distance -
+                                     glm::vec3(0, RAY_BOX_CENTRE, 0));
+    }
+    static constexpr float RAY_BOX_CENTRE = 0.5f;  // above a wild creature's feet
+
+    // The wild creatures, nearest the player first.
+    std::vector<AnimalAI*> Wild() {
+        std::vector<AnimalAI*> all = scene().FindObjectsOfType<AnimalAI>();
+        const glm::vec3 p = player()->transform().position();
+        std::sort(all.begin(), all.end(), [&](const AnimalAI* a, const AnimalAI* b) {
+            return glm::distance(a->transform().position(), p) <
+                   glm::distance(b->transform().position(), p);
+        });
+        return all;
     }
 
     Snapshot Take(const AnimalAI& wild) {
