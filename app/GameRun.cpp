@@ -12,6 +12,7 @@
 #include "services/DataError.h"
 #include "services/Url.h"
 #include "shell/PauseGUI.h"
+#include "shell/WorldKeeper.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
 #ifdef VEXLINGS_HAS_WINDOW
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr std::chrono::milliseconds OPENER_GRACE{2000};
+constexpr const char* WORLD_FILE = "world.sqlite";
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "vexlings: %s\n", message.c_str());
@@ -66,9 +68,22 @@ std::optional<int> GameRun::Start() {
     const int volume = opts_.volumePercent.value_or(engine.keys.GetInt(PauseGUI::VOLUME_KEY, 100));
     engine.audio.SetVolume(float(volume) / 100.0f);
     engine.audio.SetMuted(opts_.mute);
-    RegisterScenes(engine);
+    if (!opts_.world.empty()) {
+        // SQLite must never be handed a pipe or a device.
+        std::error_code ec;
+        const auto status = std::filesystem::status(opts_.world, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            return Fail("--world: " + opts_.world + " is not a regular file", 2);
+        keeping_.continueNext = keeping_.keepNew = true;
+    }
+    keeping_.file = std::make_unique<KeptWorldFile>(
+        opts_.world.empty() ? config.dataDir / WORLD_FILE : std::filesystem::path(opts_.world),
+        engine.log);
+    RegisterScenes(engine, &keeping_);
 
-    std::string sceneName = opts_.scene.empty() ? DefaultSceneName(engine) : opts_.scene;
+    // A kept world is for playing in: --world opens the game itself.
+    const std::string defaultScene = opts_.world.empty() ? DefaultSceneName(engine) : "Game";
+    std::string sceneName = opts_.scene.empty() ? defaultScene : opts_.scene;
     if (!engine.HasScene(sceneName)) {
         std::string known;
         for (auto& n : engine.SceneNames()) known += (known.empty() ? "" : ", ") + n;
@@ -178,9 +193,11 @@ int GameRun::Finish() {
     stats_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0_).count();
     stats_.cpuSeconds = ProcessCpuSeconds() - cpu0_;
+    // The world as it is at the end, before the report tells of it.
+    if (WorldKeeper* keeper = engine_->scene().FindObjectOfType<WorldKeeper>()) keeper->Flush(true);
     if (opts_.report) {
         std::string error;
-        if (!WriteReport(BuildReport(*engine_, stats_), *opts_.report, error))
+        if (!WriteReport(BuildReport(*engine_, stats_, &keeping_), *opts_.report, error))
             return Fail(error, 1);
     }
     // A store page just asked for gets a moment to open; a hanging opener is left.

@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "app/Report.h"
+#include "shell/WorldKeeping.h"
 
 class Backend;
 class Engine;
@@ -33,6 +34,8 @@ public:
 
 private:
     Options opts_;
+    // Before the engine: the game scene writes to it while it ends.
+    WorldKeeping keeping_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<InputScript> script_;
     std::unique_ptr<Backend> backend_;

@@ -135,6 +135,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.threads = ParseInt<int>(flag, value(), 0, 64);
         else if (flag == "--start")
             o.start = ParseColumn(flag, value());
+        else if (flag == "--world")
+            o.world = nonEmpty(value());
         else if (flag == "--store-url")
             o.storeUrl = ParseStoreUrl(flag, value());
         else
@@ -154,7 +156,7 @@ const char* UsageText() {
            "                [--screenshot FILE] [--input-script FILE]\n"
            "                [--ads-app-key KEY] [--store-url URL]\n"
            "                [--view-distance N] [--threads N] [--start X,Z]\n"
-           "                [--help] [--version]\n";
+           "                [--world FILE] [--help] [--version]\n";
 }
 
 std::string HelpText() {
@@ -185,6 +187,8 @@ std::string HelpText() {
            "(default 6)\n"
            "  --threads N          world worker threads, 0 to 64 (default: cores less one)\n"
            "  --start X,Z          start on block column X,Z, -10000 to 10000 (default 0,0)\n"
+           "  --world FILE         keep the world in FILE: continued if it holds one, its seed\n"
+           "                       winning over --seed (default: kept only when asked)\n"
            "  --help, -h           show this and exit\n"
            "  --version            show the version and exit\n";
 }

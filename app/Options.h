@@ -30,6 +30,9 @@ struct Options {
     std::optional<int> threads;       // world worker threads; none: hardware - 1
     // Column the player starts on (a developer's shortcut); none: the origin.
     std::optional<std::pair<int, int>> start;
+    // A kept world's file: continued if it holds one, else made; empty: the
+    // data directory's, kept only when the player asks.
+    std::string world;
     bool help = false;
     bool version = false;
 };

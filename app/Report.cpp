@@ -16,6 +16,7 @@
 #include "creatures/CreatureReport.h"
 #include "engine/Engine.h"
 #include "shell/ShellReport.h"
+#include "shell/WorldStoreReport.h"
 
 namespace {
 // Resident now, from /proc (0 where there is none).
@@ -35,7 +36,7 @@ double PeakRssMiB() {
 }
 }  // namespace
 
-nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
+nlohmann::json BuildReport(Engine& engine, const RunStats& stats, const WorldKeeping* keeping) {
     nlohmann::json r;
     r["frames"] = stats.frames;
     r["game_time"] = engine.time.time;
@@ -69,6 +70,7 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats) {
     AddPlayerReport(engine.scene(), r);
     AddCreatureReport(engine.scene(), r);   // creatures
     AddStreamingReport(engine.scene(), r);  // streaming
+    AddWorldStoreReport(engine.scene(), keeping, r);
     // Counted whether heard or not: headless runs have no device.
     const Audio& audio = engine.audio;
     r["sounds"] = {{"played", audio.played()},

@@ -8,6 +8,7 @@
 #include "services/Reservoir.h"
 
 class Engine;
+struct WorldKeeping;
 
 // What the run loop measured, for the report.
 struct RunStats {
@@ -25,7 +26,8 @@ struct RunStats {
 };
 
 // The one JSON object written by --report at exit.
-nlohmann::json BuildReport(Engine& engine, const RunStats& stats);
+nlohmann::json BuildReport(Engine& engine, const RunStats& stats,
+                           const WorldKeeping* keeping = nullptr);
 // Checks before the first frame that a file the run ends with (the report,
 // the screenshot) can be written, so a long run is not lost to a bad path;
 // false (and a message naming `flag` and the path) if not. "-" is stdout.

@@ -30,8 +30,15 @@ private:
     uint64_t h_ = 1469598103934665603ull;
 };
 
+// A light chunk of nothing but darkness is storage, not world: an edit's
+// repair may leave one where a fresh build of the same cells has none.
 void AddLights(Hasher& h, const Map3D<uint8_t>& lights) {
     ForEachCell(lights.GetChunks(), [&](Vector3i pos, const Chunk3D<uint8_t>& cell) {
+        bool dark = true;
+        for (int z = 0; z < CHUNK_SIZE && dark; ++z)
+            for (int y = 0; y < CHUNK_SIZE && dark; ++y)
+                for (int x = 0; x < CHUNK_SIZE && dark; ++x) dark = cell.At(x, y, z) == 0;
+        if (dark) return;
         h.Add(pos);
         for (int z = 0; z < CHUNK_SIZE; ++z)
             for (int y = 0; y < CHUNK_SIZE; ++y)

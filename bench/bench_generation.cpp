@@ -137,7 +137,7 @@ void BM_StartupLoad(benchmark::State& state) {
         Engine engine(QuietConfig());
         std::unique_ptr<Backend> backend = CreateHeadlessBackend();  // the GUI runs as in the game
         engine.SetBackend(backend.get());
-        engine.RegisterScene("Game", BuildGameScene);
+        engine.RegisterScene("Game", [](Scene& s) { BuildGameScene(s); });
         engine.LoadScene("Game");
         const WorldGenerator* streamer = engine.scene().FindObjectOfType<WorldGenerator>();
         const double start = ThreadCpuSeconds();

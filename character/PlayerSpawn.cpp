@@ -53,7 +53,7 @@ void PlayerSpawn::Update() {
         if (!ready) return;
         released = true;
         held = false;
-        if (const Map* m = map.get()) {
+        if (const Map* m = map.get(); m && liftOntoSurface) {
             const glm::vec3 p = transform().position();
             const int x = int(std::nearbyint(p.x)), z = int(std::nearbyint(p.z));
             const float surface = float(m->GetSunLightmap().GetSunHeight(x, z)) - 0.5f;

@@ -22,6 +22,9 @@ public:
     Ref<Map> map;
     Ref<WorldGenerator> streamer;
     bool released = false;
+    // Off for a player put back where it stood (in a tunnel, say): it is not
+    // lifted onto the surface on release.
+    bool liftOntoSurface = true;
     bool held = true;
 
     void Awake() override;

@@ -89,10 +89,21 @@ void ColumnLoader::Light(int cx, int cz) {
     ChunkSunLightComputer::ComputeRays(map_, cx, cz);
     ChunkSunLightComputer::Scatter(map_, columns_, cx, cz);
     terrain_.GeneratePlants(
-        cx, cz, [&](Vector3i p) { return edits_.IsEdited(p); },
+        cx, cz, [&](Vector3i p) { return edits_.Find(ChunkOf(p.x), ChunkOf(p.z)) != nullptr; },
         [&](Vector3i p) {
             if (ChunkOf(p.x) != cx || ChunkOf(p.z) != cz) DirtySampling(p);
         });
+}
+
+void ColumnLoader::KeepGrass(int cx, int cz) {
+    const Block* grass = terrain_.GetGrass();
+    if (!grass) return;
+    for (int z = ChunkOrigin(cz); z < ChunkOrigin(cz) + CHUNK_SIZE; ++z)
+        for (int x = ChunkOrigin(cx); x < ChunkOrigin(cx) + CHUNK_SIZE; ++x)
+            for (int y = map_.GetMaxY(x, z); y > Map::FLOOR_Y; --y) {
+                const BlockData cell = map_.GetBlock(x, y, z);
+                if (cell.block == grass) edits_.Record({x, y, z}, map_.Encode(cell));
+            }
 }
 
 void ColumnLoader::DirtyRenderers(int cx, int cz) {

@@ -24,8 +24,12 @@ public:
 
     // Copies the cells in; the column counts as built from here on.
     void CommitCells(const ColumnJob& job);
-    // Sun rays, first sun light and grass of a committed column.
+    // Sun rays, first sun light and grass of a committed column. Grass never
+    // grows in an edited column: its grass is kept with its edits (KeepGrass),
+    // so the column comes back the same whatever its neighbours do.
     void Light(int cx, int cz);
+    // Records the column's grass cells as edits (before its first edit).
+    void KeepGrass(int cx, int cz);
     // Creates the column's chunk renderers and marks them for building.
     void DirtyRenderers(int cx, int cz);
     // Frees the column's chunks, light, renderers and meshes. The edits stay

@@ -44,6 +44,9 @@ public:
     // Material of the land, unless the cave noise carves the cell (nullptr).
     const Block* IslandBlock(float cave, float material) const;
 
+    // What the plant pass turns sunlit dirt into (nullptr in a set without it).
+    const Block* GetGrass() const { return grass; }
+
     // CPU seconds spent generating so far.
     double cpuSeconds = 0;
 

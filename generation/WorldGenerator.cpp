@@ -69,6 +69,7 @@ void WorldGenerator::Awake() {
                                                   map->GetBlockSet(), worldSeed);
     loader = std::make_unique<ColumnLoader>(*map, *columnMap, edits, *terrainGenerator);
     map->SetEditLog(&edits);
+    edits.onFirstEdit = [loader = loader.get()](int cx, int cz) { loader->KeepGrass(cx, cz); };
     pool = std::make_unique<WorkerPool>(threads < 0 ? WorkerPool::DefaultThreads() : threads);
     // Meshes go to the workers when frames keep to a time budget; a run
     // paced by frames builds them in place, which costs no more than

@@ -32,6 +32,8 @@
 #include "shell/GUIManager.h"
 #include "shell/GameGUI.h"
 #include "shell/PauseGUI.h"
+#include "shell/WorldKeeper.h"
+#include "shell/WorldKeeping.h"
 #include "ui/LoadingScreen.h"
 #include "ui/TouchControls.h"
 #include "ui/UiButton.h"
@@ -141,11 +143,18 @@ UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
 
     for (const ButtonSpec& b :
          {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 100}, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{"MenuButton", "Main menu", "MainMenu", {0, 212}, {0.22f, 0.3f, 0.5f, 0.95f}},
-          ButtonSpec{"QuitButton", "Quit", "Quit", {0, 268}, {0.35f, 0.2f, 0.2f, 0.95f}}})
-        AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
-    // The sound step and the settings share a row.
+          ButtonSpec{"KeepButton", "Keep this world: off", "ToggleKeep", {0, 212},
+                     {0.2f, 0.4f, 0.4f, 0.95f}}}) {
+        UiButton& button = AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
+        if (std::string_view(b.name) == "KeepButton")
+            manager.GetComponent<PauseGUI>()->keepButton = button.gameObject().ref();
+    }
+    // The sound step and the settings share a row, and so do the ways out.
     constexpr glm::vec2 HALF{107, 48};
+    for (const ButtonSpec& b :
+         {ButtonSpec{"MenuButton", "Main menu", "MainMenu", {-56, 268}, {0.22f, 0.3f, 0.5f, 0.95f}},
+          ButtonSpec{"QuitButton", "Quit", "Quit", {56, 268}, {0.35f, 0.2f, 0.2f, 0.95f}}})
+        AddButton(box, b, {0.5f, 0.0f}, HALF, manager);
     UiButton& sound = AddButton(
         box, {"SoundButton", "Sound: 100%", "ToggleSound", {-56, 156}, {0.3f, 0.3f, 0.36f, 0.95f}},
         {0.5f, 0.0f}, HALF, manager);
@@ -168,22 +177,31 @@ UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
 
 }  // namespace
 
-void BuildGameScene(Scene& scene) {
+void BuildGameScene(Scene& scene, WorldKeeping* keeping) {
     ResetBattleState();      // a battle left through the menu ends with its scene
     EnsureAdsObject(scene);  // opened directly, without the menu
+
+    // A kept world to continue decides the seed before anything draws.
+    std::optional<KeptWorldFile::World> kept;
+    if (keeping && keeping->file && keeping->continueNext) kept = keeping->file->Load();
+    if (keeping) keeping->continueNext = false;
+    const uint64_t seed = keeping ? WorldKeeper::SeedWorld(scene.engine().random, kept) : 0;
+    const KeptWorldFile::Player* stood = kept && kept->player ? &*kept->player : nullptr;
 
     // The player first: the streamer looks it up when it wakes.
     GameObject& player = scene.CreateObject("Player");
     player.SetTag(std::string(Tag::Player));
-    const glm::vec3 start = PlayerStart(scene.engine());
+    const glm::vec3 start =
+        stood ? glm::vec3(stood->x, stood->y, stood->z) : PlayerStart(scene.engine());
     player.transform().SetPosition(start);
+    if (stood) player.transform().SetRotation(EulerDegrees(0.0f, stood->yaw, 0.0f));
     CharacterCollider& collider = player.AddComponent<CharacterCollider>();
     collider.height = PLAYER_HEIGHT;
     collider.radius = PLAYER_RADIUS;
     player.AddComponent<CharacterMotor>();
     player.AddComponent<CharacterMotorSwimming>();
     player.AddComponent<CharacterInputController>();
-    player.AddComponent<PlayerSpawn>();
+    player.AddComponent<PlayerSpawn>().liftOntoSurface = !stood;
     player.AddComponent<PlayerSounds>();
     player.AddComponent<PlayerOdometer>();
     player.AddComponent<MouseLook>().axis = MouseLook::Axis::Y;  // the body turns, so moves follow
@@ -191,6 +209,7 @@ void BuildGameScene(Scene& scene) {
     GameObject& camera = scene.CreateObject("Main Camera", &player);
     camera.SetTag(std::string(Tag::MainCamera));
     camera.transform().localPosition = glm::vec3(0.0f, EYE_HEIGHT, 0.0f);
+    if (stood) camera.transform().localRotation = EulerDegrees(stood->pitch, 0.0f, 0.0f);
     Camera& view = camera.AddComponent<Camera>();
     view.skyZenith = glm::vec4(0.22f, 0.45f, 0.86f, 1.0f);
     camera.AddComponent<CameraWater>();
@@ -223,6 +242,14 @@ void BuildGameScene(Scene& scene) {
     world.AddComponent<ChunkMeshes>();
     WorldGenerator& streamer = world.AddComponent<WorldGenerator>();
     world.AddComponent<WorldDebugInfo>();
+    if (keeping) {
+        WorldKeeper& keeper = world.AddComponent<WorldKeeper>();
+        keeper.keeping = keeping;
+        keeper.seed = seed;
+        keeper.continued = std::move(kept);
+        keeper.player = player.ref();
+        keeper.camera = camera.ref();
+    }
     streamer.loading = loading.ref();
     streamer.controlsRig = controls.ref();
     streamer.canvas_Rate = rate.ref();

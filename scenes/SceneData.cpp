@@ -5,9 +5,9 @@
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 
-void RegisterScenes(Engine& engine) {
-    engine.RegisterScene("Menu", BuildMenuScene);
-    engine.RegisterScene("Game", BuildGameScene);
+void RegisterScenes(Engine& engine, WorldKeeping* keeping) {
+    engine.RegisterScene("Menu", [keeping](Scene& scene) { BuildMenuScene(scene, keeping); });
+    engine.RegisterScene("Game", [keeping](Scene& scene) { BuildGameScene(scene, keeping); });
     // An empty scene: only a camera, for runs of the bare engine.
     engine.RegisterScene("Empty", [](Scene& scene) {
         GameObject& camera = scene.CreateObject("Main Camera");

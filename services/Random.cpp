@@ -11,6 +11,12 @@ uint64_t EntropySeed() {
 
 Random::Random(std::optional<uint64_t> seed) : seed_(seed ? *seed : EntropySeed()), gen_(seed_) {}
 
+void Random::Reseed(uint64_t seed) {
+    seed_ = seed;
+    gen_.seed(seed);
+    untouched_ = true;
+}
+
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     // Width in 64 bits: [INT_MIN, INT_MAX) must not overflow.
@@ -19,8 +25,8 @@ int Random::Range(int min, int max) {
     // library's own, and the browser build's library draws other numbers.
     // Rejecting the top 2^64 mod width draws keeps every value equally likely.
     const uint64_t excess = (UINT64_MAX % width + 1) % width;
-    uint64_t x = gen_();
-    while (excess != 0 && x > UINT64_MAX - excess) x = gen_();
+    uint64_t x = Next();
+    while (excess != 0 && x > UINT64_MAX - excess) x = Next();
     return int(int64_t(min) + int64_t(x % width));
 }
 
@@ -34,6 +40,6 @@ float Random::Range(float min, float max) {
 
 float Random::Value() {
     // 24 random bits over 2^24 - 1 reaches both 0 and 1.
-    uint64_t bits = gen_() >> 40;
+    uint64_t bits = Next() >> 40;
     return float(double(bits) / double((1u << 24) - 1));
 }

@@ -13,8 +13,18 @@ public:
     float Range(float min, float max);  // [min, max]
     float Value();                      // [0, 1]
     uint64_t seed() const { return seed_; }
+    // Starts the sequence of `seed` over, as a new generator would.
+    void Reseed(uint64_t seed);
+    // Nothing drawn since the last seeding.
+    bool untouched() const { return untouched_; }
 
 private:
+    uint64_t Next() {
+        untouched_ = false;
+        return gen_();
+    }
+
     uint64_t seed_;
     std::mt19937_64 gen_;
+    bool untouched_ = true;
 };

@@ -4,11 +4,17 @@
 #include "engine/Engine.h"
 #include "services/SavedGameKey.h"
 #include "shell/StorePage.h"
+#include "shell/WorldKeeping.h"
 
 void MenuGL::StartGame() {
     SavedKeys& keys = engine().keys;
     keys.SetInt(SavedKey::FirstTime, ReadSavedKey(keys, SavedKey::FirstTime) + 1);
     if (engine().HasScene("Game")) engine().LoadScene("Game");
+}
+
+void MenuGL::ContinueGame() {
+    if (keeping) keeping->continueNext = true;
+    StartGame();
 }
 
 void MenuGL::Rate() {
@@ -19,6 +25,10 @@ void MenuGL::Rate() {
 bool MenuGL::OnMessage(std::string_view name) {
     if (name == "StartGame") {
         StartGame();
+        return true;
+    }
+    if (name == "ContinueGame") {
+        ContinueGame();
         return true;
     }
     if (name == "Rate") {

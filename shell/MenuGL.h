@@ -4,15 +4,21 @@
 
 #include "engine/Component.h"
 
-// The main menu's buttons: start the game, or go rate it in the store.
+struct WorldKeeping;
+
+// The main menu's buttons: start the game, continue the kept world, or go
+// rate the game in the store.
 class MenuGL : public Component {
 public:
     // Scene data.
     std::string Bundle_Id;
-    std::string storeBaseUrl;  // the store's application-page address
+    std::string storeBaseUrl;         // the store's application-page address
+    WorldKeeping* keeping = nullptr;  // none: no world is kept
 
     // Counts the start in "FirstTime", then loads the scene "Game".
     void StartGame();
+    // The same, continuing the kept world.
+    void ContinueGame();
     // Remembers the choice in "Rate", then opens the store page.
     void Rate();
 

@@ -4,6 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "shell/WorldKeeper.h"
 #include "ui/UiButton.h"
 
 namespace {
@@ -29,8 +31,25 @@ void PauseGUI::ToggleSound() {
         if (auto* button = b->GetComponent<UiButton>()) button->label = SoundLabel(next);
 }
 
+std::string PauseGUI::KeepLabel(bool kept) {
+    return kept ? "Keep this world: on" : "Keep this world: off";
+}
+
+void PauseGUI::ToggleKeep() {
+    WorldKeeper* keeper = scene().FindObjectOfType<WorldKeeper>();
+    if (!keeper) return;
+    keeper->SetKept(!keeper->kept());
+    if (GameObject* b = keepButton.get())
+        if (auto* button = b->GetComponent<UiButton>()) button->label = KeepLabel(keeper->kept());
+}
+
 void PauseGUI::OnEnable() {
     if (GameObject* p = panel.get()) p->SetActive(true);
+    if (GameObject* b = keepButton.get())
+        if (auto* button = b->GetComponent<UiButton>()) {
+            const WorldKeeper* keeper = scene().FindObjectOfType<WorldKeeper>();
+            button->label = KeepLabel(keeper && keeper->kept());
+        }
     if (GameObject* b = soundButton.get())
         if (auto* button = b->GetComponent<UiButton>())
             button->label = SoundLabel(Percent(engine().audio.volume()));
@@ -58,6 +77,8 @@ bool PauseGUI::OnMessage(std::string_view name) {
         Quit();
     } else if (name == "ToggleSound") {
         ToggleSound();
+    } else if (name == "ToggleKeep") {
+        ToggleKeep();
     } else {
         return false;
     }

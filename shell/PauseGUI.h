@@ -9,13 +9,14 @@ class GameObject;
 
 // Enabled only while the game is paused; while enabled its pause panel (a
 // retained-UI object of the scene) is shown. Also answers the panel's
-// "MainMenu" and "Quit" buttons and the sound button ("ToggleSound", which
-// steps the volume and keeps it); its Resume button sends "OnResume" to the
-// manager's object like Escape does.
+// "MainMenu" and "Quit" buttons, the sound button ("ToggleSound", which
+// steps the volume and keeps it) and "ToggleKeep" (Keep this world); its Resume button sends
+// "OnResume" to the manager's object like Escape does.
 class PauseGUI : public Component {
 public:
     Ref<GameObject> panel;        // scene data
     Ref<GameObject> soundButton;  // scene data: its label shows the volume
+    Ref<GameObject> keepButton;   // scene data: "Keep this world", on or off
 
     // The volume steps the sound button goes through, in percent.
     static constexpr int VOLUME_STEPS[] = {100, 50, 0};
@@ -25,6 +26,9 @@ public:
     // The next step after `percent`, wrapping round.
     static int NextVolume(int percent);
     void ToggleSound();
+    static std::string KeepLabel(bool kept);
+    // Keeps this world from now on, or stops keeping it.
+    void ToggleKeep();
 
     void OnPause() { SetEnabled(true); }
     void OnResume() { SetEnabled(false); }

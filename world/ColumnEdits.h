@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -20,6 +21,17 @@ public:
     const Cells* Find(int cx, int cz) const;
     bool IsEdited(Vector3i pos) const;
     int EditedColumns() const { return int(columns_.size()); }
+    // Puts back a column's cells kept from an earlier run, replacing its own.
+    void Restore(int cx, int cz, Cells cells);
+    template <class F>  // f(cx, cz, cells) for every edited column
+    void ForEachColumn(F&& f) const {
+        for (const auto& [column, cells] : columns_) f(column.first, column.second, cells);
+    }
+    // Told of the column of every change Record keeps (a kept world's writer).
+    std::function<void(int cx, int cz)> onColumnEdited;
+    // Told once of a column about to hold its first edit, which may Record
+    // more into it: what the world added on its own (grass) is kept with it.
+    std::function<void(int cx, int cz)> onFirstEdit;
 
     static uint32_t Key(Vector3i pos) {
         return uint32_t(pos.y) << (2 * CHUNK_BITS) | uint32_t(LocalOf(pos.z)) << CHUNK_BITS |

@@ -1,0 +1,197 @@
+// Runs of the game that keep their world: a second run continues where the
+// first stopped, whatever its flags; the menu offers the kept world, the
+// pause panel keeps or forgets it; bad files get one line.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "GameProcess.h"
+#include "TempDir.h"
+#include "services/Log.h"
+#include "world/KeptWorldFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Looks down at the ground once landed, picks Stone, digs twice and places
+// three blocks, one after turning.
+const std::string BUILD =
+    "at 760 look 0 -10\n"
+    "at 800 tap E\nat 805 pointer Stone\nat 806 tap mouse0\nat 810 tap E\n"
+    "at 820 tap mouse0\nat 830 tap mouse0\nat 840 tap mouse1\n"
+    "at 850 look 5 0\nat 860 tap mouse0\nat 870 tap mouse1\nat 880 tap mouse1\n";
+const std::string FRAMES = " --headless --frames 950";
+
+int LinesWith(const std::string& output, const std::string& text) {
+    int n = 0;
+    size_t at = 0;
+    while ((at = output.find(text, at)) != std::string::npos) ++n, ++at;
+    return n;
+}
+
+TEST(KeptWorldRun, ASecondRunContinuesTheWorldAndThePlayerOfTheFirst) {
+    TempDir tmp("kept-run");
+    const std::string world = (tmp / "w.sqlite").string();
+    GameProcess first("kept-first", "--world " + world + " --seed 5" + FRAMES, BUILD);
+    ASSERT_EQ(first.Wait(), 0) << first.output();
+    const nlohmann::json a = first.Report();
+    ASSERT_EQ(a["world"]["load_end"], true);
+    ASSERT_EQ(a["world_store"]["kept"], true);
+    EXPECT_EQ(a["world_store"]["seed"], 5);
+    EXPECT_EQ(a["world_store"]["file"], world);
+    EXPECT_GE(a["world_store"]["columns_stored"], 1);
+    EXPECT_GT(a["world_store"]["bytes"], 0);
+    ASSERT_EQ(a["player"]["selected_block"], "Stone");
+    GameProcess fresh("kept-unbuilt", "--scene Game --seed 5" + FRAMES);
+    ASSERT_EQ(fresh.Wait(), 0) << fresh.output();
+    ASSERT_NE(fresh.Report()["world_hash"], a["world_hash"]) << "the script built nothing";
+
+    // Another seed on the command line, and thread counts of both kinds:
+    // the kept seed and edits make the same world.
+    std::vector<std::unique_ptr<GameProcess>> runs;
+    for (const char* threads : {"0", "3"})
+        runs.push_back(std::make_unique<GameProcess>(
+            std::string("kept-again-") + threads,
+            "--world " + world + " --seed 9 --threads " + threads + FRAMES));
+    for (auto& run : runs) {
+        ASSERT_EQ(run->Wait(), 0) << run->output();
+        const nlohmann::json b = run->Report();
+        EXPECT_EQ(b["world_hash"], a["world_hash"]);
+        EXPECT_EQ(b["player"]["position"], a["player"]["position"]);
+        EXPECT_EQ(b["player"]["selected_block"], "Stone");
+        EXPECT_EQ(b["world_store"]["seed"], 5);
+        EXPECT_EQ(b["world_store"]["columns_stored"], a["world_store"]["columns_stored"]);
+        EXPECT_EQ(LinesWith(run->output(), "warning"), 0) << run->output();
+    }
+}
+
+TEST(KeptWorldRun, ADamagedWorldFileIsKeptAsideWithOneLineAndANewWorldStarts) {
+    TempDir tmp("kept-damaged");
+    const fs::path world = tmp / "w.sqlite";
+    GameProcess first("kept-damage-first", "--world " + world.string() + " --seed 5" + FRAMES,
+                      BUILD);
+    ASSERT_EQ(first.Wait(), 0) << first.output();
+    std::string bytes;
+    {
+        std::ifstream in(world, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 100u);
+    std::mt19937 rng(3);
+    for (int i = 0; i < 64; ++i) bytes[100 + rng() % (bytes.size() - 100)] = char(rng());
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"random-bytes", bytes}, {"truncated", bytes.substr(0, 3000)}, {"empty", ""}};
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        const fs::path file = tmp / (std::string(what) + ".sqlite");
+        std::ofstream(file, std::ios::binary) << content;
+        GameProcess run(std::string("kept-damaged-") + what,
+                        "--world " + file.string() + " --seed 8" + FRAMES);
+        ASSERT_EQ(run.Wait(), 0) << run.output();
+        const nlohmann::json r = run.Report();
+        EXPECT_EQ(LinesWith(run.output(), "kept world:"), 1) << run.output();
+        EXPECT_EQ(LinesWith(run.output(), file.string() + " could not be read"), 1);
+        EXPECT_EQ(r["world"]["load_end"], true);
+        EXPECT_EQ(r["world_store"]["kept"], true) << "a new world is kept in its place";
+        EXPECT_EQ(r["world_store"]["seed"], 8);
+        int aside = 0;
+        for (const auto& e : fs::directory_iterator(tmp.path()))
+            aside += e.path().filename().string().rfind(std::string(what) + ".sqlite.bad-", 0) == 0;
+        EXPECT_EQ(aside, 1);
+    }
+}
+
+TEST(KeptWorldRun, AWorldFlagOnAPipeOrAFolderStopsWithOneLine) {
+    TempDir tmp("kept-fifo");
+    const fs::path fifo = tmp / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& p : {fifo, tmp.path()}) {
+        GameProcess run("kept-fifo-run", "--world " + p.string() + FRAMES);
+        EXPECT_EQ(run.Wait(), 2) << run.output();
+        EXPECT_EQ(run.output(), "vexlings: --world: " + p.string() + " is not a regular file\n");
+    }
+}
+
+// The menu of a data folder holding a kept world (copied in as
+// world.sqlite), a damaged one, or none.
+TEST(KeptWorldRun, TheMenuOffersAKeptWorldAndSaysWhenItCannotBeRead) {
+    TempDir tmp("kept-menu");
+    const fs::path world = tmp / "w.sqlite";
+    GameProcess first("kept-menu-first", "--world " + world.string() + " --seed 5" + FRAMES, BUILD);
+    ASSERT_EQ(first.Wait(), 0) << first.output();
+    const nlohmann::json a = first.Report();
+    auto copyKept = [&](const fs::path& data) { fs::copy_file(world, data / "world.sqlite"); };
+    auto damaged = [](const fs::path& data) {
+        std::ofstream(data / "world.sqlite") << "not a world";
+    };
+    const std::string menu = "--headless --frames 20";
+    GameProcess offered("kept-menu-offered", menu, "", copyKept);
+    GameProcess none("kept-menu-none", menu);
+    GameProcess unreadable("kept-menu-unreadable", menu, "", damaged);
+    GameProcess continued("kept-menu-continue", "--headless --frames 900",
+                          "at 5 click ContinueButton\n", copyKept);
+    GameProcess started("kept-menu-start", "--headless --frames 900 --seed 5",
+                        "at 5 click StartButton\n", copyKept);
+    for (GameProcess* run : {&offered, &none, &unreadable, &continued, &started})
+        ASSERT_EQ(run->Wait(), 0) << run->output();
+    EXPECT_TRUE(UiDrawn(offered.Report(), "ContinueButton"));
+    EXPECT_TRUE(UiDrawn(offered.Report(), "StartButton"));
+    EXPECT_FALSE(UiDrawn(none.Report(), "ContinueButton"));
+    EXPECT_TRUE(UiDrawn(none.Report(), "StartButton"));
+    EXPECT_FALSE(TextShown(none.Report(), "KeptWorldUnreadable"));
+    EXPECT_FALSE(UiDrawn(unreadable.Report(), "ContinueButton"));
+    EXPECT_TRUE(TextShown(unreadable.Report(), "KeptWorldUnreadable"));
+    EXPECT_TRUE(UiDrawn(unreadable.Report(), "StartButton"));
+    EXPECT_EQ(LinesWith(unreadable.output(), "kept world:"), 1) << unreadable.output();
+
+    const nlohmann::json c = continued.Report();
+    EXPECT_EQ(c["scene"], "Game");
+    EXPECT_EQ(c["world_store"]["kept"], true);
+    EXPECT_EQ(c["world_store"]["seed"], 5);
+    EXPECT_EQ(c["player"]["position"], a["player"]["position"]);
+    EXPECT_EQ(c["player"]["selected_block"], "Stone");
+    // Start is a new world, not kept, and leaves the kept one alone.
+    const nlohmann::json s = started.Report();
+    EXPECT_EQ(s["scene"], "Game");
+    EXPECT_EQ(s["world_store"]["kept"], false);
+    EXPECT_TRUE(s["player"]["selected_block"].is_null());
+    Log log;
+    log.SetEcho(false);
+    KeptWorldFile left(started.dir() / "data" / "world.sqlite", log);
+    ASSERT_TRUE(left.Load());
+    EXPECT_EQ(left.Load()->seed, 5u);
+}
+
+TEST(KeptWorldRun, ThePausePanelKeepsTheWorldAndForgetsIt) {
+    const std::string args = "--headless --scene Game --seed 6 --frames 900";
+    const std::string pause = "at 800 tap Escape\nat 805 click KeepButton\n";
+    GameProcess kept("kept-toggle-on", args, BUILD + pause);
+    GameProcess forgot("kept-toggle-off", args, BUILD + pause + "at 810 click KeepButton\n");
+    GameProcess never("kept-toggle-never", args, BUILD);
+    for (GameProcess* run : {&kept, &forgot, &never}) ASSERT_EQ(run->Wait(), 0) << run->output();
+    EXPECT_EQ(kept.Report()["world_store"]["kept"], true);
+    EXPECT_EQ(forgot.Report()["world_store"]["kept"], false);
+    EXPECT_EQ(never.Report()["world_store"]["kept"], false);
+    EXPECT_FALSE(fs::exists(never.dir() / "data" / "world.sqlite")) << "nothing kept unasked";
+    Log log;
+    log.SetEcho(false);
+    KeptWorldFile on(kept.dir() / "data" / "world.sqlite", log);
+    std::optional<KeptWorldFile::World> w = on.Load();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->seed, 6u);
+    EXPECT_TRUE(w->player);
+    KeptWorldFile off(forgot.dir() / "data" / "world.sqlite", log);
+    EXPECT_FALSE(off.Load());
+    EXPECT_EQ(off.status(), KeptWorldFile::Status::None);
+}
+
+}  // namespace
