@@ -187,8 +187,7 @@ std::string HelpText() {
            "(default 6)\n"
            "  --threads N          world worker threads, 0 to 64 (default: cores less one)\n"
            "  --start X,Z          start on block column X,Z, -10000 to 10000 (default 0,0)\n"
-           "  --world FILE         keep the world in FILE: continued if it holds one, its seed\n"
-           "                       winning over --seed (default: kept only when asked)\n"
+           "  --world FILE         keep the world in FILE, continued if kept (default: on asking)\n"
            "  --help, -h           show this and exit\n"
            "  --version            show the version and exit\n";
 }
