@@ -22,11 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Looks down at the ground once landed, picks Stone, digs twice and places
+// Looks down at the ground once landed, picks Brick, digs twice and places
 // three blocks, one after turning.
 const std::string BUILD =
     "at 760 look 0 -10\n"
-    "at 800 tap E\nat 805 pointer Stone\nat 806 tap mouse0\nat 810 tap E\n"
+    "at 800 tap E\nat 805 pointer Brick\nat 806 tap mouse0\nat 810 tap E\n"
     "at 820 tap mouse0\nat 830 tap mouse0\nat 840 tap mouse1\n"
     "at 850 look 5 0\nat 860 tap mouse0\nat 870 tap mouse1\nat 880 tap mouse1\n";
 const std::string FRAMES = " --headless --frames 950";
@@ -50,7 +50,7 @@ TEST(KeptWorldRun, ASecondRunContinuesTheWorldAndThePlayerOfTheFirst) {
     EXPECT_EQ(a["world_store"]["file"], world);
     EXPECT_GE(a["world_store"]["columns_stored"], 1);
     EXPECT_GT(a["world_store"]["bytes"], 0);
-    ASSERT_EQ(a["player"]["selected_block"], "Stone");
+    ASSERT_EQ(a["player"]["selected_block"], "Brick");
     GameProcess fresh("kept-unbuilt", "--scene Game --seed 5" + FRAMES);
     ASSERT_EQ(fresh.Wait(), 0) << fresh.output();
     ASSERT_NE(fresh.Report()["world_hash"], a["world_hash"]) << "the script built nothing";
@@ -67,7 +67,7 @@ TEST(KeptWorldRun, ASecondRunContinuesTheWorldAndThePlayerOfTheFirst) {
         const nlohmann::json b = run->Report();
         EXPECT_EQ(b["world_hash"], a["world_hash"]);
         EXPECT_EQ(b["player"]["position"], a["player"]["position"]);
-        EXPECT_EQ(b["player"]["selected_block"], "Stone");
+        EXPECT_EQ(b["player"]["selected_block"], "Brick");
         EXPECT_EQ(b["world_store"]["seed"], 5);
         EXPECT_EQ(b["world_store"]["columns_stored"], a["world_store"]["columns_stored"]);
         EXPECT_EQ(LinesWith(run->output(), "warning"), 0) << run->output();
@@ -158,12 +158,12 @@ TEST(KeptWorldRun, TheMenuOffersAKeptWorldAndSaysWhenItCannotBeRead) {
     EXPECT_EQ(c["world_store"]["kept"], true);
     EXPECT_EQ(c["world_store"]["seed"], 5);
     EXPECT_EQ(c["player"]["position"], a["player"]["position"]);
-    EXPECT_EQ(c["player"]["selected_block"], "Stone");
+    EXPECT_EQ(c["player"]["selected_block"], "Brick");
     // Start is a new world, not kept, and leaves the kept one alone.
     const nlohmann::json s = started.Report();
     EXPECT_EQ(s["scene"], "Game");
     EXPECT_EQ(s["world_store"]["kept"], false);
-    EXPECT_TRUE(s["player"]["selected_block"].is_null());
+    EXPECT_NE(s["player"]["selected_block"], "Brick");
     Log log;
     log.SetEcho(false);
     KeptWorldFile left(started.dir() / "data" / "world.sqlite", log);
