@@ -4,7 +4,7 @@
 
 #include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
-#include "mesh/ChunkRenderer.h"
+#include "mesh/ChunkMeshes.h"
 #include "mesh/WorldCounts.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"
@@ -126,5 +126,6 @@ void AddWorldReport(Scene& scene, nlohmann::json& report) {
     timing["generation_cpu_s"] = streamer->GenerationCpuSeconds();
     timing["commit_cpu_s"] = stats.commitCpu;
     timing["lighting_cpu_s"] = stats.lightingCpu;
-    timing["meshing_cpu_s"] = ChunkRenderer::cpuSeconds;
+    const ChunkMeshes* chunkMeshes = ChunkMeshes::Of(*map);
+    timing["meshing_cpu_s"] = chunkMeshes ? chunkMeshes->cpuSeconds : 0.0;
 }

@@ -8,7 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "light/ChunkSunLightComputer.h"
-#include "mesh/ChunkRenderer.h"
+#include "mesh/ChunkMeshes.h"
 #include "services/CpuClock.h"
 #include "services/GameNames.h"
 #include "services/SavedGameKey.h"
@@ -70,12 +70,13 @@ void WorldGenerator::Awake() {
     loader = std::make_unique<ColumnLoader>(*map, *columnMap, edits, *terrainGenerator);
     map->SetEditLog(&edits);
     edits.onFirstEdit = [loader = loader.get()](int cx, int cz) { loader->KeepGrass(cx, cz); };
+    if (auto* m = gameObject().GetComponent<ChunkMeshes>()) meshes = m->ref<ChunkMeshes>();
     pool = std::make_unique<WorkerPool>(threads < 0 ? WorkerPool::DefaultThreads() : threads);
     // Meshes go to the workers when frames keep to a time budget; a run
     // paced by frames builds them in place, which costs no more than
     // waiting for them would.
-    if (pool->threads() > 0 && !pacedByFrames) {
-        ChunkRenderer::workers = pool.get();
+    if (pool->threads() > 0 && !pacedByFrames && meshes) {
+        meshes->SetWorkers(pool.get());
         StartCoroutine(FinishMeshes());
     }
 
@@ -100,16 +101,17 @@ void WorldGenerator::OnDestroy() {
 }
 
 void WorldGenerator::LetGoOfWorkers() {
-    const bool meshing = pool && ChunkRenderer::workers == pool.get();
-    if (meshing) ChunkRenderer::workers = nullptr;
+    ChunkMeshes* m = meshes.get();
+    const bool meshing = pool && m && m->workers() == pool.get();
+    if (meshing) m->SetWorkers(nullptr);
     pool.reset();  // no job outlives the generator it reads
-    if (meshing) ChunkRenderer::AbandonBuilds();
+    if (meshing) m->AbandonBuilds();
 }
 
 Routine WorldGenerator::FinishMeshes() {
     for (;;) {
         co_await NextFrame{};
-        ChunkRenderer::FinishBuilds(false);
+        if (ChunkMeshes* m = meshes.get()) m->FinishBuilds(false);
     }
 }
 
@@ -214,7 +216,7 @@ void WorldGenerator::TakeOnColumns(Vector3i centre, int radius) {
 void WorldGenerator::CommitColumns(Clock::time_point deadline) {
     // What the renderers spent building last frame's columns teaches the
     // estimate that keeps this frame's commits within the budget.
-    const double meshNow = ChunkRenderer::cpuSeconds;
+    const double meshNow = meshes ? meshes->cpuSeconds : 0;
     if (committedLastFrame > 0)
         meshSecondsPerColumn +=
             SMOOTHING * ((meshNow - lastMeshSeconds) / committedLastFrame - meshSecondsPerColumn);

@@ -19,6 +19,7 @@
 #include "world/ColumnEdits.h"
 #include "world/ColumnMap.h"
 
+class ChunkMeshes;
 class GameObject;
 class Map;
 
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<ColumnGenerator> generator;
     std::unique_ptr<ColumnLoader> loader;
     ColumnEdits edits;
+    Ref<ChunkMeshes> meshes;           // the map's, lent the pool's threads for meshing
     std::unique_ptr<WorkerPool> pool;  // declared last of the work state: joined first
     std::deque<std::shared_ptr<ColumnJob>> pending;  // taken on, in order
     std::set<std::pair<int, int>> takenOn;           // pending, as a set

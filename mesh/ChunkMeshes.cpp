@@ -28,8 +28,8 @@ ChunkRenderer* ChunkMeshes::Renderer(const Chunk& chunk) {
 
 ChunkRenderer& ChunkMeshes::RendererInstance(Chunk& chunk) {
     if (ChunkRenderer* renderer = Renderer(chunk)) return *renderer;
-    ChunkRenderer& renderer =
-        ChunkRenderer::CreateChunkRenderer(chunk.GetPosition(), chunk.GetMap(), chunk);
+    ChunkRenderer& renderer = ChunkRenderer::CreateChunkRenderer(
+        chunk.GetPosition(), chunk.GetMap(), chunk, Of(chunk.GetMap()));
     chunk.SetView(renderer.ref<Component>());
     return renderer;
 }
@@ -57,4 +57,24 @@ void ChunkMeshes::ChunkUnloading(Chunk& chunk) {
     renderer->chunk = nullptr;  // the chunk goes before the object does
     if (renderer->filter) renderer->filter->mesh.reset();
     scene().Destroy(renderer->gameObject());
+}
+
+void ChunkMeshes::BuildStarted(ChunkRenderer& renderer) {
+    building_.push_back(renderer.ref<ChunkRenderer>());
+}
+
+void ChunkMeshes::FinishBuilds(bool wait) {
+    std::vector<Ref<ChunkRenderer>> still;
+    for (Ref<ChunkRenderer>& r : building_) {
+        ChunkRenderer* renderer = r.get();
+        if (!renderer) continue;  // gone with its object
+        if (!renderer->FinishBuild(wait)) still.push_back(r);
+    }
+    building_.swap(still);
+}
+
+void ChunkMeshes::AbandonBuilds() {
+    for (Ref<ChunkRenderer>& r : building_)
+        if (ChunkRenderer* renderer = r.get()) renderer->AbandonBuild();
+    building_.clear();
 }

@@ -1,15 +1,19 @@
 #pragma once
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "world/ChunkChanges.h"
 
 class ChunkRenderer;
 class Map;
+class WorkerPool;
 
 // The map's chunk meshes: one renderer object per shown chunk (see
 // mesh/ChunkRenderer.h), made when the chunk's cells are first reported
 // changed and freed with the chunk. Sits beside the Map on its object and
-// hears the map's changes (world/ChunkChanges.h). Main thread only.
+// hears the map's changes (world/ChunkChanges.h), and keeps the builds
+// under way on workers (see services/WorkerPool.h for the thread rules).
 class ChunkMeshes : public Component, public ChunkChanges {
 public:
     // Registers with the Map on its object, which must come first.
@@ -31,6 +35,24 @@ public:
     bool RebuildPending(const Chunk& chunk) const override;
     void ChunkUnloading(Chunk& chunk) override;
 
+    // Where full rebuilds go; none (or no threads): built in Update. The
+    // world streamer lends its pool while frames keep to a time budget.
+    void SetWorkers(WorkerPool* workers) { workers_ = workers; }
+    WorkerPool* workers() const { return workers_; }
+    void BuildStarted(ChunkRenderer& renderer);
+    // Installs the meshes the workers have finished; with `wait`, waits for
+    // every one under way first, so that all rebuilds started in a frame are
+    // shown by its end whatever the thread timing.
+    void FinishBuilds(bool wait);
+    // The workers are going: builds under way are dropped and their
+    // renderers marked to build again in Update.
+    void AbandonBuilds();
+
+    // CPU seconds spent in this map's rebuilds, for the report.
+    double cpuSeconds = 0;
+
 private:
     Ref<Map> map_;
+    WorkerPool* workers_ = nullptr;
+    std::vector<Ref<ChunkRenderer>> building_;
 };

@@ -6,8 +6,8 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Scene.h"
 #include "mesh/ChunkBuilder.h"
+#include "mesh/ChunkMeshes.h"
 #include "services/CpuClock.h"
-#include "services/WorkerPool.h"
 #include "world/Map.h"
 
 std::string ChunkRenderer::ObjectName(Vector3i pos) {
@@ -19,7 +19,8 @@ std::string ChunkRenderer::ObjectName(Vector3i pos) {
     return name;
 }
 
-ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk& chunk) {
+ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk& chunk,
+                                                  ChunkMeshes* meshes) {
     GameObject& object = map.scene().CreateObject(ObjectName(pos), &map.gameObject());
     object.transform().localPosition = glm::vec3(Chunk::ToWorldPosition(pos, Vector3i::zero));
     object.AddComponent<MeshFilter>();
@@ -30,6 +31,7 @@ ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk&
     auto& renderer = object.AddComponent<ChunkRenderer>();
     renderer.blockSet = map.GetBlockSet();
     renderer.chunk = &chunk;
+    renderer.meshes = meshes;
     return renderer;
 }
 
@@ -47,12 +49,14 @@ struct ChunkRenderer::Job {
 void ChunkRenderer::Update() {
     if (job_) return;  // the build under way comes first
     if (dirty_ || lightDirty_) {
-        CpuScope cpu(cpuSeconds);
+        double uncounted = 0;
+        CpuScope cpu(meshes ? meshes->cpuSeconds : uncounted);
         if (dirty_) {
             dirty_ = false;
             lightDirty_ = false;
+            WorkerPool* workers = meshes ? meshes->workers() : nullptr;
             if (workers && workers->threads() > 0 && chunk && filter)
-                StartBuild();
+                StartBuild(*workers);
             else
                 Build();
         } else {
@@ -63,45 +67,35 @@ void ChunkRenderer::Update() {
     if (!dirty_ && !lightDirty_) SetUpdateAsleep(true);
 }
 
-void ChunkRenderer::StartBuild() {
+void ChunkRenderer::StartBuild(WorkerPool& workers) {
     auto job = std::make_shared<Job>();
     job->snapshot = ChunkBuilder::TakeSnapshot(*chunk);
     job_ = job;
-    building_.push_back(ref<ChunkRenderer>());
-    workers->PostFirst([job] {
+    meshes->BuildStarted(*this);
+    workers.PostFirst([job] {
         job->mesh = ChunkBuilder::BuildSnapshot(*job->snapshot);
         job->snapshot.reset();
         job->done.store(true, std::memory_order_release);
     });
 }
 
-void ChunkRenderer::FinishBuilds(bool wait) {
-    std::vector<Ref<ChunkRenderer>> still;
-    for (Ref<ChunkRenderer>& r : building_) {
-        ChunkRenderer* renderer = r.get();
-        if (!renderer || !renderer->job_) continue;  // gone, or its object with it
-        Job& job = *renderer->job_;
-        if (wait)
-            while (!job.done.load(std::memory_order_acquire)) std::this_thread::yield();
-        if (!job.done.load(std::memory_order_acquire)) {
-            still.push_back(r);
-            continue;
-        }
-        std::unique_ptr<Mesh> mesh = std::move(job.mesh);
-        renderer->job_.reset();
-        // Let go of since (unloaded): the mesh is not wanted.
-        if (renderer->chunk && renderer->filter) renderer->Install(std::move(mesh));
-    }
-    building_.swap(still);
+bool ChunkRenderer::FinishBuild(bool wait) {
+    if (!job_) return true;
+    Job& job = *job_;
+    if (wait)
+        while (!job.done.load(std::memory_order_acquire)) std::this_thread::yield();
+    if (!job.done.load(std::memory_order_acquire)) return false;
+    std::unique_ptr<Mesh> mesh = std::move(job.mesh);
+    job_.reset();
+    // Let go of since (unloaded): the mesh is not wanted.
+    if (chunk && filter) Install(std::move(mesh));
+    return true;
 }
 
-void ChunkRenderer::AbandonBuilds() {
-    for (Ref<ChunkRenderer>& r : building_)
-        if (ChunkRenderer* renderer = r.get(); renderer && renderer->job_) {
-            renderer->job_.reset();
-            renderer->SetDirty();
-        }
-    building_.clear();
+void ChunkRenderer::AbandonBuild() {
+    if (!job_) return;
+    job_.reset();
+    SetDirty();
 }
 
 void ChunkRenderer::Build() {

@@ -6,24 +6,27 @@
 
 #include "engine/Component.h"
 #include "engine/MeshFilter.h"
+#include "services/WorkerPool.h"
 #include "world/BlockSet.h"
 #include "world/Chunk.h"
 #include "world/Vector3i.h"
 
+class ChunkMeshes;
 class Map;
 class Mesh;
-class WorkerPool;
 
 // Draws one chunk from an object of its own named "(cx cy cz)" under the map.
 // Others only set the flags; the renderer rebuilds in its own per-frame step:
 // `dirty` rebuilds the whole mesh, `lightDirty` replaces only its colours.
-// With neither set it sleeps out of the Update pass. When `workers` is set
-// (the world streamer's pool, with threads), a full rebuild copies what it
-// reads here and makes the mesh on a worker; FinishBuilds installs it.
+// With neither set it sleeps out of the Update pass. When its ChunkMeshes
+// has workers (with threads), a full rebuild copies what it reads here and
+// makes the mesh on a worker; ChunkMeshes::FinishBuilds installs it.
 class ChunkRenderer : public Component {
 public:
-    // Makes the chunk's object (mesh holder, mesh drawer, renderer) at 16 * pos.
-    static ChunkRenderer& CreateChunkRenderer(Vector3i pos, Map& map, Chunk& chunk);
+    // Makes the chunk's object (mesh holder, mesh drawer, renderer) at 16 * pos;
+    // `meshes` (or none) keeps its build bookkeeping.
+    static ChunkRenderer& CreateChunkRenderer(Vector3i pos, Map& map, Chunk& chunk,
+                                              ChunkMeshes* meshes);
     static std::string ObjectName(Vector3i pos);
 
     void SetDirty() {
@@ -46,30 +49,23 @@ public:
     void Build();
     void BuildLighting();
 
+    // The build under way on a worker: installs its mesh once it is done
+    // (waiting for it with `wait`). True when no build is under way any more.
+    bool FinishBuild(bool wait);
+    // Drops the build under way; the renderer builds again in Update.
+    void AbandonBuild();
+
     BlockSet* blockSet = nullptr;
     Chunk* chunk = nullptr;
     MeshFilter* filter = nullptr;
-
-    // CPU seconds spent in rebuilds since the process started, for the report.
-    static inline double cpuSeconds = 0;
-
-    // Where full rebuilds go; none (or no threads): built in Update.
-    static inline WorkerPool* workers = nullptr;
-    // Installs the meshes the workers have finished; with `wait`, waits for
-    // every one under way first, so that all rebuilds started in a frame are
-    // shown by its end whatever the thread timing.
-    static void FinishBuilds(bool wait);
-    // The workers are going: builds under way are dropped and their
-    // renderers marked to build again in Update.
-    static void AbandonBuilds();
+    ChunkMeshes* meshes = nullptr;  // none: every build in Update, its time not counted
 
 private:
     struct Job;
-    void StartBuild();
+    void StartBuild(WorkerPool& workers);
     void Install(std::unique_ptr<Mesh> mesh);
 
     std::shared_ptr<Job> job_;
-    static inline std::vector<Ref<ChunkRenderer>> building_;
     bool dirty_ = false;
     bool lightDirty_ = false;
 };

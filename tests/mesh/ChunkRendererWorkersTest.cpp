@@ -3,19 +3,23 @@
 #include <random>
 
 #include "mesh/ChunkBuilder.h"
+#include "mesh/ChunkMeshes.h"
 #include "mesh/ChunkRenderer.h"
 #include "services/WorkerPool.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-// Renderers build on a pool of workers for the test's length.
+// The world's renderers build on a pool of workers for the test's length.
 struct OnWorkers {
-    explicit OnWorkers(int threads) : pool(threads) { ChunkRenderer::workers = &pool; }
-    ~OnWorkers() {
-        ChunkRenderer::FinishBuilds(true);
-        ChunkRenderer::workers = nullptr;
+    OnWorkers(TestWorld& w, int threads) : meshes(*ChunkMeshes::Of(*w.map)), pool(threads) {
+        meshes.SetWorkers(&pool);
     }
+    ~OnWorkers() {
+        meshes.FinishBuilds(true);
+        meshes.SetWorkers(nullptr);
+    }
+    ChunkMeshes& meshes;
     WorkerPool pool;
 };
 
@@ -57,11 +61,11 @@ TEST(ChunkRendererWorkers, MeshMadeOnAWorkerIsTheMeshMadeInPlace) {
         const Mesh::Arrays inPlace = Drawn(*r.filter->mesh);
         const std::unique_ptr<Mesh> reference = ChunkBuilder::BuildChunk(nullptr, *r.chunk);
 
-        OnWorkers workers(2);
+        OnWorkers workers(w, 2);
         r.SetDirty();
         w.Frame();
         EXPECT_TRUE(r.building());
-        ChunkRenderer::FinishBuilds(true);
+        workers.meshes.FinishBuilds(true);
         EXPECT_FALSE(r.building());
         ASSERT_NE(r.filter->mesh, nullptr);
         ExpectSameMesh(*r.filter->mesh, *reference);
@@ -72,7 +76,7 @@ TEST(ChunkRendererWorkers, MeshMadeOnAWorkerIsTheMeshMadeInPlace) {
 // One stone in chunk (0, 0, 0), its first build running on a single worker.
 struct OneBuildRunning : ::testing::Test {
     TestWorld w;
-    OnWorkers workers{1};
+    OnWorkers workers{w, 1};
     ChunkRenderer* r = nullptr;
     void SetUp() override {
         w.Put(w.stone, 3, 3, 3);
@@ -86,10 +90,10 @@ struct OneBuildRunning : ::testing::Test {
 TEST_F(OneBuildRunning, ChangeDuringABuildIsBuiltAfterIt) {
     w.Put(w.stone, 3, 4, 3);  // while the first build runs
     r->SetDirty();
-    ChunkRenderer::FinishBuilds(true);
+    workers.meshes.FinishBuilds(true);
     EXPECT_TRUE(r->dirty());
     w.Frame();
-    ChunkRenderer::FinishBuilds(true);
+    workers.meshes.FinishBuilds(true);
     EXPECT_FALSE(r->dirty());
     EXPECT_FALSE(r->building());
     ASSERT_NE(r->filter->mesh, nullptr);
@@ -98,7 +102,7 @@ TEST_F(OneBuildRunning, ChangeDuringABuildIsBuiltAfterIt) {
 
 TEST_F(OneBuildRunning, ChunkLetGoOfDuringABuildGetsNoMesh) {
     r->chunk = nullptr;  // as an unload does
-    ChunkRenderer::FinishBuilds(true);
+    workers.meshes.FinishBuilds(true);
     EXPECT_FALSE(r->building());
     EXPECT_EQ(r->filter->mesh, nullptr);
 }
