@@ -1,13 +1,19 @@
 // Runs of the game that keep their world: a second run continues where the
 // first stopped, whatever its flags; the menu offers the kept world, the
 // pause panel keeps or forgets it; bad files get one line.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -192,6 +198,65 @@ TEST(KeptWorldRun, ThePausePanelKeepsTheWorldAndForgetsIt) {
     KeptWorldFile off(forgot.dir() / "data" / "world.sqlite", log);
     EXPECT_FALSE(off.Load());
     EXPECT_EQ(off.status(), KeptWorldFile::Status::None);
+}
+
+}  // namespace
+
+namespace {
+
+// The game killed at random moments while it builds: each restart reads a
+// whole world with the seed it started with and at least the cells the
+// last restart read; nothing is ever put aside.
+TEST(KeptWorldRun, EveryRestartAfterASigkillContinuesAWholeWorld) {
+    TempDir tmp("kept-kill");
+    const fs::path world = tmp / "w.sqlite";
+    std::mt19937 rng(11);
+    size_t cells = 0, first = 0;
+    Log log;
+    log.SetEcho(false);
+    for (int round = 0; round < 20; ++round) {
+        // Each round builds and digs in other directions.
+        std::string script = "at 760 look 0 -10\n";
+        for (int f = 770; f < 20000; f += 8)
+            script += "at " + std::to_string(f) + (f % 16 ? " tap mouse1\n" : " tap mouse0\n") +
+                      "at " + std::to_string(f + 4) + " look " +
+                      std::to_string(int(rng() % 7) - 3) + " " +
+                      std::to_string(int(rng() % 5) - 2) + "\n";
+        std::ofstream(tmp / "script.txt", std::ios::trunc) << script;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string data = (tmp / "data").string(), w = world.string(),
+                              s = (tmp / "script.txt").string();
+            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--seed", "4", "--frames", "20000",
+                  "--data-dir", data.c_str(), "--world", w.c_str(), "--input-script", s.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 300));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": ended before the kill";
+
+        KeptWorldFile file(world, log);
+        std::optional<KeptWorldFile::World> w = file.Load();
+        if (round == 0 && !w) continue;  // killed before the world was first made
+        ASSERT_TRUE(w) << "round " << round;
+        EXPECT_EQ(w->seed, 4u);
+        // A cell once edited stays recorded (dug cells as air): the count only grows.
+        size_t now = 0;
+        for (const auto& [column, cells] : w->columns) now += cells.size();
+        EXPECT_GE(now, cells) << "round " << round;
+        if (round == 0) first = now;
+        cells = now;
+    }
+    EXPECT_GT(cells, first) << "the restarts went on building";
+    for (const auto& e : fs::directory_iterator(tmp.path()))
+        EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
 }
 
 }  // namespace
