@@ -3,6 +3,7 @@
 // pause panel keeps or forgets it; bad files get one line.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -257,6 +258,52 @@ TEST(KeptWorldRun, EveryRestartAfterASigkillContinuesAWholeWorld) {
     EXPECT_GT(cells, first) << "the restarts went on building";
     for (const auto& e : fs::directory_iterator(tmp.path()))
         EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fills up under the kept world (a file size limit stands in for
+// it): one line says so and the game plays on to its last frame.
+TEST(KeptWorldRun, AFullDiskWarnsOnceAndPlayGoesOn) {
+    TempDir tmp("kept-full");
+    const fs::path world = tmp / "w.sqlite", report = tmp / "report.json",
+                   output = tmp / "output.txt";
+    std::string script = "at 760 look 0 -10\n";
+    for (int f = 770; f < 1500; f += 8)
+        script += "at " + std::to_string(f) + (f % 16 ? " tap mouse1\n" : " tap mouse0\n") + "at " +
+                  std::to_string(f + 4) + " look 4 1\n";
+    std::ofstream(tmp / "script.txt") << script;
+    constexpr rlim_t LIMIT = 48 * 1024;  // room for the first pages and the report
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(out, 2);
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+        const rlimit limit{LIMIT, LIMIT};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string data = (tmp / "data").string(), w = world.string(),
+                          s = (tmp / "script.txt").string(), r = report.string();
+        execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--seed", "4", "--frames", "1500",
+              "--data-dir", data.c_str(), "--world", w.c_str(), "--input-script", s.c_str(),
+              "--report", r.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(output);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_EQ(LinesWith(text, "kept world:"), 1) << text;
+    EXPECT_EQ(LinesWith(text, "kept world: cannot write " + world.string()), 1) << text;
+    std::ifstream reportIn(report);
+    const nlohmann::json r = nlohmann::json::parse(reportIn, nullptr, false);
+    ASSERT_FALSE(r.is_discarded()) << text;
+    EXPECT_EQ(r["frames"], 1500);
+    EXPECT_EQ(r["world"]["load_end"], true);
 }
 
 }  // namespace
