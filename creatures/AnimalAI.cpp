@@ -143,7 +143,11 @@ void AnimalAI::Wander() {
     stuckTestSeconds += dt;
     wanderSeconds += dt;
     if (motor) {
-        motor->inputJump = now - jumpPressedTime <= 0.2f;
+        // One take-off per stuck test: under a low ceiling a landing comes
+        // within the press, and every frame length would hop a different
+        // number of times.
+        motor->inputJump =
+            now - jumpPressedTime <= 0.2f && motor->motorJumping->takeOffs == hopTakeOffs_;
         // Its hops are its own: the player's Jump key must not lift them.
         motor->holdingInputJump = false;
     }
@@ -169,6 +173,7 @@ void AnimalAI::Wander() {
         if (Trunc(p.x) == pos_x || Trunc(p.z) == pos_z) {
             jumpPressedTime = now + 0.3f;
             afterJump = true;
+            if (motor) hopTakeOffs_ = motor->motorJumping->takeOffs;
         } else {
             jumpPressedTime = -100;
         }

@@ -88,5 +88,6 @@ private:
 
     RoutineHandle attack_;
     bool gone_ = false;
+    int hopTakeOffs_ = 0;  // the motor's take-offs when the last hop was pressed
     creature::Every visibilityCheck_, barRefresh_, turn_, chaseTurn_;
 };

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "character/CharacterMotor.h"
+#include "character/WorldHold.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
 #include "creatures/BattleRay.h"
 #include "creatures/CompanionAI.h"
+#include "creatures/CreatureSpawner.h"
 #include "engine/Scene.h"
 #include "world/Map.h"
 
@@ -65,8 +67,9 @@ nlohmann::json CompanionReport() {
     };
 }
 
-nlohmann::json Wild(const AnimalAI& ai) {
+nlohmann::json Wild(const AnimalAI& ai, const GameObject* player) {
     const CharacterMotor* motor = ai.motor;
+    const WorldHold* hold = ai.gameObject().GetComponent<WorldHold>();
     // The physics clock of its last take-off; 0 until it first jumps.
     const double lastJump = motor ? motor->motorJumping->jumpStartTime : 0;
     return {
@@ -79,9 +82,14 @@ nlohmann::json Wild(const AnimalAI& ai) {
         // Off screen and out of a fight it stands where it is.
         {"resting", !ai.visible && !ai.fighting},
         {"grounded", motor && motor->IsGrounded()},
+        // Kept still at the edge of the loaded world.
+        {"held", hold && hold->holding()},
         {"last_jump_time", lastJump > 0 ? nlohmann::json(lastJump) : nlohmann::json()},
         {"hops", motor ? motor->motorJumping->takeOffs : 0},
         {"wander_seconds", ai.wanderSeconds},
+        {"distance", player ? nlohmann::json(glm::distance(player->transform().position(),
+                                                           ai.transform().position()))
+                            : nlohmann::json()},
     };
 }
 
@@ -105,9 +113,11 @@ void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
         return;
     }
     const Map* map = scene.FindObjectOfType<Map>();
+    const GameObject* player = scene.FindWithTag(Tag::Player);
     nlohmann::json wild = nlohmann::json::array();
     for (const AnimalAI* ai : scene.FindObjectsOfType<AnimalAI>())
-        if (!ai->gameObject().destroyPending()) wild.push_back(Wild(*ai));
+        if (!ai->gameObject().destroyPending()) wild.push_back(Wild(*ai, player));
+    const CreatureSpawner* spawner = scene.FindObjectOfType<CreatureSpawner>();
     nlohmann::json thrown = nlohmann::json::array();
     for (const ThrownBall* ball : scene.FindObjectsOfType<ThrownBall>()) {
         if (ball->gameObject().destroyPending()) continue;
@@ -128,5 +138,7 @@ void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
         {"balls", BallThrowerShared::balls_count},
         {"energy", BattleRayShared::energy_left},
         {"battle_ray", BattleRayReport(*battleRay)},
+        {"spawned", spawner ? spawner->spawnedCount() : 0},
+        {"removed", spawner ? spawner->removedCount() : 0},
     };
 }

@@ -1,16 +1,35 @@
 #include "creatures/CreatureSpawner.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "creatures/AnimalAI.h"
+#include "creatures/BallThrower.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
 #include "engine/Engine.h"
+#include "generation/WorldGenerator.h"
 #include "services/SavedGameKey.h"
+#include "world/ChunkCoords.h"
 #include "world/Map.h"
+
+namespace {
+// The first levels of the table run up from 1; above, bands of ten.
+constexpr int LOW_LEVELS = 7;
+constexpr int LOW_SPREAD = 2;
+constexpr int FIRST_BAND_MIN = 7, FIRST_BAND_MAX = 14;
+constexpr int BAND = 10;
+constexpr int TOP_BAND_MIN = 45;
+
+float DistanceXZ(glm::vec2 a, const glm::vec3& b) { return glm::length(glm::vec2(b.x, b.z) - a); }
+}  // namespace
 
 void CreatureSpawner::Start() {
     map = scene().FindObjectOfType<Map>();
+    streamer_ = scene().FindObjectOfType<WorldGenerator>();
+    if (GameObject* p = scene().FindWithTag(Tag::Player)) player_ = p->ref();
+    if (GameObject* c = scene().FindWithTag(Tag::MainCamera)) camera_ = c->ref();
     StartCoroutine(SpawnAll());
 }
 
@@ -18,18 +37,19 @@ Routine CreatureSpawner::SpawnAll() {
     co_await WaitForSeconds{START_WAIT};
     co_await WaitUntil{[] { return WorldGeneratorShared::load_end; }};
     SpawnBalls();
-    const bool out = bool(BattleRayShared::companion_object);
-    const auto levels = FirstSpawnLevels(out, CompanionAIShared::level,
-                                         ReadSavedKey(engine().keys, COMPANION_KINDS[0].levelKey));
     for (size_t i = 0; i < vexlings.size(); ++i) {
-        Pending p{Pending::Slot, int(i), {}, levels};
+        Pending p{Pending::Slot, int(i), {}};
         if (!TrySpawn(p)) pending_.push_back(std::move(p));
     }
+    // The rest of the player's surroundings in the same frame, from the
+    // same draws whatever the frame length.
+    started_ = true;
+    KeepAroundPlayer();
 }
 
 void CreatureSpawner::SpawnBalls() {
-    for (int i = 0; i < 3; ++i) {
-        Pending p{Pending::Ball, 0, {}, {}};
+    for (int i = 0; i < BALLS_AROUND; ++i) {
+        Pending p{Pending::Ball, 0, {}};
         if (!TrySpawn(p)) pending_.push_back(std::move(p));
     }
 }
@@ -39,11 +59,18 @@ void CreatureSpawner::RespawnKind(std::string_view tag) {
         DrawPoint(CREATURE_HALF_WIDTH);  // the draw happens whatever the tag
         return;
     }
-    Pending p{Pending::Respawn, 0, std::string(tag), {}};
+    Pending p{Pending::Respawn, 0, std::string(tag)};
     if (!TrySpawn(p)) pending_.push_back(std::move(p));
 }
 
 void CreatureSpawner::Update() {
+    if (started_) {
+        topUpSeconds_ += engine().time.deltaTime;
+        if (topUpSeconds_ >= TOP_UP_SECONDS) {
+            topUpSeconds_ = 0;
+            KeepAroundPlayer();
+        }
+    }
     if (pending_.empty()) return;
     std::vector<Pending> waiting;
     for (Pending& p : std::exchange(pending_, {}))
@@ -52,8 +79,74 @@ void CreatureSpawner::Update() {
     pending_ = std::move(waiting);
 }
 
+int CreatureSpawner::PendingOf(Pending::Kind kind) const {
+    int n = 0;
+    for (const Pending& p : pending_)
+        if ((p.kind == Pending::Ball) == (kind == Pending::Ball)) ++n;
+    return n;
+}
+
+void CreatureSpawner::KeepAroundPlayer() {
+    const glm::vec2 at = DrawCentre();
+    // Taken away before the ground under them is unloaded, where they would
+    // fall out and come back as respawns.
+    const float removeAt = RemoveDistance();
+    const GameObject* companion = BattleRayShared::companion_object.get();
+    const CompanionAI* companionAi = companion ? companion->GetComponent<CompanionAI>() : nullptr;
+    const GameObject* enemy = companionAi ? companionAi->GetEnemy() : nullptr;
+
+    int wild = 0;
+    for (AnimalAI* ai : scene().FindObjectsOfType<AnimalAI>()) {
+        GameObject& o = ai->gameObject();
+        if (o.destroyPending()) continue;
+        const float d = DistanceXZ(at, o.transform().position());
+        if (d > removeAt && !ai->fighting && &o != enemy) {
+            scene().Destroy(o);
+            ++removed_;
+        } else {
+            ++wild;
+        }
+    }
+    for (int n = WILD_AROUND - wild - PendingOf(Pending::Slot); n > 0; --n) {
+        Pending p{Pending::Slot, nextSlot_, {}};
+        nextSlot_ = (nextSlot_ + 1) % int(vexlings.size());
+        if (!TrySpawn(p)) pending_.push_back(std::move(p));
+    }
+
+    int balls = 0;
+    for (Balls* pickup : scene().FindObjectsOfType<Balls>()) {
+        GameObject& o = pickup->gameObject();
+        if (o.destroyPending()) continue;
+        const float d = DistanceXZ(at, o.transform().position());
+        if (d > removeAt)
+            scene().Destroy(o);
+        else
+            ++balls;
+    }
+    for (int n = BALLS_AROUND - balls - PendingOf(Pending::Ball); n > 0; --n) {
+        Pending p{Pending::Ball, 0, {}};
+        if (!TrySpawn(p)) pending_.push_back(std::move(p));
+    }
+}
+
+float CreatureSpawner::RemoveDistance() const {
+    // Nearer than this the ground stays loaded: nothing falls out of it.
+    if (!streamer_) return REMOVE_DISTANCE;
+    return std::min(REMOVE_DISTANCE, float((streamer_->viewDistance + 1) * CHUNK_SIZE));
+}
+
+float CreatureSpawner::TopUpHalfWidth() const {
+    if (!streamer_) return CREATURE_HALF_WIDTH;
+    const float beyondFog = WorldGenerator::FogDistance(streamer_->viewDistance) + CHUNK_SIZE;
+    return std::min(std::max(beyondFog, CREATURE_HALF_WIDTH), RemoveDistance() - REMOVE_MARGIN);
+}
+
 bool CreatureSpawner::TrySpawn(const Pending& p) {
-    const float h = p.kind == Pending::Ball ? BALLS_HALF_WIDTH : CREATURE_HALF_WIDTH;
+    // The first spawning fills the start square; later ones reach past the
+    // fog, so that a walking player meets creatures ahead.
+    const float h = p.kind == Pending::Ball ? BALLS_HALF_WIDTH
+                    : started_              ? TopUpHalfWidth()
+                                            : CREATURE_HALF_WIDTH;
     const std::optional<glm::vec3> at = AcceptedPoint(h);
     if (!at) return false;
     switch (p.kind) {
@@ -61,32 +154,67 @@ bool CreatureSpawner::TrySpawn(const Pending& p) {
             if (balls.build) scene().Instantiate(balls, *at, glm::quat(1, 0, 0, 0));
             break;
         case Pending::Slot:
-            if (vexlings[size_t(p.slot)].build)
-                SpawnCreature(vexlings[size_t(p.slot)], *at, p.levels);
+            if (vexlings[size_t(p.slot)].build) SpawnCreature(vexlings[size_t(p.slot)], *at);
             break;
         case Pending::Respawn: {
             const WildKind* kind = FindWildKind(p.tag);
             int slot = kind->slot;
             if (kind->otherSlot >= 0 && engine().random.Range(0, 2) == 1) slot = kind->otherSlot;
             const Template& tpl = vexlings[size_t(slot)];
-            if (tpl.build)
-                SpawnCreature(tpl, *at,
-                              RespawnLevels(bool(BattleRayShared::companion_object),
-                                            CompanionAIShared::level));
+            if (tpl.build) SpawnCreature(tpl, *at);
             break;
         }
     }
     return true;
 }
 
+glm::vec2 CreatureSpawner::DrawCentre() const {
+    if (const GameObject* p = player_.get()) {
+        const glm::vec3 at = p->transform().position();
+        return {at.x, at.z};
+    }
+    return centre;
+}
+
+glm::vec2 CreatureSpawner::ViewDirection() const {
+    const GameObject* eye = camera_.get();
+    if (!eye) return glm::vec2(0.0f);
+    const glm::vec3 f = eye->transform().forward();
+    const glm::vec2 flat(f.x, f.z);
+    const float length = glm::length(flat);
+    // Looking straight up or down shows only the player's own spot: none.
+    return length > 1e-3f ? flat / length : glm::vec2(0.0f);
+}
+
+bool CreatureSpawner::InView(glm::vec2 point) const {
+    if (!streamer_ || !camera_) return false;
+    const glm::vec2 eye = DrawCentre(), to = point - eye;
+    if (glm::length(to) > WorldGenerator::FogDistance(streamer_->viewDistance)) return false;
+    const glm::vec2 view = ViewDirection();
+    return view != glm::vec2(0.0f) && glm::dot(to, view) >= 0;
+}
+
+bool CreatureSpawner::OnBuiltGround(glm::vec2 point) const {
+    if (!streamer_) return true;
+    return streamer_->IsColumnReady(ChunkOf(creature::Trunc(point.x)),
+                                    ChunkOf(creature::Trunc(point.y)));
+}
+
 std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
     Random& random = engine().random;
-    float x = centre.x + random.Range(-h, h);
-    float z = centre.y + random.Range(-h, h);
+    const glm::vec2 c = DrawCentre();
+    float x = c.x + random.Range(-h, h);
+    float z = c.y + random.Range(-h, h);
     lastDrawnPoint = glm::vec3(x, DRAW_HEIGHT, z);
     if (!map) return std::nullopt;
     int top = map->GetMaxY(creature::Trunc(x), creature::Trunc(z));
     if (top < MIN_TOP) return std::nullopt;
+    // Ground, not a pond or the sea: a creature in water hops on for ever.
+    if (!map->GetBlock(creature::Trunc(x), top, creature::Trunc(z)).IsSolid()) return std::nullopt;
+    if (!OnBuiltGround({x, z}) || InView({x, z})) return std::nullopt;
+    // Later draws keep to the circle: the square's corners lie past where
+    // creatures are taken away.
+    if (started_ && glm::length(glm::vec2(x, z) - c) > h) return std::nullopt;
     return glm::vec3(x, float(top) + 0.5f, z);
 }
 
@@ -96,27 +224,31 @@ std::optional<glm::vec3> CreatureSpawner::AcceptedPoint(float h) {
     return std::nullopt;
 }
 
-void CreatureSpawner::SpawnCreature(const Template& tpl, const glm::vec3& at,
-                                    std::optional<LevelRange> levels) {
+void CreatureSpawner::SpawnCreature(const Template& tpl, const glm::vec3& at) {
     GameObject& o = scene().Instantiate(tpl, at, glm::quat(1, 0, 0, 0));
-    if (auto* ai = o.GetComponent<AnimalAI>(); ai && levels)
-        ai->random_lvl = engine().random.Range(levels->min, levels->max + 1);
+    if (auto* ai = o.GetComponent<AnimalAI>()) {
+        const LevelRange levels = SpawnLevels(FollowedLevel());
+        ai->random_lvl = engine().random.Range(levels.min, levels.max + 1);
+    }
     ++spawned_;
 }
 
-std::optional<CreatureSpawner::LevelRange> CreatureSpawner::FirstSpawnLevels(bool out, int level,
-                                                                             int zibbitLevel) {
-    if (!out) return LevelRange{1, zibbitLevel + 1};
-    if (level <= 7) return LevelRange{1, level + 3};
-    return RespawnLevels(out, level);
+int CreatureSpawner::FollowedLevel() const {
+    if (BattleRayShared::companion_object) return CompanionAIShared::level;
+    const SavedKeys& keys = engine().keys;
+    int level = 1;
+    for (const CompanionKind& kind : COMPANION_KINDS)
+        if (kind.unlockKey.empty() || ReadSavedKey(keys, kind.unlockKey) != 0)
+            level = ReadSavedKey(keys, kind.levelKey);
+    return level;
 }
 
-std::optional<CreatureSpawner::LevelRange> CreatureSpawner::RespawnLevels(bool out, int level) {
-    if (!out) return LevelRange{1, 5};
-    if (level <= 7) return LevelRange{1, level + 2};
-    if (level <= 14) return LevelRange{7, 14};
-    if (level >= 15 && level <= 24) return LevelRange{15, 24};
-    if (level >= 25 && level <= 34) return LevelRange{25, 34};
-    if (level >= 45 && level <= 50) return LevelRange{45, 50};
-    return std::nullopt;
+CreatureSpawner::LevelRange CreatureSpawner::SpawnLevels(int level) {
+    level = std::clamp(level, 1, SavedRange::MAX_LEVEL);
+    if (level <= LOW_LEVELS) return {1, level + LOW_SPREAD};
+    if (level <= FIRST_BAND_MAX) return {FIRST_BAND_MIN, FIRST_BAND_MAX};
+    if (level >= TOP_BAND_MIN) return {TOP_BAND_MIN, SavedRange::MAX_LEVEL};
+    // 15-24, 25-34, 35-44.
+    const int low = FIRST_BAND_MAX + 1 + (level - FIRST_BAND_MAX - 1) / BAND * BAND;
+    return {low, low + BAND - 1};
 }

@@ -8,14 +8,18 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 
 class Map;
+class WorldGenerator;
 class Random;
 
 // Fills the world with wild creatures and ball pickups once it has loaded,
-// and replaces each wild creature that leaves play with one of its kind.
+// replaces each wild creature that leaves play with one of its kind, and
+// keeps both around the player wherever the player goes: it tops them up
+// near the player, out of view, and takes away those left far behind.
 // Sits on the object tagged "Respawn".
 class CreatureSpawner : public Component {
 public:
@@ -24,6 +28,19 @@ public:
     static constexpr int MIN_TOP = 51;         // lower columns are sea or beach
     static constexpr float DRAW_HEIGHT = 100;  // the height a drawn point is first put at
     static constexpr double START_WAIT = 20;
+    // Kept around the player: every one not yet taken away counts, so that
+    // creatures wandering about a player who stands still bring no new ones.
+    // About the first spawning's density (14 in its 160 x 160 square) over
+    // the disc top-ups are drawn from, and three pickups.
+    static constexpr int WILD_AROUND = 18;
+    static constexpr int BALLS_AROUND = 3;
+    // Farther than this from the player, wild creatures out of a battle and
+    // ball pickups are taken away.
+    static constexpr float REMOVE_DISTANCE = 160;
+    static constexpr double TOP_UP_SECONDS = 1;  // how often the two are counted
+    // Top-ups and respawns are drawn from a disc reaching a chunk past the
+    // fog; nearer than the fog only behind the player.
+    static constexpr float REMOVE_MARGIN = 8;  // top-ups stay this far inside the removal
     // Rejected points are redrawn, at most this many per spawn and frame; a
     // spawn that finds no point waits for the next frame instead of
     // stalling this one (a world without high columns would never end it).
@@ -32,7 +49,7 @@ public:
     Map* map = nullptr;
     std::array<Template, 14> vexlings;  // scene data; slot numbers fixed per kind
     glm::vec3 lastDrawnPoint{0.0f};
-    glm::vec2 centre{0.0f};  // x, z the draws are around: where the player starts
+    glm::vec2 centre{0.0f};  // x, z the draws are around without a player: its start
     Template balls;
 
     void Start() override;
@@ -41,21 +58,28 @@ public:
     void SpawnBalls();
     void RespawnKind(std::string_view tag);
 
-    // One drawn point: the spawn position, or none when the column is too low.
+    // One drawn point around the player: the spawn position, or none when
+    // the column is too low, not built yet or in the player's view.
     std::optional<glm::vec3> DrawPoint(float halfWidth);
     // Draws until a point is accepted, at most DRAWS_PER_FRAME times.
     std::optional<glm::vec3> AcceptedPoint(float halfWidth);
 
-    // Level ranges (inclusive) for a new wild creature; none keeps the
-    // template's level. `zibbitLevel` is the saved "Zibbit_lvl".
+    // The level range (inclusive) of a new wild creature for the level the
+    // wild ones follow: every level 1..50 meets levels near its own.
     struct LevelRange {
         int min, max;
     };
-    static std::optional<LevelRange> FirstSpawnLevels(bool companionOut, int level,
-                                                      int zibbitLevel);
-    static std::optional<LevelRange> RespawnLevels(bool companionOut, int level);
+    static LevelRange SpawnLevels(int level);
+    // The fielded companion's level, or with none out the level of the
+    // last kind unlocked along the chain.
+    int FollowedLevel() const;
+
+    // Counts the wild creatures and pickups near the player, spawns what is
+    // missing and takes away what was left far behind.
+    void KeepAroundPlayer();
 
     int spawnedCount() const { return spawned_; }
+    int removedCount() const { return removed_; }
     size_t pendingCount() const { return pending_.size(); }
 
 private:
@@ -65,10 +89,24 @@ private:
         enum Kind { Slot, Ball, Respawn } kind;
         int slot = 0;
         std::string tag;
-        std::optional<LevelRange> levels;
     };
     bool TrySpawn(const Pending& p);
-    void SpawnCreature(const Template& tpl, const glm::vec3& at, std::optional<LevelRange> levels);
+    void SpawnCreature(const Template& tpl, const glm::vec3& at);
+    // Where the draws are centred and which way the player looks (x, z; zero
+    // without a camera).
+    glm::vec2 DrawCentre() const;
+    glm::vec2 ViewDirection() const;
+    bool InView(glm::vec2 point) const;
+    float TopUpHalfWidth() const;
+    float RemoveDistance() const;
+    bool OnBuiltGround(glm::vec2 point) const;
+    int PendingOf(Pending::Kind kind) const;
     std::vector<Pending> pending_;
+    Ref<GameObject> player_, camera_;
+    WorldGenerator* streamer_ = nullptr;  // none: every column counts as built
+    bool started_ = false;                // the first spawning is done
+    int nextSlot_ = 0;                    // the slot the next top-up spawns
+    double topUpSeconds_ = 0;
     int spawned_ = 0;
+    int removed_ = 0;
 };

@@ -29,41 +29,49 @@ const FrameLength FRAME_LENGTHS[] = {{"1/144 s", "144", 1.0 / 144},
 
 std::string FrameAt(double dt, double seconds) { return std::to_string(std::lround(seconds / dt)); }
 
-std::string RunArgs(double dt, double seconds) {
-    return "--headless --scene Game --seed 1 --dt " + std::to_string(dt) + " --frames " +
-           FrameAt(dt, seconds);
+std::string RunArgs(double dt, double seconds, int seed = 1) {
+    return "--headless --scene Game --seed " + std::to_string(seed) + " --dt " +
+           std::to_string(dt) + " --frames " + FrameAt(dt, seconds);
 }
 
 constexpr double WITHIN = 0.1;  // of one another
 
 TEST(FrameRateTable, WildCreaturesHopAsOftenAtEveryFrameLength) {
     // From their arrival at 20 s to 320 s: hops per minute of wandering,
-    // summed over every creature that wandered on screen. The player turns
+    // summed over every creature that wandered on screen, in three worlds
+    // (the creatures kept around the player differ by frame length as their
+    // paths do, so one world's few decide too little). The player turns
     // every 5 s, so many wander.
+    constexpr int SEEDS = 3;
     std::vector<std::unique_ptr<GameProcess>> runs;
     for (const FrameLength& f : FRAME_LENGTHS) {
         std::string script;
         for (int s = 25; s < 320; s += 5) script += "at " + FrameAt(f.dt, s) + " look 18 0\n";
-        runs.push_back(
-            std::make_unique<GameProcess>(std::string("hops-") + f.id, RunArgs(f.dt, 320), script));
+        for (int seed = 1; seed <= SEEDS; ++seed)
+            runs.push_back(std::make_unique<GameProcess>(
+                std::string("hops-") + f.id + "-" + std::to_string(seed), RunArgs(f.dt, 320, seed),
+                script));
     }
     std::vector<double> perMinute;
-    for (size_t i = 0; i < runs.size(); ++i) {
-        ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
-        const nlohmann::json wild = runs[i]->Report()["creatures"]["wild"];
+    for (size_t i = 0; i < std::size(FRAME_LENGTHS); ++i) {
         double hops = 0, seconds = 0;
-        for (const auto& w : wild) {
-            hops += w["hops"].get<double>();
-            seconds += w["wander_seconds"].get<double>();
+        for (int seed = 0; seed < SEEDS; ++seed) {
+            GameProcess& run = *runs[i * SEEDS + size_t(seed)];
+            ASSERT_EQ(run.Wait(), 0) << run.output();
+            const nlohmann::json wild = run.Report()["creatures"]["wild"];
+            for (const auto& w : wild) {
+                hops += w["hops"].get<double>();
+                seconds += w["wander_seconds"].get<double>();
+            }
         }
-        ASSERT_GT(seconds, 300) << FRAME_LENGTHS[i].name << ": " << wild.dump();
+        ASSERT_GT(seconds, 300 * SEEDS) << FRAME_LENGTHS[i].name;
         perMinute.push_back(hops / seconds * 60);
     }
     // The paths differ by frame length, so the figures scatter a little;
     // each lies within 10 % of their mean.
     double mean = 0;
     for (double h : perMinute) mean += h / double(perMinute.size());
-    for (size_t i = 0; i < runs.size(); ++i)
+    for (size_t i = 0; i < perMinute.size(); ++i)
         EXPECT_NEAR(perMinute[i], mean, WITHIN * mean) << FRAME_LENGTHS[i].name;
 }
 

@@ -177,11 +177,13 @@ TEST(CreatureMendRun, TheBattleRayStopsAtTerrain) {
 }
 
 TEST(CreatureMendRun, WildCreaturesLeftOffScreenStandStill) {
-    // The player watches the creatures ahead wander (and hop when stuck)
-    // from their start at 20 s, then turns around: those ahead are off
-    // screen from then on. Read 3 s and 5 s after the turn.
-    constexpr int TURN_FRAME = 1400;
-    const std::string script = "at " + std::to_string(TURN_FRAME) + " look 36 0\n";
+    // The creatures start at 20 s out of the player's view, behind it. The
+    // player turns to watch them wander (and hop when stuck), then turns
+    // back: those it watched are off screen from then on. Read 3 s and 5 s
+    // after the turn back.
+    constexpr int FACE_FRAME = 1210, TURN_FRAME = 1400;
+    const std::string script = "at " + std::to_string(FACE_FRAME) + " look 36 0\nat " +
+                               std::to_string(TURN_FRAME) + " look 36 0\n";
     const double turnTime = TURN_FRAME / 60.0;
     GameProcess early("resting-early", "--headless --scene Game --seed 1 --frames 1580", script);
     GameProcess late("resting-late", "--headless --scene Game --seed 1 --frames 1700", script);
@@ -189,9 +191,10 @@ TEST(CreatureMendRun, WildCreaturesLeftOffScreenStandStill) {
     ASSERT_EQ(late.Wait(), 0) << late.output();
     const nlohmann::json before = early.Report()["creatures"]["wild"];
     const nlohmann::json after = late.Report()["creatures"]["wild"];
-    ASSERT_EQ(before.size(), after.size()) << "none left play meanwhile";
+    // None left play meanwhile; a creature topped up near the player comes last.
+    ASSERT_GE(after.size(), before.size());
     int wandered = 0;
-    for (size_t i = 0; i < after.size(); ++i) {
+    for (size_t i = 0; i < before.size(); ++i) {
         const nlohmann::json& w = after[i];
         ASSERT_EQ(w["kind"], before[i]["kind"]);
         // Only the ones that wandered on screen before the turn ever jump.
@@ -203,7 +206,8 @@ TEST(CreatureMendRun, WildCreaturesLeftOffScreenStandStill) {
         // just before the turn still ends on the ground.
         EXPECT_LT(w["last_jump_time"].get<double>(), turnTime + 0.5)
             << what << ": took off again while resting";
-        EXPECT_EQ(w["grounded"], true) << what;
+        // Or kept still at the edge of the loaded world, where it wandered to.
+        EXPECT_TRUE(w["grounded"].get<bool>() || w["held"].get<bool>()) << what;
         EXPECT_EQ(Y(w), Y(before[i])) << what << ": kept its height";
     }
     EXPECT_GE(wandered, 3) << "creatures wandered on screen before the turn: " << after.dump();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameProcess.h"
+#include "creatures/CreatureSpawner.h"
 
 namespace {
 
@@ -20,9 +21,14 @@ TEST(CreatureRun, WildCreaturesAppearOnlyAfterLoadingAndTwentySeconds) {
     const nlohmann::json report = late.Report();
     const auto& tags = report["objects_by_tag"];
     EXPECT_EQ(tags["Respawn"], 1);
-    // Every slot once: two of each kind, four of the two-slot Brawlo.
-    for (const char* kind : WILD_KIND_TAGS)
-        EXPECT_EQ(tags.value(kind, 0), std::string(kind) == "Brawlo" ? 4 : 2) << kind;
+    // Every slot at least once: two of each kind, four of the two-slot
+    // Brawlo; the top-up around the player on top.
+    int wild = 0;
+    for (const char* kind : WILD_KIND_TAGS) {
+        EXPECT_GE(tags.value(kind, 0), std::string(kind) == "Brawlo" ? 4 : 2) << kind;
+        wild += tags.value(kind, 0);
+    }
+    EXPECT_EQ(wild, CreatureSpawner::WILD_AROUND);
     EXPECT_EQ(report["saved_keys"]["Balls"], 5) << "first start grants five balls";
     EXPECT_EQ(report["saved_keys"]["First_Time"], 1);
 }

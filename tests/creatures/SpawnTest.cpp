@@ -4,6 +4,8 @@
 #include <map>
 
 #include "CreatureWorld.h"
+#include "creatures/BallThrower.h"
+#include "services/SavedGameKey.h"
 
 namespace {
 
@@ -20,7 +22,12 @@ struct Spawning : testing::Test {
                     tag = std::string(k.tag);
             w.spawner->vexlings[i] = CreatureWorld::BareWild(tag, "slot" + std::to_string(i));
         }
-        w.spawner->balls = {"Pickup", [](GameObject& o) { o.SetTag("Pickup"); }};
+        // The draws are around the player: here, the origin.
+        w.player->transform().SetPosition({0, 200, 0});
+        w.spawner->balls = {"Pickup", [](GameObject& o) {
+                                o.SetTag("Pickup");
+                                o.AddComponent<Balls>();
+                            }};
     }
     std::map<std::string, int> ByName() {
         std::map<std::string, int> names;
@@ -66,14 +73,24 @@ TEST_F(Spawning, FirstSpawningWaitsTwentySecondsAndForTheLoadingToEnd) {
     EXPECT_EQ(ByName().size(), 0u) << "loading has not ended";
     WorldGeneratorShared::load_end = true;
     w.Frame(2);
+    // Every slot once, then the slots again in order up to the number kept
+    // around the player.
     auto names = ByName();
     EXPECT_EQ(names.size(), 14u);
-    for (auto& [name, n] : names) EXPECT_EQ(n, 1) << name << ": every slot once";
+    int all = 0;
+    for (auto& [name, n] : names) {
+        EXPECT_GE(n, 1) << name << ": every slot";
+        all += n;
+    }
+    EXPECT_EQ(all, CreatureSpawner::WILD_AROUND);
+    EXPECT_EQ(names["slot0"] + names["slot1"], 4) << "the top-up starts again at slot 0";
     EXPECT_EQ(w.Count("Pickup"), 3u);
     EXPECT_EQ(w.Count("Brawlo"), 4u);
     EXPECT_EQ(w.Count("Nibbor"), 2u);
     w.Seconds(30);
-    EXPECT_EQ(ByName().size(), 14u) << "the first spawning happens once";
+    EXPECT_EQ(w.engine.scene().FindObjectsOfType<AnimalAI>().size(),
+              size_t(CreatureSpawner::WILD_AROUND))
+        << "the first spawning happens once, and a player standing still gets no more";
 }
 
 TEST_F(Spawning, LoadedEarlySpawnsAtTwentySeconds) {
@@ -85,52 +102,66 @@ TEST_F(Spawning, LoadedEarlySpawnsAtTwentySeconds) {
     EXPECT_EQ(ByName().size(), 14u);
 }
 
-TEST_F(Spawning, FirstSpawningLevelsFollowZibbitsLevelWithoutACompanion) {
-    w.Tops(60);
-    w.engine.keys.SetInt("Zibbit_lvl", 1);
-    WorldGeneratorShared::load_end = true;
-    w.Seconds(20.1);
-    std::map<int, int> levels;
-    for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) ++levels[ai->random_lvl];
-    for (auto& [level, n] : levels) EXPECT_TRUE(level == 1 || level == 2) << level;
-}
-
-TEST(SpawnLevels, RangesFollowTheCompanionsLevel) {
-    using R = std::optional<CreatureSpawner::LevelRange>;
+// Without a companion out the wild levels follow the last kind unlocked
+// along the chain, not the first kind's level.
+TEST_F(Spawning, FirstSpawningLevelsFollowTheFieldedOrLastUnlockedKind) {
     struct Case {
-        bool out;
-        int level;
-        R first, respawn;
-    };
-    const Case cases[] = {
-        {false, 40, R{{1, 4}}, R{{1, 5}}},  // Zibbit at 3, the companion's level ignored
-        {true, 1, R{{1, 4}}, R{{1, 3}}},
-        {true, 7, R{{1, 10}}, R{{1, 9}}},
-        {true, 8, R{{7, 14}}, R{{7, 14}}},
-        {true, 14, R{{7, 14}}, R{{7, 14}}},
-        {true, 15, R{{15, 24}}, R{{15, 24}}},
-        {true, 34, R{{25, 34}}, R{{25, 34}}},
-        {true, 35, R{}, R{}},  // the gap: the template's level stands
-        {true, 44, R{}, R{}},
-        {true, 45, R{{45, 50}}, R{{45, 50}}},
-        {true, 50, R{{45, 50}}, R{{45, 50}}},
-        {true, 51, R{}, R{}},
+        const char* what;
+        int zibbit, flarnet;
+        bool flarnetUnlocked;
+        int companionOut;  // its level; 0: none out
+        int min, max;
+    } cases[] = {
+        {"Zibbit alone", 1, 0, false, 0, 1, 3},
+        {"Zibbit alone, higher", 30, 0, false, 0, 25, 34},
+        {"Flarnet unlocked", 3, 40, true, 0, 35, 44},
+        {"Flarnet locked, its level ignored", 3, 40, false, 0, 1, 5},
+        {"a companion out", 1, 40, true, 20, 15, 24},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("companion out " + std::to_string(c.out) + " level " +
-                     std::to_string(c.level));
-        auto first = CreatureSpawner::FirstSpawnLevels(c.out, c.level, 3);
-        auto respawn = CreatureSpawner::RespawnLevels(c.out, c.level);
-        ASSERT_EQ(first.has_value(), c.first.has_value());
-        ASSERT_EQ(respawn.has_value(), c.respawn.has_value());
-        if (first) {
-            EXPECT_EQ(first->min, c.first->min);
-            EXPECT_EQ(first->max, c.first->max);
+        SCOPED_TRACE(c.what);
+        CreatureWorld fresh;
+        fresh.player->transform().SetPosition({0, 200, 0});
+        fresh.spawner->vexlings = w.spawner->vexlings;
+        fresh.Tops(60);
+        fresh.engine.keys.SetInt(std::string(COMPANION_KINDS[0].levelKey), c.zibbit);
+        fresh.engine.keys.SetInt(std::string(COMPANION_KINDS[1].levelKey), c.flarnet);
+        fresh.engine.keys.SetInt(std::string(COMPANION_KINDS[1].unlockKey), c.flarnetUnlocked);
+        if (c.companionOut) fresh.StandInCompanion("Zibbit", {0, 200, 5}, c.companionOut);
+        WorldGeneratorShared::load_end = true;
+        fresh.Seconds(20.1);
+        const auto creatures = fresh.engine.scene().FindObjectsOfType<AnimalAI>();
+        ASSERT_EQ(creatures.size(), size_t(CreatureSpawner::WILD_AROUND));
+        for (AnimalAI* ai : creatures) {
+            EXPECT_GE(ai->random_lvl, c.min);
+            EXPECT_LE(ai->random_lvl, c.max);
         }
-        if (respawn) {
-            EXPECT_EQ(respawn->min, c.respawn->min);
-            EXPECT_EQ(respawn->max, c.respawn->max);
-        }
+    }
+}
+
+TEST(SpawnLevels, EveryCompanionLevelMeetsWildLevelsNearItsOwn) {
+    for (int level = 1; level <= SavedRange::MAX_LEVEL; ++level) {
+        const CreatureSpawner::LevelRange r = CreatureSpawner::SpawnLevels(level);
+        EXPECT_GE(r.min, 1) << level;
+        EXPECT_LE(r.max, SavedRange::MAX_LEVEL) << level;
+        EXPECT_LE(r.min, level + 3) << level;
+        EXPECT_GE(r.max, level - 3) << level;
+    }
+}
+
+TEST(SpawnLevels, RangesKeepTheTablesBands) {
+    struct Case {
+        int level, min, max;
+    } cases[] = {
+        {1, 1, 3},    {7, 1, 9},    {8, 7, 14},   {14, 7, 14},  {15, 15, 24},
+        {24, 15, 24}, {25, 25, 34}, {34, 25, 34}, {35, 35, 44}, {44, 35, 44},
+        {45, 45, 50}, {50, 45, 50}, {0, 1, 3},    {51, 45, 50},  // out of range: the nearest
+                                                                 // level's band
+    };
+    for (const Case& c : cases) {
+        const CreatureSpawner::LevelRange r = CreatureSpawner::SpawnLevels(c.level);
+        EXPECT_EQ(r.min, c.min) << c.level;
+        EXPECT_EQ(r.max, c.max) << c.level;
     }
 }
 
@@ -156,8 +187,8 @@ TEST_F(Spawning, RespawnRedrawsRejectedPointsForTheSameKind) {
     for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
         EXPECT_GE(ai->transform().position().x, 40.0f);
         EXPECT_EQ(ai->transform().position().y, 55.5f);
-        EXPECT_GE(ai->random_lvl, 1) << "no companion: 1 to 5";
-        EXPECT_LE(ai->random_lvl, 5);
+        EXPECT_GE(ai->random_lvl, 1) << "no companion, Zibbit never played: 1 to 3";
+        EXPECT_LE(ai->random_lvl, 3);
     }
 }
 
@@ -168,12 +199,15 @@ TEST_F(Spawning, WithoutHighColumnsSpawnsWaitInsteadOfStallingTheFrame) {
     w.Seconds(21);
     w.spawner->RespawnKind("Aero");
     EXPECT_EQ(ByName().size(), 0u);
-    EXPECT_EQ(w.spawner->pendingCount(), 14u + 3u + 1u);
+    // The slots, the top-up to the number kept, the balls and the respawn.
+    EXPECT_EQ(w.spawner->pendingCount(),
+              size_t(CreatureSpawner::WILD_AROUND + CreatureSpawner::BALLS_AROUND + 1));
     w.Floor(52, 0, 19, 0, 19);  // a small high island in the square
     w.Seconds(1);
     EXPECT_EQ(w.spawner->pendingCount(), 0u);
-    EXPECT_EQ(w.engine.scene().FindObjectsOfType<AnimalAI>().size(), 15u);
-    EXPECT_EQ(w.Count("Aero"), 3u);
+    EXPECT_EQ(w.engine.scene().FindObjectsOfType<AnimalAI>().size(),
+              size_t(CreatureSpawner::WILD_AROUND + 1));
+    EXPECT_EQ(w.Count("Aero"), 2u + 2u + 1u) << "slots 0 and 1 twice, and the respawn";
     EXPECT_EQ(w.Count("Pickup"), 3u);
     for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
         EXPECT_GE(ai->transform().position().x, 0.0f);

@@ -21,6 +21,8 @@ struct Wild : testing::Test {
         }
         for (int x = 60; x <= 80; ++x)
             for (int z = 60; z <= 80; ++z) w.map->SetBlock(w.stone, x, 70, z);
+        // Replacements come around the player: the plateau lies in its square.
+        w.player->transform().SetPosition({0, 200, 0});
     }
     static constexpr float FLOOR_TOP = 59.5f;
     // A creature with a capsule and a motor on a stone floor, facing nowhere
