@@ -61,7 +61,9 @@ std::optional<int> GameRun::Start() {
     // by frames, so they replay exactly; play in a window keeps to a time
     // budget per frame.
     const bool framePaced = opts_.headless || !opts_.inputScript.empty() || opts_.dtGiven;
-    config.settings["world_pacing"] = framePaced ? "frames" : "budget";
+    config.settings["world_pacing"] = !opts_.pacing.empty() ? opts_.pacing
+                                      : framePaced          ? "frames"
+                                                            : "budget";
     engine_ = std::make_unique<Engine>(config);
     Engine& engine = *engine_;
     // The flag wins over what the player chose in the pause panel last time.

@@ -68,6 +68,13 @@ std::string ParseStoreUrl(const std::string& flag, const std::string& value) {
                                     QuotedText(value));
     return value;
 }
+// How the world streams: "frames" commits a column a frame (exact replays),
+// "budget" what is finished within a time budget, meshes on the workers.
+std::string ParsePacing(const std::string& flag, const std::string& value) {
+    if (value != "frames" && value != "budget")
+        throw std::invalid_argument(flag + ": expected frames or budget, got " + QuotedText(value));
+    return value;
+}
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -131,6 +138,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.adsAppKey = nonEmpty(value());
         else if (flag == "--view-distance")
             o.viewDistance = ParseInt<int>(flag, value(), 1, 16);
+        else if (flag == "--pacing")
+            o.pacing = ParsePacing(flag, value());
         else if (flag == "--threads")
             o.threads = ParseInt<int>(flag, value(), 0, 64);
         else if (flag == "--start")
@@ -156,7 +165,7 @@ const char* UsageText() {
            "                [--screenshot FILE] [--input-script FILE]\n"
            "                [--ads-app-key KEY] [--store-url URL]\n"
            "                [--view-distance N] [--threads N] [--start X,Z]\n"
-           "                [--world FILE] [--help] [--version]\n";
+           "                [--pacing MODE] [--world FILE] [--help] [--version]\n";
 }
 
 std::string HelpText() {
@@ -188,6 +197,9 @@ std::string HelpText() {
            "  --threads N          world worker threads, 0 to 64 (default: cores less one)\n"
            "  --start X,Z          start on block column X,Z, -10000 to 10000 (default 0,0)\n"
            "  --world FILE         keep the world in FILE, continued if kept (default: on asking)\n"
+           "  --pacing MODE        world streaming: frames or budget, as a window (default: "
+           "frames\n"
+           "                       if headless, scripted or --dt; budget is not an exact replay)\n"
            "  --help, -h           show this and exit\n"
            "  --version            show the version and exit\n";
 }

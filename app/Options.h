@@ -28,6 +28,7 @@ struct Options {
     std::string storeUrl;             // empty: the scene's default store address
     std::optional<int> viewDistance;  // chunk columns streamed; none: the player's setting
     std::optional<int> threads;       // world worker threads; none: hardware - 1
+    std::string pacing;               // "frames" or "budget"; empty: by the run's kind
     // Column the player starts on (a developer's shortcut); none: the origin.
     std::optional<std::pair<int, int>> start;
     // A kept world's file: continued if it holds one, else made; empty: the

@@ -73,8 +73,12 @@ void ColumnLoader::CommitCells(const ColumnJob& job) {
                     if (packed == 0) continue;
                     const Vector3i p(x, ChunkOrigin(cy) + ly, z);
                     if (kept && kept->count(ColumnEdits::Key(p))) continue;
-                    if (Chunk* target = map_.GetChunkInstance(Chunk::ToChunkPosition(p)))
-                        target->SetPacked(packed, LocalOf(x), ly, LocalOf(z));
+                    Chunk* target = map_.GetChunkInstance(Chunk::ToChunkPosition(p));
+                    if (!target) continue;
+                    // Built columns beside the ring (diagonal ones too) show it.
+                    if (target->GetPacked(LocalOf(x), ly, LocalOf(z)) != packed)
+                        changed_.push_back(p);
+                    target->SetPacked(packed, LocalOf(x), ly, LocalOf(z));
                 }
             }
         }
@@ -144,4 +148,10 @@ void ColumnLoader::Unload(int cx, int cz) {
     map_.UnloadColumn(cx, cz);
     columns_.SetUnbuilt(cx, cz);
     touched_.erase({cx, cz});
+    // Built neighbours drew their edge against cells and light that are gone
+    // now: they rebuild it as the world's edge, as a fresh build would.
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dz != 0) && columns_.IsBuiltConst(cx + dx, cz + dz))
+                DirtyRenderers(cx + dx, cz + dz);
 }

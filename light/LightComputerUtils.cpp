@@ -32,6 +32,25 @@ bool HasBlockNear(const Chunk& chunk, Vector3i pos, Vector3i l, Vector3i k) {
 
 }  // namespace
 
+void LightComputerUtils::SetColumnLightDirty(Map& map, int x, int z, int y0, int y1) {
+    ChunkChanges* changes = map.chunkChanges();
+    if (!changes || y0 >= y1) return;
+    const Vector3i c = Chunk::ToChunkPosition({x, y0, z}), l = Chunk::ToLocalPosition({x, y0, z});
+    const int cyLast = Chunk::ToChunkPosition({x, y1 - 1, z}).y;
+    const int lyLast = Chunk::ToLocalPosition({x, y1 - 1, z}).y;
+    // Chunks below the first cell and above the last sample them across y.
+    const int ky0 = l.y == 0 ? -1 : 0, ky1 = lyLast == LAST ? 1 : 0;
+    const int kx0 = l.x == 0 ? -1 : 0, kx1 = l.x == LAST ? 1 : 0;
+    const int kz0 = l.z == 0 ? -1 : 0, kz1 = l.z == LAST ? 1 : 0;
+    for (int cy = c.y + ky0; cy <= cyLast + ky1; ++cy)
+        for (int kz = kz0; kz <= kz1; ++kz)
+            for (int kx = kx0; kx <= kx1; ++kx) {
+                Chunk* chunk = map.GetChunk(Vector3i(c.x + kx, cy, c.z + kz));
+                if (chunk && changes->ViewOf(*chunk) == ChunkChanges::View::Current)
+                    changes->LightChanged(*chunk);
+            }
+}
+
 bool LightComputerUtils::SetLightDirty(Map& map, Vector3i pos) {
     ChunkChanges* changes = map.chunkChanges();
     if (!changes) return false;  // nothing shows the chunks

@@ -17,4 +17,8 @@ public:
     // block. Only chunks with a view (Map::chunkChanges) are marked; the rest read their
     // light when first built. True when the cell's own chunk is marked.
     static bool SetLightDirty(Map& map, Vector3i pos);
+    // Marks every chunk whose mesh may sample cells y0..y1 - 1 of column
+    // (x, z): after their sun changed (a sun height moved, or a column's
+    // rays came back after it was let go of).
+    static void SetColumnLightDirty(Map& map, int x, int z, int y0, int y1);
 };

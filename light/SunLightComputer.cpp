@@ -1,11 +1,27 @@
 #include "light/SunLightComputer.h"
 
+#include <algorithm>
+
 #include "light/LightComputer.h"
+#include "light/LightComputerUtils.h"
 #include "light/LightSpread.h"
+#include "world/ChunkCoords.h"
 #include "world/Map.h"
 
 void SunLightComputer::ComputeRayAtPosition(Map& map, int x, int z) {
-    map.GetSunLightmap().SetSunHeight(map.GetMaxY(x, z) + 1, x, z);
+    SunLightMap& sun = map.GetSunLightmap();
+    // A column whose rays were let go of (unloaded) is in no direct sun.
+    const bool had = sun.GetRays().GetChunk(ChunkOf(x), ChunkOf(z)) != nullptr;
+    const int before = sun.GetSunHeight(x, z), now = map.GetMaxY(x, z) + 1;
+    sun.SetSunHeight(now, x, z);
+    // Meshes that sampled the column's sun show it changed: a built
+    // neighbour meshed while these rays were gone would stay dark for good.
+    if (!had)
+        LightComputerUtils::SetColumnLightDirty(map, x, z, std::max(now, 0),
+                                                map.GetChunks().GetMaxY() * Chunk::SIZE_Y);
+    else if (before != now)
+        LightComputerUtils::SetColumnLightDirty(map, x, z, std::max(std::min(before, now), 0),
+                                                std::max(before, now));
 }
 
 void SunLightComputer::RecomputeLightAtPosition(Map& map, Vector3i pos, BlockData before) {

@@ -68,6 +68,8 @@ TEST(Cli, BadFlagsPrintOneLineAndUsageAndExit2) {
         {"--headless --start 1000001,0", "--start"},
         {"--headless --start 0,-1000001", "--start"},
         {"--headless --start=", "--start"},
+        {"--headless --pacing", "--pacing: missing value"},
+        {"--headless --pacing fast", "--pacing: expected frames or budget, got \"fast\""},
     };
     for (const Case& c : cases) {
         Result r = RunGame(c.args);
@@ -188,6 +190,7 @@ TEST(Cli, HelpListsEveryFlagOnceWithItsDefault) {
                                                        {"KEY", "k"},
                                                        {"URL", "https://example.org/"},
                                                        {"X,Z", "3,4"},
+                                                       {"MODE", "budget"},
                                                        {"FILE", "x.txt"}};
     for (const std::string& flag : flags) {
         // "  --help, -h" or "  --seed N ...": the flag as a whole word.
