@@ -13,6 +13,14 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() = default;
 
+WorkerPool& Engine::Workers(int threads) {
+    if (!workers_ || workers_->threads() != threads) {
+        workers_.reset();  // drops its queue, joins its threads
+        workers_ = std::make_unique<WorkerPool>(threads);
+    }
+    return *workers_;
+}
+
 std::string Engine::Setting(const std::string& key, const std::string& fallback) const {
     auto it = config_.settings.find(key);
     return it == config_.settings.end() ? fallback : it->second;

@@ -18,6 +18,7 @@
 #include "services/Log.h"
 #include "services/Random.h"
 #include "services/SavedKeys.h"
+#include "services/WorkerPool.h"
 
 struct EngineConfig {
     std::optional<uint64_t> seed;                 // none: seeded from entropy
@@ -74,6 +75,11 @@ public:
     void SetBackend(Backend* backend) { backend_ = backend; }
     Backend* backend() const { return backend_; }
 
+    // The one worker pool (services/WorkerPool.h has the thread rules), made
+    // on first use with `threads` workers and made again when another count
+    // is asked for. It outlives the scene, so components drain it in OnDestroy.
+    WorkerPool& Workers(int threads);
+
     // Request to free memory nothing refers to; nothing to do here.
     void UnloadUnusedAssets() {}
     void Quit() { quit_ = true; }
@@ -83,6 +89,7 @@ private:
     void SwitchScene();
 
     EngineConfig config_;
+    std::unique_ptr<WorkerPool> workers_;  // before the scene: outlives it
     Scene scene_{*this};
     std::map<std::string, SceneBuilder> scenes_;
     std::optional<std::string> pendingScene_;

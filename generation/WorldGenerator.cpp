@@ -71,12 +71,12 @@ void WorldGenerator::Awake() {
     map->SetEditLog(&edits);
     edits.onFirstEdit = [loader = loader.get()](int cx, int cz) { loader->KeepGrass(cx, cz); };
     if (auto* m = gameObject().GetComponent<ChunkMeshes>()) meshes = m->ref<ChunkMeshes>();
-    pool = std::make_unique<WorkerPool>(threads < 0 ? WorkerPool::DefaultThreads() : threads);
+    pool = &engine().Workers(threads < 0 ? WorkerPool::DefaultThreads() : threads);
     // Meshes go to the workers when frames keep to a time budget; a run
     // paced by frames builds them in place, which costs no more than
     // waiting for them would.
     if (pool->threads() > 0 && !pacedByFrames && meshes) {
-        meshes->SetWorkers(pool.get());
+        meshes->SetWorkers(pool);
         StartCoroutine(FinishMeshes());
     }
 
@@ -102,9 +102,10 @@ void WorldGenerator::OnDestroy() {
 
 void WorldGenerator::LetGoOfWorkers() {
     ChunkMeshes* m = meshes.get();
-    const bool meshing = pool && m && m->workers() == pool.get();
+    const bool meshing = pool && m && m->workers() == pool;
     if (meshing) m->SetWorkers(nullptr);
-    pool.reset();  // no job outlives the generator it reads
+    if (pool) pool->Drain();  // no job outlives the generator it reads
+    pool = nullptr;
     if (meshing) m->AbandonBuilds();
 }
 

@@ -138,8 +138,8 @@ private:
     std::unique_ptr<ColumnGenerator> generator;
     std::unique_ptr<ColumnLoader> loader;
     ColumnEdits edits;
-    Ref<ChunkMeshes> meshes;           // the map's, lent the pool's threads for meshing
-    std::unique_ptr<WorkerPool> pool;  // declared last of the work state: joined first
+    Ref<ChunkMeshes> meshes;     // the map's, lent the pool's threads for meshing
+    WorkerPool* pool = nullptr;  // the engine's; drained when the generator goes
     std::deque<std::shared_ptr<ColumnJob>> pending;  // taken on, in order
     std::set<std::pair<int, int>> takenOn;           // pending, as a set
     int startColumnsLeft = 0;                        // start disc columns not yet taken on

@@ -41,10 +41,10 @@ ChunkBuilder::Staging& ChunkBuilder::staging() {
     return s;
 }
 
-const ChunkBuilder::Look& ChunkBuilder::Staging::LookOf(const Map& map, uint16_t packed) {
+const ChunkBuilder::Look& ChunkBuilder::Staging::LookOf(const BlockSet* blocks, uint16_t packed) {
     uint8_t& index = lookOf[packed];
     if (index > 0) return looks[size_t(index) - 1];
-    BlockData data = map.Decode(packed);
+    BlockData data = Map::Decode(blocks, packed);
     const Block& block = *data.block;
     Look look;
     look.atlas = uint8_t(std::max(block.GetAtlasID(), 0));
@@ -85,13 +85,13 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
         return;
     }
     if (!cells.Load(chunk)) return;
-    Faces(st, cells, cells.OwnCells(), chunk.GetMap(), onlyLight);
+    Faces(st, cells, cells.OwnCells(), chunk.GetMap().GetBlockSet(), onlyLight);
     cells.Unload();
 }
 
 std::unique_ptr<ChunkBuilder::Snapshot> ChunkBuilder::TakeSnapshot(const Chunk& chunk) {
     auto s = std::make_unique<Snapshot>();
-    s->map = &chunk.GetMap();
+    s->blocks = chunk.GetMap().GetBlockSet();
     if (s->cells.ShowsNothing(chunk) || !s->cells.Load(chunk)) s->showsNothing = true;
     return s;
 }
@@ -101,12 +101,12 @@ std::unique_ptr<Mesh> ChunkBuilder::BuildSnapshot(const Snapshot& snapshot) {
     st.count = 0;
     for (auto& list : st.quads) list.clear();
     if (snapshot.showsNothing) return nullptr;
-    Faces(st, snapshot.cells, snapshot.cells.OwnCells(), *snapshot.map, false);
+    Faces(st, snapshot.cells, snapshot.cells.OwnCells(), snapshot.blocks, false);
     return ToMesh(nullptr);
 }
 
 void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const uint16_t* packedCells,
-                         const Map& map, bool onlyLight) {
+                         const BlockSet* blocks, bool onlyLight) {
     PackedVertex* vertices = st.vertices.get();
     PackedLight* lights = st.lights.get();
     size_t count = 0;
@@ -155,7 +155,7 @@ void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const uint16_t* pa
                 int x = __builtin_ctz(bits) - 1;
                 int i = CellCache::IndexOf(x, y, z);
                 uint8_t flags = cells.GetFlags(i);
-                const Look& look = st.LookOf(map, packedCells[Chunk::Index(x, y, z)]);
+                const Look& look = st.LookOf(blocks, packedCells[Chunk::Index(x, y, z)]);
                 uint32_t cellWord = packed::PackPosition(16 * x, 16 * y, 16 * z, 0);
                 if (flags & CellCache::CUBE) {
                     // Hidden behind an opaque cube.

@@ -8,6 +8,8 @@
 #include "mesh/CellCache.h"
 #include "world/Chunk.h"
 
+class BlockSet;
+
 // Meshes one chunk: every visible face written once, straight into the
 // packed chunk layout (engine/PackedVertex.h) of a staging area that keeps
 // its capacity between builds; the mesh then takes an exact-size copy.
@@ -25,11 +27,12 @@ public:
     // A full build in two halves, so that the faces can be worked out on a
     // worker thread: TakeSnapshot copies what the build reads (the cells and
     // light around the chunk, its own cells) on the thread that owns the
-    // map; BuildSnapshot makes the mesh from the copy on any thread, the
-    // same mesh BuildChunk would have made then (none when nothing shows).
+    // map; BuildSnapshot makes the mesh from the copy and the block set on
+    // any thread, never reading the map, the same mesh BuildChunk would have
+    // made then (none when nothing shows).
     struct Snapshot {
         CellCache cells;
-        const Map* map = nullptr;
+        const BlockSet* blocks = nullptr;
         bool showsNothing = false;
     };
     static std::unique_ptr<Snapshot> TakeSnapshot(const Chunk& chunk);
@@ -58,14 +61,14 @@ private:
         std::vector<uint16_t> looked;
         std::vector<Look> looks;
         Look spare;  // past 255 block values in one chunk, looks are not kept
-        const Look& LookOf(const Map& map, uint16_t packed);
+        const Look& LookOf(const BlockSet* blocks, uint16_t packed);
     };
     static Staging& staging();
     static void Build(Chunk& chunk, bool onlyLight);
     // The faces of loaded cells into the thread's staging; `packed` holds
     // the chunk's own cells in Chunk::Index order.
-    static void Faces(Staging& st, const CellCache& cells, const uint16_t* packed, const Map& map,
-                      bool onlyLight);
+    static void Faces(Staging& st, const CellCache& cells, const uint16_t* packed,
+                      const BlockSet* blocks, bool onlyLight);
     // The staging's faces as a mesh; none when there are none.
     static std::unique_ptr<Mesh> ToMesh(std::unique_ptr<Mesh> mesh);
 };

@@ -58,6 +58,12 @@ int WorkerPool::RunInline(Clock::time_point deadline) {
     return ran;
 }
 
+void WorkerPool::Drain() {
+    std::unique_lock lock(mutex_);
+    queue_.clear();
+    idle_.wait(lock, [this] { return running_ == 0; });
+}
+
 int WorkerPool::DefaultThreads() {
     if (!THREADS_AVAILABLE) return 0;
     int hardware = int(std::thread::hardware_concurrency());
@@ -79,7 +85,14 @@ void WorkerPool::Work() {
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();
+            ++running_;
         }
         job();
+        job = nullptr;  // what it captured goes before Drain returns
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        idle_.notify_all();
     }
 }

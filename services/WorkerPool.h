@@ -7,11 +7,24 @@
 #include <thread>
 #include <vector>
 
-// A small pool of worker threads for world work that reads nothing the main
-// thread writes. Jobs run in the order posted, each on whichever worker is
-// free; callers see results through state of their own. With no threads the
-// jobs wait until the main thread runs them inline (RunInline), so builds
-// without threads do the same work within a time budget.
+// A small pool of worker threads for world work; the engine owns the one
+// pool (Engine::Workers). Jobs run in the order posted, each on whichever
+// worker is free; callers see results through state of their own. With no
+// threads the jobs wait until the main thread runs them inline (RunInline),
+// so builds without threads do the same work within a time budget.
+//
+// The thread rules, for every job (column generation, chunk meshing):
+// - Only the main thread touches scene objects, the map, its chunks and
+//   light stores, and posts, runs inline or drains.
+// - A job owns what it reads or reads what nobody changes while it runs: its
+//   input goes out by value (a fresh cell store, ChunkBuilder::Snapshot's
+//   copied cells) with the block set, which stays fixed while a world is
+//   loaded. It writes only its own result, then sets its done flag (release).
+// - The main thread takes results in at fixed points and in a fixed order
+//   (WorldGenerator commits columns in the order taken on; ChunkMeshes
+//   installs meshes each frame), reading the done flag (acquire), so the
+//   world never depends on the thread count or timing.
+// - Whoever posts drains before what its jobs read goes (Drain in OnDestroy).
 class WorkerPool {
 public:
     using Clock = std::chrono::steady_clock;
@@ -28,6 +41,9 @@ public:
     // empty or `deadline` has passed (at least one job if any is queued).
     // Returns how many ran.
     int RunInline(Clock::time_point deadline);
+    // Drops the queued jobs and waits for the running ones: afterwards no job
+    // posted before runs. The threads stay for later work.
+    void Drain();
 
     int threads() const { return int(workers_.size()); }
     // Hardware threads less one for the main thread, at least one.
@@ -38,6 +54,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;  // a running job ended
+    int running_ = 0;
     std::deque<std::function<void()>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;

@@ -71,9 +71,11 @@ public:
     const LightMap& GetLightmap() const { return lightmap_; }
 
     // Cell packing through the block set; air needs no block set.
-    BlockData Decode(uint16_t packed) const {
+    BlockData Decode(uint16_t packed) const { return Decode(blockSet_, packed); }
+    // The same through a given block set, for copies of cells off the map.
+    static BlockData Decode(const BlockSet* blockSet, uint16_t packed) {
         if (packed < 4) return {nullptr, BlockDirection(packed)};
-        return blockSet_->Unpack(packed);
+        return blockSet->Unpack(packed);
     }
     uint16_t Encode(BlockData block) const;
 
