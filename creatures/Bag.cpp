@@ -5,6 +5,7 @@
 #include <string>
 
 #include "character/MapRayIntersection.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -210,7 +211,6 @@ const Template& Bag::TemplateFor(int index) const {
 }
 
 void Bag::OnKind(int index) {
-    if (BattleRayShared::companion_object) return;
     // The kind's offer covers its button while it is locked or dead; a
     // click lands on both, so the covered button gives way. The offer shows
     // a frame late, so the kind's own state decides.
@@ -221,6 +221,14 @@ void Bag::OnKind(int index) {
     if (!c) return;
     const Template& tpl = TemplateFor(index);
     if (!tpl.build) return;
+    // A companion already out goes back into the bag for the new one; one
+    // that cannot be placed leaves the one out where it is.
+    if (GameObject* out = BattleRayShared::companion_object.get()) {
+        if (CompanionAI* ai = out->GetComponent<CompanionAI>())
+            ai->Recall();
+        else
+            return;
+    }
     scene().Instantiate(tpl, glm::vec3(float(c->x), float(c->y) - 0.5f, float(c->z)),
                         glm::quat(1, 0, 0, 0));
 }

@@ -12,7 +12,10 @@
 #include "engine/CameraMatrices.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "generation/WorldGenerator.h"
 #include "services/SavedGameKey.h"
+#include "world/ChunkCoords.h"
+#include "world/Map.h"
 
 using namespace creature;
 
@@ -69,6 +72,9 @@ void CompanionAI::Start() {
 void CompanionAI::SetEnemy(GameObject* enemy) {
     currentEnemy = enemy ? enemy->ref() : Ref<GameObject>();
     companion_fighting = true;
+    // Following starts afresh after the fight.
+    closest_ = std::numeric_limits<float>::max();
+    stallSeconds_ = 0;
 }
 
 void CompanionAI::OnTriggerEnter(Collider& other) {
@@ -199,8 +205,88 @@ void CompanionAI::Follow() {
         if (turn_.Due(TURN_SECONDS, FrameSeconds(engine()))) transform().LookAt(walkGoal);
         return;
     }
+    const float behind =
+        glm::length(glm::vec2(body.position().x - pos.x, body.position().z - pos.z));
+    if (LeftBehind(behind) && PlaceNearPlayer()) return;
     stuckTestSeconds += FrameSeconds(engine());
-    WalkStep(goal, TURN_SECONDS, aside ? STEP_ASIDE_SPEED : WALK_SPEED);
+    const float speed = aside                                     ? STEP_ASIDE_SPEED
+                        : glm::length(offset) > CATCH_UP_DISTANCE ? RUN_SPEED
+                                                                  : WALK_SPEED;
+    WalkStep(goal, TURN_SECONDS, speed);
+}
+
+bool CompanionAI::LeftBehind(float distance) {
+    if (distance > PLACE_DISTANCE) return true;
+    if (distance <= CATCH_UP_DISTANCE || distance < closest_ - CLOSER_BY) {
+        closest_ = distance;
+        stallSeconds_ = 0;
+        return false;
+    }
+    closest_ = std::min(closest_, distance);
+    stallSeconds_ += FrameSeconds(engine());
+    return stallSeconds_ >= STALL_SECONDS;
+}
+
+std::optional<glm::vec3> CompanionAI::GroundNearPlayer() const {
+    const GameObject* p = player.get();
+    const Map* map = scene().FindObjectOfType<Map>();
+    if (!p || !map) return std::nullopt;
+    const WorldGenerator* streamer = scene().FindObjectOfType<WorldGenerator>();
+    const Transform& body = p->transform();
+    const glm::vec3 at = body.position();
+    // Its follow place first, then round the player.
+    constexpr int TRIES = 8;
+    constexpr int ABOVE = 2, BELOW = 6;  // ground looked for around the player's feet
+    glm::vec3 f(body.forward().x, 0, body.forward().z);
+    f = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec3(0, 0, 1);
+    for (int i = 0; i < TRIES; ++i) {
+        const float turn = glm::two_pi<float>() * float(i) / TRIES;
+        const glm::vec3 dir(f.x * std::cos(turn) - f.z * std::sin(turn), 0,
+                            f.x * std::sin(turn) + f.z * std::cos(turn));
+        const glm::vec3 spot = FollowPlace(at, dir);
+        const int x = int(std::lround(spot.x)), z = int(std::lround(spot.z));
+        if (streamer && !streamer->IsColumnReady(ChunkOf(x), ChunkOf(z))) continue;
+        const int feet = int(std::lround(at.y));
+        for (int y = feet + ABOVE; y >= std::max(feet - BELOW, Map::FLOOR_Y); --y)
+            if (map->GetBlock(x, y, z).IsSolid() && !map->GetBlock(x, y + 1, z).IsSolid() &&
+                !map->GetBlock(x, y + 2, z).IsSolid() && !map->GetBlock(x, y + 1, z).IsFluid())
+                return glm::vec3(float(x), float(y) + 0.5f, float(z));
+    }
+    return std::nullopt;
+}
+
+bool CompanionAI::PlaceNearPlayer() {
+    const std::optional<glm::vec3> spot = GroundNearPlayer();
+    if (!spot) return false;
+    transform().SetPosition(*spot);
+    pos_x = Trunc(spot->x);
+    pos_z = Trunc(spot->z);
+    stuckTestSeconds = 0;
+    closest_ = 0;
+    stallSeconds_ = 0;
+    ++placements_;
+    engine().audio.Play(Sound::Evolution);
+    StartCoroutine(ArrivalRoutine());
+    return true;
+}
+
+Routine CompanionAI::ArrivalRoutine() {
+    if (Shown(level_up.get())) co_return;  // a level-up glow already shows
+    Show(level_up.get(), true);
+    co_await WaitForSeconds{ARRIVAL_SECONDS};
+    Show(level_up.get(), false);
+}
+
+void CompanionAI::Recall() {
+    engine().keys.SetInt(ExpKeyName(), int(companion_experience));
+    if (GameObject* enemy = currentEnemy.get())
+        if (AnimalAI* ai = enemy->GetComponent<AnimalAI>()) ai->Disengage();
+    currentEnemy.reset();
+    companion_fighting = false;
+    nearEnemy = false;
+    if (BattleRayShared::companion_object.get() == &gameObject())
+        BattleRayShared::companion_object.reset();
+    scene().Destroy(gameObject());
 }
 
 void CompanionAI::StepTowardPlayer() {

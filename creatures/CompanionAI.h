@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -41,6 +42,16 @@ public:
     static constexpr float STEP_ASIDE_SPEED = 6;
     static constexpr float STEP_ASIDE_REACH = 2;
     static constexpr float BODY_CENTRE = 0.5f;  // above its feet
+    // Keeping up: farther than CATCH_UP_DISTANCE from its place it runs;
+    // farther than PLACE_DISTANCE from the player, or no closer by
+    // CLOSER_BY for STALL_SECONDS while more than CATCH_UP_DISTANCE away,
+    // it is put down beside the player on built ground.
+    static constexpr float CATCH_UP_DISTANCE = 6;
+    static constexpr float RUN_SPEED = 9;
+    static constexpr float PLACE_DISTANCE = 24;
+    static constexpr float STALL_SECONDS = 5;
+    static constexpr float CLOSER_BY = 1;
+    static constexpr float ARRIVAL_SECONDS = 0.5f;  // the glow shown where it is put down
 
     // The follow place for a player at `playerPos` facing `playerForward`.
     static glm::vec3 FollowPlace(glm::vec3 playerPos, glm::vec3 playerForward);
@@ -72,6 +83,14 @@ public:
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
+    // Leaves the world (the bag fields another kind): experience kept, a
+    // wild creature fighting it let go.
+    void Recall();
+    // Puts it down beside the player on built ground; false where there is
+    // none (it stays where it is).
+    bool PlaceNearPlayer();
+    int placements() const { return placements_; }
+
     void SetEnemy(GameObject* enemy);
     GameObject* GetEnemy() const { return currentEnemy.get(); }
     void StepTowardPlayer();
@@ -92,9 +111,16 @@ private:
     void HideSpell();
     void SetHands(int v);
     void FinishStep();  // the end of a walking step: stuck test
+    // Whether it fell too far behind to walk; counts the time it came no closer.
+    bool LeftBehind(float distance);
+    std::optional<glm::vec3> GroundNearPlayer() const;
+    Routine ArrivalRoutine();
 
     RoutineHandle attack_;
     bool dead_ = false;
     creature::Every heal_, save_, barRefresh_, turn_;
     int levelUps_ = 0;
+    int placements_ = 0;
+    float closest_ = std::numeric_limits<float>::max();  // nearest since it last came closer
+    float stallSeconds_ = 0;                             // following without coming closer
 };

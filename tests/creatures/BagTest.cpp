@@ -126,11 +126,38 @@ TEST_F(BagScreen, AKindButtonPlacesItsCompanionOnThePointedBlock) {
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->CompareTag("Zibbit"));
     EXPECT_NEAR(c->transform().position().y, 50.5f, 0.05f) << "on top of the block";
-    // One companion at a time: further presses change nothing.
-    Press("On_Zibbit");
+    // One companion at a time: a locked kind's press changes nothing.
     Press("On_Wobbet");
     w.Frame();
-    EXPECT_EQ(w.Count("Zibbit") + w.Count("Wobbet"), 1u);
+    EXPECT_EQ(w.Count("Zibbit"), 1u);
+    EXPECT_EQ(w.Count("Wobbet"), 0u);
+}
+
+TEST_F(BagScreen, WithACompanionOutAKindButtonRecallsItAndFieldsTheNewKind) {
+    Open();
+    keys.SetInt(std::string(COMPANION_KINDS[1].unlockKey), 1);
+    Press("On_Zibbit");
+    w.Frame();
+    GameObject* first = BattleRayShared::companion_object.get();
+    ASSERT_NE(first, nullptr);
+    // Wandered off: the press brings the new kind to the pointed block.
+    first->transform().SetPosition({40, 50.5f, 40});
+    Press("On_Flarnet");
+    w.Frame();
+    EXPECT_EQ(w.Count("Zibbit"), 0u) << "back in the bag";
+    GameObject* second = BattleRayShared::companion_object.get();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->CompareTag("Flarnet"));
+    EXPECT_NEAR(second->transform().position().x, 0, 0.5f) << "at the pointed block";
+    EXPECT_NEAR(second->transform().position().y, 50.5f, 0.05f);
+
+    // Nothing pointed: no new one, and the one out stays.
+    camera->transform().localRotation = EulerDegrees(-90, 0, 0);
+    Press("On_Zibbit");
+    w.Frame();
+    EXPECT_EQ(BattleRayShared::companion_object.get(), second);
+    EXPECT_EQ(w.Count("Flarnet"), 1u);
+    EXPECT_EQ(w.Count("Zibbit"), 0u);
 }
 
 TEST_F(BagScreen, ACompanionPlacedByAClickStartsBeforeItsFirstUpdate) {

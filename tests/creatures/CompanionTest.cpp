@@ -46,7 +46,8 @@ TEST_F(Companion, StartFillsMissingKeysAndTakesTheClassWideValues) {
 
 TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsAtItsPlace) {
     CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
-    w.player->transform().SetPosition({20, 60, 0});
+    // Near enough that it walks (farther it runs: CompanionKeepUpTest.cpp).
+    w.player->transform().SetPosition({3, 60, -0.75f});
     const float x0 = c.transform().position().x;
     w.Seconds(1);
     EXPECT_NEAR(c.transform().position().x - x0, 3.0f, 0.1f);
