@@ -50,14 +50,19 @@ void UnpackAny(int width, const uint64_t* words, const uint16_t* palette, int fi
 // Whole words at widths 1, 2 and 4: `unit` index bits at a time through a
 // table of what those cells decode to, built from the palette first.
 template <int width, int unit, class Cells>
-void UnpackByTable(const uint64_t* words, const uint16_t* palette, uint16_t* out) {
+void UnpackByTable(const uint64_t* words, const uint16_t* palette, size_t paletteSize,
+                   uint16_t* out) {
     constexpr int PER_UNIT = unit / width, UNITS = 1 << unit, PER_WORD = 64 / unit;
     constexpr uint64_t INDEX_MASK = (1u << width) - 1, UNIT_MASK = UNITS - 1;
     static_assert(sizeof(Cells) == PER_UNIT * sizeof(uint16_t));
     Cells table[UNITS];
     for (int u = 0; u < UNITS; ++u) {
         uint16_t cells[PER_UNIT];
-        for (int k = 0; k < PER_UNIT; ++k) cells[k] = palette[(u >> (k * width)) & INDEX_MASK];
+        // Indices past the palette are in no cell; reading them would run off its end.
+        for (int k = 0; k < PER_UNIT; ++k) {
+            const size_t index = (u >> (k * width)) & INDEX_MASK;
+            cells[k] = index < paletteSize ? palette[index] : 0;
+        }
         std::memcpy(&table[u], cells, sizeof cells);
     }
     constexpr int WORDS = ChunkCells::CELLS * width / 64;
@@ -90,15 +95,16 @@ void UnpackRow(const uint64_t* words, const uint16_t* palette, int first, uint16
 }
 
 // Every cell through `palette` (the cells' values, or new slot numbers).
-void DecodeAll(int width, const uint64_t* words, const uint16_t* palette, uint16_t* out) {
+void DecodeAll(int width, const uint64_t* words, const uint16_t* palette, size_t paletteSize,
+               uint16_t* out) {
     // Meshing decodes every chunk it builds: the narrow widths go by table.
     switch (width) {
         case 1:
-            return UnpackByTable<1, 4, uint64_t>(words, palette, out);
+            return UnpackByTable<1, 4, uint64_t>(words, palette, paletteSize, out);
         case 2:
-            return UnpackByTable<2, 8, uint64_t>(words, palette, out);
+            return UnpackByTable<2, 8, uint64_t>(words, palette, paletteSize, out);
         case 4:
-            return UnpackByTable<4, 8, uint32_t>(words, palette, out);
+            return UnpackByTable<4, 8, uint32_t>(words, palette, paletteSize, out);
         default:
             return UnpackAny(width, words, palette, 0, ChunkCells::CELLS, out);
     }
@@ -160,7 +166,7 @@ void ChunkCells::Repack(int width) {
             counts.push_back(counts_[s]);
         }
     uint16_t indices[CELLS];
-    DecodeAll(int(bits_), read_, slotOf.data(), indices);
+    DecodeAll(int(bits_), read_, slotOf.data(), slotOf.size(), indices);
     std::vector<uint64_t> words(size_t(CELLS) * size_t(width) / WORD_BITS);
     switch (width) {
         case 1:
@@ -223,7 +229,9 @@ void ChunkCells::Set(int i, uint16_t value) {
     if (width < int(bits_)) Repack(width);
 }
 
-void ChunkCells::Decode(uint16_t* out) const { DecodeAll(int(bits_), read_, palette_.data(), out); }
+void ChunkCells::Decode(uint16_t* out) const {
+    DecodeAll(int(bits_), read_, palette_.data(), palette_.size(), out);
+}
 
 void ChunkCells::DecodeRow(int first, uint16_t* out) const {
     const uint16_t* palette = palette_.data();
