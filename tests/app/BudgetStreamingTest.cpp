@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "Sanitized.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "creatures/GameState.h"
 #include "engine/Engine.h"
@@ -108,7 +109,9 @@ TEST(BudgetStreaming, SettledMeshesAreFreshBuildsAndLightIsFromScratchWhileWalki
     struct Case {
         int viewDistance, threads;
     } cases[] = {{6, 1}, {6, 4}, {12, 1}, {12, 4}};
-    for (const Case& c : cases) {
+    // Under a sanitizer the near view only: far views are the same code, longer.
+    for (int i = 0; i < sanitized::Cases(4, 2); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE("view distance " + std::to_string(c.viewDistance) + ", threads " +
                      std::to_string(c.threads));
         BudgetRun run(10, c.viewDistance, c.threads);

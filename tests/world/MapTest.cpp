@@ -156,3 +156,46 @@ TEST(MapInScene, FindsTheBlockSetAndOwnsEmptyLightStores) {
     EXPECT_EQ(map->GetLightmap().GetLight(1, 1, 1), 1);
     EXPECT_EQ(map->GetSunLightmap().GetSunHeight(1, 1), 0);
 }
+
+// A column's top on either side of a chunk layer's border, with a block
+// lower down: the top cell is found at local y 0 and 15 alike.
+TEST_F(MapTest, GetMaxYFindsTopsOnBothSidesOfChunkBorders) {
+    for (int top : {1, 15, 16, 17, 31, 32, 47, 48}) {
+        SCOPED_TRACE(top);
+        const int x = top, z = 3;  // a column of its own for each top
+        map->SetBlock(stone, x, 0, z);
+        map->SetBlock(stone, x, top, z);
+        EXPECT_EQ(map->GetMaxY(x, z), top);
+        map->SetBlock(BlockData(), x, top, z);
+        EXPECT_EQ(map->GetMaxY(x, z), 0);
+    }
+}
+
+// Unloading a chunk column frees its chunks, its sun rays and both light
+// stores, and nothing of the columns beside it.
+TEST_F(MapTest, UnloadColumnFreesItsChunksRaysAndLightOnly) {
+    constexpr int LAYERS = 3;
+    for (int cx : {0, 1})
+        for (int cy = 0; cy < LAYERS; ++cy) {
+            const Vector3i p(cx * 16 + 5, cy * 16 + 7, 9);
+            map->SetBlock(stone, p.x, p.y, p.z);
+            map->GetSunLightmap().SetLight(9, p + Vector3i(0, 1, 0));
+            map->GetLightmap().SetLight(12, p + Vector3i(1, 0, 0));
+        }
+    map->GetSunLightmap().SetSunHeight(60, 5, 9);
+    map->GetSunLightmap().SetSunHeight(60, 21, 9);
+    map->UnloadColumn(0, 0);
+    for (int cy = 0; cy < LAYERS; ++cy) {
+        SCOPED_TRACE(cy);
+        EXPECT_EQ(map->GetChunk({0, cy, 0}), nullptr);
+        EXPECT_EQ(map->GetSunLightmap().GetLights().GetChunk({0, cy, 0}), nullptr);
+        EXPECT_EQ(map->GetLightmap().GetLights().GetChunk({0, cy, 0}), nullptr);
+        EXPECT_NE(map->GetChunk({1, cy, 0}), nullptr);
+        EXPECT_EQ(map->GetSunLightmap().GetLight(21, cy * 16 + 8, 9), 9);
+        EXPECT_EQ(map->GetLightmap().GetLight(22, cy * 16 + 7, 9), 12);
+    }
+    EXPECT_EQ(map->GetSunLightmap().GetRays().GetChunk(0, 0), nullptr);
+    EXPECT_EQ(map->GetSunLightmap().GetSunHeight(21, 9), 60);
+    EXPECT_TRUE(map->GetBlock(5, 7, 9).IsEmpty());
+    EXPECT_EQ(map->GetMaxY(21, 9), 2 * 16 + 7);
+}
