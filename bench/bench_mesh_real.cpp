@@ -72,4 +72,43 @@ void BM_ChunkBuildReal(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkBuildReal)->Unit(benchmark::kMillisecond);
 
+// A light-only rebuild of every chunk of the disc that shows faces, beside a
+// full build of the same chunks: microseconds per face of each and their ratio.
+void BM_ChunkBuildLightingReal(benchmark::State& state) {
+    StartDisc& disc = Disc();
+    std::vector<Chunk*> shown;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    double faces = 0;
+    for (Chunk* chunk : disc.chunks)
+        if (auto mesh = ChunkBuilder::BuildChunk(nullptr, *chunk)) {
+            faces += double(mesh->vertexCount() / 4);
+            shown.push_back(chunk);
+            meshes.push_back(std::move(mesh));
+        }
+    using Clock = std::chrono::steady_clock;
+    double lightSeconds = 0, fullSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            bool ok = ChunkBuilder::BuildChunkLighting(*meshes[i], *shown[i]);
+            benchmark::DoNotOptimize(ok);
+        }
+        auto t1 = Clock::now();
+        state.PauseTiming();
+        for (size_t i = 0; i < shown.size(); ++i)
+            meshes[i] = ChunkBuilder::BuildChunk(std::move(meshes[i]), *shown[i]);
+        auto t2 = Clock::now();
+        state.ResumeTiming();
+        lightSeconds += std::chrono::duration<double>(t1 - t0).count();
+        fullSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double runs = double(state.iterations()) * faces;
+    state.counters["chunks"] = double(shown.size());
+    state.counters["faces_per_chunk"] = faces / double(shown.size());
+    state.counters["light_us_per_face"] = lightSeconds * 1e6 / runs;
+    state.counters["full_us_per_face"] = fullSeconds * 1e6 / runs;
+    state.counters["light_over_full"] = lightSeconds / fullSeconds;
+}
+BENCHMARK(BM_ChunkBuildLightingReal)->Unit(benchmark::kMillisecond);
+
 }  // namespace

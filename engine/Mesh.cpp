@@ -7,6 +7,7 @@ void Mesh::Clear() {
     packedLights_.clear();
     quads_.clear();
     subMeshEnds_.clear();
+    lightRecipe_.clear();
     vertexCount_ = 0;
     packed_ = released_ = false;
     vertices_.clear();
@@ -147,7 +148,8 @@ size_t Mesh::cpuBytes() const {
                normals_.capacity() * sizeof(glm::vec3) + uv_.capacity() * sizeof(glm::vec2) +
                packedVertices_.capacity() * sizeof(PackedVertex) +
                packedLights_.capacity() * sizeof(PackedLight) +
-               quads_.capacity() * sizeof(PackedQuad) + subMeshEnds_.capacity() * sizeof(uint32_t);
+               quads_.capacity() * sizeof(PackedQuad) + subMeshEnds_.capacity() * sizeof(uint32_t) +
+               lightRecipe_.capacity() * sizeof(uint32_t);
     for (const auto& t : triangles_) n += t.capacity() * sizeof(int);
     return n;
 }

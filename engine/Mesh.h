@@ -35,6 +35,12 @@ public:
                    const std::vector<std::vector<PackedQuad>>& quadLists, glm::vec3 boundsMin,
                    glm::vec3 boundsMax);
     void SetPackedLights(std::span<const PackedLight> lights);
+    // Words a chunk builder keeps beside the chunk layout to redo only its
+    // light later; opaque here, and kept when the CPU copy goes.
+    void SetLightRecipe(std::span<const uint32_t> words) {
+        lightRecipe_.assign(words.begin(), words.end());
+    }
+    const std::vector<uint32_t>& lightRecipe() const { return lightRecipe_; }
     bool isPacked() const { return packed_; }
     const std::vector<PackedVertex>& packedVertices() const { return packedVertices_; }
     const std::vector<PackedLight>& packedLights() const { return packedLights_; }
@@ -89,6 +95,7 @@ private:
     std::vector<PackedLight> packedLights_;
     std::vector<PackedQuad> quads_;
     std::vector<uint32_t> subMeshEnds_;
+    std::vector<uint32_t> lightRecipe_;
     size_t vertexCount_ = 0;
     bool packed_ = false;
     bool released_ = false;

@@ -1,6 +1,7 @@
 #include "mesh/CellCache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 uint8_t CellCache::FlagsOf(const Block* block) {
@@ -122,36 +123,42 @@ void CellCache::FillFlags(const uint16_t* cells, int index, int bz, int by, int 
     fluid_[r] |= fluid;
 }
 
+namespace {
+constexpr uint16_t MAX_LEVEL = 15;
+// What a missing store reads: no light (read as 1), no sun ray reaching down.
+constexpr uint8_t NO_LIGHT_ROW[CHUNK_SIZE] = {};
+constexpr std::array<int16_t, CHUNK_SIZE> NoRays() {
+    std::array<int16_t, CHUNK_SIZE> rays{};
+    rays.fill(INT16_MAX);
+    return rays;
+}
+constexpr std::array<int16_t, CHUNK_SIZE> NO_RAY_ROW = NoRays();
+}  // namespace
+
 template <int n>
 void CellCache::FillLight(const Sources& from, int index, int x0, int y, int z, int worldY) {
-    // Locals, so that the stores below cannot make the compiler reload them.
-    const Chunk3D<uint8_t>* light = from.light;
-    const Chunk3D<uint8_t>* spread = from.sun;
-    const Chunk2D<int16_t>* ray = from.ray;
-    uint8_t block[n], sun[n];
-    if (light)
-        for (int k = 0; k < n; ++k) block[k] = std::max<uint8_t>(light->At(x0 + k, y, z), 1);
-    else
-        std::fill(block, block + n, uint8_t(1));
-    if (spread)
-        for (int k = 0; k < n; ++k) sun[k] = std::max<uint8_t>(spread->At(x0 + k, y, z), 1);
-    else
-        std::fill(sun, sun + n, uint8_t(1));
-    // Direct sun reads 15 whatever is stored.
-    if (ray)
-        for (int k = 0; k < n; ++k) sun[k] = ray->At(x0 + k, z) <= worldY ? uint8_t(15) : sun[k];
+    const uint8_t* block = from.light ? from.light->Row(x0, y, z) : NO_LIGHT_ROW;
+    const uint8_t* spread = from.sun ? from.sun->Row(x0, y, z) : NO_LIGHT_ROW;
+    const int16_t* ray = from.ray ? from.ray->Row(x0, z) : NO_RAY_ROW.data();
     uint16_t* out = &light_[size_t(index)];
-    for (int k = 0; k < n; ++k) out[k] = uint16_t(block[k] | sun[k] << 8);
+    // All in 16-bit lanes, without branches: the loop vectorises.
+    for (int k = 0; k < n; ++k) {
+        uint16_t b = block[k], s = spread[k];
+        b = uint16_t(b + (b == 0));  // read at least 1
+        s = uint16_t(s + (s == 0));
+        // Direct sun reads 15 whatever is stored.
+        const uint16_t direct = uint16_t(0 - uint16_t(ray[k] <= worldY));
+        s = uint16_t((s & ~direct) | (MAX_LEVEL & direct));
+        out[k] = uint16_t(b | s << 8);
+    }
 }
 
-bool CellCache::Load(const Chunk& chunk) {
+void CellCache::Gather(const Chunk& chunk, Around& around) {
     const Map& map = chunk.GetMap();
-    map_ = &map;
-    Vector3i chunkPos = chunk.GetPosition();
+    const Vector3i chunkPos = chunk.GetPosition();
     const Map3D<uint8_t>& lights = map.GetLightmap().GetLights();
     const Map3D<uint8_t>& sunLights = map.GetSunLightmap().GetLights();
     const Map2D<int16_t>& rays = map.GetSunLightmap().GetRays();
-    Sources around[3][3][3];  // [dz][dy][dx] + 1
     for (int dz = -1; dz <= 1; ++dz)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -159,11 +166,38 @@ bool CellCache::Load(const Chunk& chunk) {
                 around[dz + 1][dy + 1][dx + 1] = {map.GetChunk(c), lights.GetChunk(c),
                                                   sunLights.GetChunk(c), rays.GetChunk(c.x, c.z)};
             }
+}
+
+void CellCache::FillRows(const Chunk& chunk, const Around& around, const Rows& rows) {
+    // Box coordinate b in 0..17 lies in chunk step ChunkOf(b + LAST_LOCAL) - 1 at
+    // local LocalOf(b + LAST_LOCAL).
+    const int minY = ChunkOrigin(chunk.GetPosition().y) - 1;
+    for (int bz = 0; bz < SIZE; ++bz)
+        for (int by = 0; by < SIZE; ++by) {
+            if (!((rows[size_t(bz)] >> by) & 1)) continue;
+            int z = LocalOf(bz + LAST_LOCAL), y = LocalOf(by + LAST_LOCAL);
+            const Sources* row = around[ChunkOf(bz + LAST_LOCAL)][ChunkOf(by + LAST_LOCAL)];
+            int index = (bz * SIZE + by) * SIZE;
+            FillLight<1>(row[0], index, 15, y, z, minY + by);
+            FillLight<16>(row[1], index + 1, 0, y, z, minY + by);
+            FillLight<1>(row[2], index + 17, 0, y, z, minY + by);
+        }
+}
+
+void CellCache::LoadLight(const Chunk& chunk, const Rows& rows) {
+    map_ = &chunk.GetMap();
+    Around around;
+    Gather(chunk, around);
+    FillRows(chunk, around, rows);
+}
+
+bool CellCache::Load(const Chunk& chunk) {
+    map_ = &chunk.GetMap();
+    Around around;
+    Gather(chunk, around);
 
     chunk.cells().Decode(own_.data());
     // Flags first: the light is loaded only when some cell shows a face.
-    // Box coordinate b in 0..17 lies in chunk step ChunkOf(b + LAST_LOCAL) - 1 at
-    // local LocalOf(b + LAST_LOCAL).
     opaque_.fill(0), solid_.fill(0), cube_.fill(0), fluid_.fill(0);
     for (int bz = 0; bz < SIZE; ++bz)
         for (int by = 0; by < SIZE; ++by) {
@@ -186,10 +220,10 @@ bool CellCache::Load(const Chunk& chunk) {
             FillFlags<1>(row[2].chunk ? &after : nullptr, index + 17, bz, by, 17);
         }
 
-    int originY = ChunkOrigin(chunkPos.y);
+    int originY = ChunkOrigin(chunk.GetPosition().y);
     uint32_t any = 0;
     // Box rows whose light a face reads: those around a row with candidates.
-    std::array<uint32_t, SIZE> needed{};
+    Rows needed{};
     for (int z = 0; z < CHUNK_SIZE; ++z)
         for (int y = 0; y < CHUNK_SIZE; ++y) {
             size_t r = size_t((z + 1) * SIZE + y + 1);
@@ -213,16 +247,6 @@ bool CellCache::Load(const Chunk& chunk) {
         return false;
     }
 
-    int minY = originY - 1;
-    for (int bz = 0; bz < SIZE; ++bz)
-        for (int by = 0; by < SIZE; ++by) {
-            int z = LocalOf(bz + LAST_LOCAL), y = LocalOf(by + LAST_LOCAL);
-            const Sources* row = around[ChunkOf(bz + LAST_LOCAL)][ChunkOf(by + LAST_LOCAL)];
-            if (!((needed[size_t(bz)] >> by) & 1)) continue;
-            int index = (bz * SIZE + by) * SIZE;
-            FillLight<1>(row[0], index, 15, y, z, minY + by);
-            FillLight<16>(row[1], index + 1, 0, y, z, minY + by);
-            FillLight<1>(row[2], index + 17, 0, y, z, minY + by);
-        }
+    FillRows(chunk, around, needed);
     return true;
 }

@@ -37,6 +37,11 @@ public:
     // cell of the chunk is air or boxed in.
     bool Load(const Chunk& chunk);
     void Unload();
+    // Per box row z, bit y: the rows whose light is wanted.
+    using Rows = std::array<uint32_t, faces::BOX>;
+    // Loads only the light of `rows` around `chunk`, for a light-only
+    // rebuild of faces found before; flags and cells are left as they were.
+    void LoadLight(const Chunk& chunk, const Rows& rows);
 
     static constexpr int IndexOf(int x, int y, int z) {
         return ((z + 1) * SIZE + (y + 1)) * SIZE + (x + 1);
@@ -45,6 +50,7 @@ public:
     // Block light in the low byte, sun light in the high one, reading as
     // the light stores do: at least 1, sun 15 in direct sun.
     uint16_t GetLight(int i) const { return light_[size_t(i)]; }
+    const uint16_t* Lights() const { return light_.data(); }
     // Bits 1..16 mark the cells x 0..15 of chunk row (y, z) that may show a
     // face: not air, and not a cube or fluid boxed in.
     uint32_t Candidates(int y, int z) const { return candidates_[size_t(z * CHUNK_SIZE + y)]; }
@@ -69,8 +75,11 @@ private:
     // Row pieces of n cells (none: air) at box row (bz, by) from bx on.
     template <int n>
     void FillFlags(const uint16_t* cells, int index, int bz, int by, int bx);
+    using Around = Sources[3][3][3];  // [dz][dy][dx] + 1
+    static void Gather(const Chunk& chunk, Around& around);
     template <int n>
     void FillLight(const Sources& from, int index, int x0, int y, int z, int worldY);
+    void FillRows(const Chunk& chunk, const Around& around, const Rows& rows);
     bool PlaneShows(const Chunk* chunk, int axis, int layer, uint8_t hiddenBy);
     // Whether every one of n contiguous cells (n a multiple of 4) has a flag of `hiddenBy`.
     bool RunHidden(const uint16_t* cells, int n, uint8_t hiddenBy);

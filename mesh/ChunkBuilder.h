@@ -19,10 +19,19 @@ public:
     // Full build into `mesh` (or a new mesh); none, with `mesh` dropped, when
     // the chunk shows no face.
     static std::unique_ptr<Mesh> BuildChunk(std::unique_ptr<Mesh> mesh, Chunk& chunk);
-    // Replaces only the light of `mesh`. False (mesh untouched) when the
-    // vertex count no longer matches: its blocks changed since the last full
-    // build, so only a full build can bring it up to date.
+    // Replaces only the light of `mesh`, from the faces its full build
+    // noted (no face tests, only the light the faces read is loaded; after a
+    // change of a neighbour's outer layer the faces are tested again). False
+    // (mesh untouched) when the chunk's cells changed since that build: only
+    // a full build can bring it up to date.
     static bool BuildChunkLighting(Mesh& mesh, Chunk& chunk);
+
+    // What a build's face tests were worked out from: the version of the
+    // chunk's cells and a hash of the border versions of the 26 around it.
+    struct Stamp {
+        uint32_t own = 0, around = 0;
+    };
+    static Stamp StampOf(const Chunk& chunk);
 
     // A full build in two halves, so that the faces can be worked out on a
     // worker thread: TakeSnapshot copies what the build reads (the cells and
@@ -33,6 +42,7 @@ public:
     struct Snapshot {
         CellCache cells;
         const BlockSet* blocks = nullptr;
+        Stamp stamp;
         bool showsNothing = false;
     };
     static std::unique_ptr<Snapshot> TakeSnapshot(const Chunk& chunk);
@@ -53,6 +63,8 @@ private:
         // Room for the most a chunk can show; pages are touched only as used.
         std::unique_ptr<PackedVertex[]> vertices;
         std::unique_ptr<PackedLight[]> lights;
+        std::unique_ptr<uint32_t[]> recipe;          // stamp, rows read, a word per face
+        size_t faces = 0;                            // recipe words written
         std::vector<std::vector<PackedQuad>> quads;  // per atlas, grown to the highest seen
         size_t count = 0;                            // vertices (or lights) written
         CellCache cells;
@@ -65,10 +77,10 @@ private:
     };
     static Staging& staging();
     static void Build(Chunk& chunk, bool onlyLight);
-    // The faces of loaded cells into the thread's staging; `packed` holds
-    // the chunk's own cells in Chunk::Index order.
-    static void Faces(Staging& st, const CellCache& cells, const uint16_t* packed,
-                      const BlockSet* blocks, bool onlyLight);
+    // The faces of loaded cells into the thread's staging (with
+    // `onlyLight`, their light and recipe alone), the recipe stamped `stamp`.
+    static void Faces(Staging& st, const CellCache& cells, const BlockSet* blocks, Stamp stamp,
+                      bool onlyLight);
     // The staging's faces as a mesh; none when there are none.
     static std::unique_ptr<Mesh> ToMesh(std::unique_ptr<Mesh> mesh);
 };

@@ -9,6 +9,14 @@ constexpr int WIDTHS[] = {0, 1, 2, 4, 8, 16};
 
 constexpr int Capacity(int width) { return 1 << width; }
 
+// Whether cell i (x fastest, then y, then z, ROW a side) is on the outer layer.
+constexpr bool OnBorder(int i) {
+    constexpr int LAST = ChunkCells::ROW - 1;
+    const int x = i % ChunkCells::ROW, y = i / ChunkCells::ROW % ChunkCells::ROW,
+              z = i / (ChunkCells::ROW * ChunkCells::ROW);
+    return x == 0 || x == LAST || y == 0 || y == LAST || z == 0 || z == LAST;
+}
+
 // Cells of `width` bits from `words` into out[0..n-1], starting at cell `first`.
 template <int width>
 void Unpack(const uint64_t* words, const uint16_t* palette, int first, int n, uint16_t* out) {
@@ -137,6 +145,7 @@ ChunkCells& ChunkCells::operator=(const ChunkCells& other) {
     bits_ = other.bits_;
     mask_ = other.mask_;
     live_ = other.live_;
+    ++version_, ++borderVersion_;
     return *this;
 }
 
@@ -152,6 +161,7 @@ void ChunkCells::Fill(uint16_t value) {
     std::vector<uint16_t>{uint16_t(CELLS)}.swap(counts_);
     std::vector<uint64_t>().swap(words_);
     live_ = 1;
+    ++version_, ++borderVersion_;
     SetWidth(0);
 }
 
@@ -208,6 +218,8 @@ int ChunkCells::AddSlot(uint16_t value) {
 void ChunkCells::Set(int i, uint16_t value) {
     int old = IndexAt(i);
     if (palette_[size_t(old)] == value) return;
+    ++version_;
+    if (OnBorder(i)) ++borderVersion_;
     int slot = -1;
     for (size_t s = 0; s < palette_.size(); ++s)
         if (palette_[s] == value && counts_[s] > 0) {

@@ -44,6 +44,12 @@ public:
         for (size_t s = 0; s < palette_.size(); ++s)
             if (counts_[s] > 0) f(palette_[s]);
     }
+    // Changes with every write that changes a cell (and every assignment),
+    // so that what was worked out from the cells can tell it is stale.
+    uint32_t version() const { return version_; }
+    // The same for the cells of the chunk's outer layer, all that the
+    // chunks around it read of it.
+    uint32_t borderVersion() const { return borderVersion_; }
     // Bytes of this object and what it allocated.
     size_t Bytes() const;
 
@@ -71,4 +77,6 @@ private:
     uint32_t bits_ = 0;
     uint32_t mask_ = 0;
     int live_ = 1;  // slots in use
+    uint32_t version_ = 0;
+    uint32_t borderVersion_ = 0;
 };

@@ -18,6 +18,8 @@ public:
     // Unchecked access for coordinates already masked with 15.
     I& At(int x, int z) { return chunk_[Index(x, z)]; }
     I At(int x, int z) const { return chunk_[Index(x, z)]; }
+    // Row z from x: SIZE values in x order, for whole-row reads.
+    const I* Row(int x, int z) const { return &chunk_[Index(x, z)]; }
 
     static constexpr int Index(int x, int z) { return (z << 4) | x; }
 

@@ -20,6 +20,8 @@ public:
     // Unchecked access for coordinates already masked with 15.
     I& At(int x, int y, int z) { return chunk_[Index(x, y, z)]; }
     I At(int x, int y, int z) const { return chunk_[Index(x, y, z)]; }
+    // Row (y, z) from x: SIZE values in x order, for whole-row reads.
+    const I* Row(int x, int y, int z) const { return &chunk_[Index(x, y, z)]; }
 
     static constexpr int Index(int x, int y, int z) { return (z << 8) | (y << 4) | x; }
 
