@@ -31,7 +31,10 @@ void InventoryGUI::Start() {
 void InventoryGUI::Update() {
     Input& input = engine().input;
     const bool paused = engine().time.IsPaused();
-    if (input.GetKeyDown(Key::E) && !paused) {
+    // One panel at a time has the pointer: E opens nothing over another
+    // panel (the bag's list), whose buttons would lose the pointer.
+    const bool otherPanel = !show && input.panelShown();
+    if (input.GetKeyDown(Key::E) && !paused && !otherPanel) {
         show = !show;
         input.cursorVisible = show;
         input.cursorLocked = !show;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "character/InventoryGUI.h"
 #include "character/MapRayIntersection.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
@@ -86,6 +87,14 @@ void Bag::UnlockChain() {
 
 void Bag::Update() {
     const float dt = FrameSeconds(engine());
+    TickMessage(text_message.get(), messageTimeLeft, dt);
+    // B opens and closes the kind list, so a locked pointer can reach it.
+    if (!engine().time.IsPaused() && engine().input.GetKeyDown(Key::B)) {
+        if (Shown(kindList.get()))
+            OnClose_Bag();
+        else if (Shown(bagPanel.get()))
+            OnBag();
+    }
     if (Shown(panel_balls.get()) && panelRefresh_.Due(PANEL_SECONDS, dt))
         RefreshPanels(pulse_.Due(PULSE_SECONDS, PANEL_SECONDS));
     if (Shown(kindList.get())) RefreshList();
@@ -149,6 +158,11 @@ void Bag::RefreshList() {
 }
 
 void Bag::OnBag() {
+    // One panel at a time has the pointer: the inventory closes for the list.
+    if (auto* inventory = scene().FindObjectOfType<InventoryGUI>()) inventory->show = false;
+    Input& input = engine().input;
+    input.cursorVisible = true;
+    input.cursorLocked = false;
     Show(bagPanel.get(), false);
     Show(panel_balls.get(), false);
     Show(panel_energy.get(), false);
@@ -210,6 +224,12 @@ const Template& Bag::TemplateFor(int index) const {
     return evolved[size_t(index)];
 }
 
+void Bag::Tell(std::string_view message) {
+    SetText(text_message.get(), std::string(message));
+    Show(text_message.get(), true);
+    messageTimeLeft = MESSAGE_SECONDS;
+}
+
 void Bag::OnKind(int index) {
     // The kind's offer covers its button while it is locked or dead; a
     // click lands on both, so the covered button gives way. The offer shows
@@ -218,7 +238,7 @@ void Bag::OnKind(int index) {
     if (Locked(engine().keys, kind) || !*kind.alive) return;
     if (Shown(buttons_watch[size_t(index)].get())) return;
     const std::optional<Vector3i> c = GetCursor(false);
-    if (!c) return;
+    if (!c) return Tell(NO_GROUND_MESSAGE);
     const Template& tpl = TemplateFor(index);
     if (!tpl.build) return;
     // A companion already out goes back into the bag for the new one; one

@@ -25,6 +25,10 @@ class UiImage;
 class Bag : public Component, public BagShared {
 public:
     static constexpr float REACH = 10;
+    static constexpr float MESSAGE_SECONDS = 2.5f;
+    // Why a kind button fielded nobody.
+    static constexpr std::string_view NO_GROUND_MESSAGE =
+        "Look at the ground nearby to place your Vexling.";
     // Intervals in game seconds.
     static constexpr float PANEL_SECONDS = 1.0f / 3;  // energy and balls panels refreshed
     static constexpr float PULSE_SECONDS = 1;         // low panels pulse
@@ -43,6 +47,8 @@ public:
     std::array<Ref<GameObject>, 7> button_evolve;  // evolved (Flarnet: final) pictures
     Ref<GameObject> button_evolve_flarnox;         // Flarnet's middle-form picture
     Ref<GameObject> text_balls;
+    Ref<GameObject> text_message;  // a UiText in the kind list: why nothing happened
+    float messageTimeLeft = 0;
     Ref<GameObject> panel_balls, panel_energy;
     glm::vec4 color_green{0.0f}, color_alpha{0.0f};
     UiImage* im_panel_balls = nullptr;
@@ -83,6 +89,7 @@ private:
     void ShowVideo(std::function<void(Bag&)> reward);
     void CloseOffer(GameObject* offer);
     void GiveBackPointer();
+    void Tell(std::string_view message);
 
     creature::Every panelRefresh_, pulse_;
 };

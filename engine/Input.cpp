@@ -12,7 +12,7 @@ constexpr std::array<const char*, size_t(Key::Count)> KEY_NAMES = {
     "Down",   "Left", "Right", "Space",       "F",
     "Q",      "F2",   "F3",    "1",           "2",
     "3",      "4",    "5",     "6",           "7",
-    "8",      "9",
+    "8",      "9",    "B",
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

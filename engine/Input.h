@@ -39,6 +39,7 @@ enum class Key {
     Digit7,
     Digit8,
     Digit9,
+    B,  // the bag
     Count
 };
 

@@ -15,6 +15,7 @@
 #include "scenes/CreatureTemplates.h"
 #include "scenes/UiBuild.h"
 #include "ui/Ads.h"
+#include "ui/InputWording.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
 #include "ui/UiRect.h"
@@ -206,6 +207,13 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         Text(level, "1", 1.2f);
         bag.text_lvl[i] = level.ref();
     }
+    // Why a kind button fielded nobody, just above the list.
+    GameObject& message = Ui(scene, "BagMessage", &list, {0.5f, 0}, {0, -32}, {420, 26});
+    UiText& messageText = Text(message, "");
+    messageText.color = {1, 0.85f, 0.5f, 1};
+    messageText.backing = HUD_BACKING;
+    message.SetActive(false);
+    bag.text_message = message.ref();
     MakeButton(Ui(scene, "CloseBag", &list, {1, 1}, {-12, -10}, {100, 44}), "Close", "OnClose_Bag",
                bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
     bag.kindList = list.ref();
@@ -250,6 +258,9 @@ void AddCreatureGameToPlayer(Scene& scene, GameObject& player, GameObject& camer
     // Under the bag button in the HUD's right-hand column.
     GameObject& ready = Ui(scene, "KaptoballReady", &messages, {1, 0}, {-8, 156}, {136, 24});
     UiText& readyText = Text(ready, "Ball ready (Q)");
+    InputWording& readyWording = ready.AddComponent<InputWording>();
+    readyWording.keys = "Ball ready (Q)";
+    readyWording.touch = "Ball ready";
     readyText.color = {0.9f, 0.9f, 1, 1};
     readyText.backing = HUD_BACKING;
 

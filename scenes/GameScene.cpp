@@ -34,6 +34,7 @@
 #include "shell/PauseGUI.h"
 #include "shell/WorldKeeper.h"
 #include "shell/WorldKeeping.h"
+#include "ui/InputWording.h"
 #include "ui/LoadingScreen.h"
 #include "ui/TouchControls.h"
 #include "ui/UiButton.h"
@@ -166,7 +167,10 @@ UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
     GameObject& hint = scene.CreateObject("PauseHint", &box);
     Place(hint, {0.5f, 1.0f}, {0, -14}, {300, 20});
     UiText& hintText = hint.AddComponent<UiText>();
-    hintText.text = "Esc to resume";
+    InputWording& wording = hint.AddComponent<InputWording>();
+    wording.keys = "Esc to resume - B bag - E blocks";
+    wording.touch = "Pause button to resume";
+    hintText.text = wording.keys;
     hintText.scale = 0.9f;
     hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
 

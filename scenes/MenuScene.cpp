@@ -9,6 +9,7 @@
 #include "shell/MenuGL.h"
 #include "shell/WorldKeeping.h"
 #include "ui/Ads.h"
+#include "ui/InputWording.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
 #include "ui/UiRect.h"
@@ -117,7 +118,11 @@ void BuildMenuScene(Scene& scene, WorldKeeping* keeping) {
     GameObject& hint = scene.CreateObject("Hint", &panel);
     Place(hint, {0.5f, 1.0f}, {0, -28}, {320, 36});
     UiText& hintText = hint.AddComponent<UiText>();
-    hintText.text = "WASD move - mouse look - E blocks\nF battle ray - Q ball - Esc pause";
+    InputWording& wording = hint.AddComponent<InputWording>();
+    wording.keys = "WASD move - mouse look - E blocks - B bag\nF battle ray - Q ball - Esc pause";
+    wording.touch =
+        "Left stick move - drag to look - Jump button\nRay, Ball, Bag and Pause buttons";
+    hintText.text = wording.keys;
     hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
     openSettings.target = BuildSettingsPanel(scene).ref();  // over the menu
 }

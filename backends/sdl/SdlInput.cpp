@@ -60,6 +60,9 @@ bool MapKey(SDL_Scancode code, Key& key) {
         case SDL_SCANCODE_Q:
             key = Key::Q;
             return true;
+        case SDL_SCANCODE_B:
+            key = Key::B;
+            return true;
         case SDL_SCANCODE_F2:
             key = Key::F2;
             return true;
