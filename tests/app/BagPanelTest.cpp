@@ -78,7 +78,7 @@ TEST(BagPanel, AKindButtonThatFieldsNobodySaysWhy) {
         {"picked again with the companion out: it is replaced",
          At(405, "look 0 -60") + openAndPick + At(425, "click ButtonZibbit"), 1, nullptr},
         {"picked again with the companion out, looking at the sky",
-         At(405, "look 0 -60") + openAndPick + At(420, "look 0 18") + At(425, "click ButtonZibbit"),
+         At(405, "look 0 -60") + openAndPick + At(420, "look 0 36") + At(425, "click ButtonZibbit"),
          1, Bag::NO_GROUND_MESSAGE.data()},
     };
     for (const Case& c : cases) {
