@@ -77,8 +77,10 @@ TEST(BagPanel, AKindButtonThatFieldsNobodySaysWhy) {
         {"looking at the ground nearby", At(405, "look 0 -60") + openAndPick, 1, nullptr},
         {"picked again with the companion out: it is replaced",
          At(405, "look 0 -60") + openAndPick + At(425, "click ButtonZibbit"), 1, nullptr},
-        {"picked again with the companion out, looking at the sky",
-         At(405, "look 0 -60") + openAndPick + At(420, "look 0 36") + At(425, "click ButtonZibbit"),
+        {"picked again with the companion out, looking at the sky (the view turns with the list "
+         "shut)",
+         At(405, "look 0 -60") + openAndPick + At(418, "tap B") + At(420, "look 0 36") +
+             At(422, "tap B") + At(425, "click ButtonZibbit"),
          1, Bag::NO_GROUND_MESSAGE.data()},
     };
     for (const Case& c : cases) {
