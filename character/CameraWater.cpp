@@ -7,13 +7,31 @@
 #include "engine/Scene.h"
 #include "world/Map.h"
 
+namespace {
+int Cell(float v) { return int(std::floor(v + 0.5f)); }
+}  // namespace
+
+std::optional<float> CameraWater::SurfaceNear(const Map& map, glm::vec3 eye) {
+    const int x = Cell(eye.x), y = Cell(eye.y), z = Cell(eye.z);
+    auto fluid = [&](int cy) { return map.GetBlock(x, cy, z).IsFluid(); };
+    if (fluid(y) && !fluid(y + 1)) return float(y) + 0.5f;
+    if (!fluid(y) && fluid(y - 1)) return float(y) - 0.5f;
+    return std::nullopt;
+}
+
 void CameraWater::Start() { map_ = scene().FindObjectOfType<Map>(); }
 
 void CameraWater::Update() {
     auto* camera = gameObject().GetComponent<Camera>();
     if (!camera || !map_) return;
     const glm::vec3 p = transform().position();
-    const BlockData cell = map_->GetBlock(int(std::floor(p.x + 0.5f)), int(std::floor(p.y + 0.5f)),
-                                          int(std::floor(p.z + 0.5f)));
-    camera->underwater = cell.IsFluid();
+    camera->drawOffset = glm::vec3(0.0f);
+    if (const std::optional<float> surface = SurfaceNear(*map_, p);
+        surface && std::abs(p.y - *surface) < SURFACE_BAND) {
+        const float drawn = p.y < *surface ? *surface - SURFACE_BAND : *surface + SURFACE_BAND;
+        camera->drawOffset.y = drawn - p.y;
+        camera->underwater = drawn < *surface;
+        return;
+    }
+    camera->underwater = map_->GetBlock(Cell(p.x), Cell(p.y), Cell(p.z)).IsFluid();
 }

@@ -17,4 +17,7 @@ public:
     glm::vec3 sunDirection{0.35f, 0.75f, 0.56f};  // towards the sun
     // The eye is in water: a blue tint and short fog.
     bool underwater = false;
+    // Where the picture is drawn from, relative to the object: the water
+    // keeps it off its surface, which the near plane would cut through.
+    glm::vec3 drawOffset{0.0f};
 };

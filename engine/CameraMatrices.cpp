@@ -54,7 +54,7 @@ float FittedVerticalFov(float fieldOfView, float aspect) {
 CameraView ComputeCameraView(const Camera& camera, glm::vec2 screen) {
     const Transform& t = camera.transform();
     CameraView v;
-    v.position = t.position();
+    v.position = t.position() + camera.drawOffset;
     v.screen = glm::max(screen, glm::vec2(1.0f));
     glm::mat4 world = glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
     v.view = glm::inverse(world);

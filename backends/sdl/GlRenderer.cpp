@@ -20,6 +20,8 @@ constexpr glm::vec2 WATER_FOG{1.0f, 14.0f};
 constexpr glm::vec3 WATER_COLOR{0.06f, 0.22f, 0.36f};
 
 void SetSky(const SkyUniforms& u, const Camera& camera) {
+    glUniform1i(u.underwater, camera.underwater ? 1 : 0);
+    glUniform3f(u.waterColor, WATER_COLOR.x, WATER_COLOR.y, WATER_COLOR.z);
     glUniform1i(u.hasSky, camera.skyZenith ? 1 : 0);
     const glm::vec4 zenith = camera.skyZenith.value_or(camera.backgroundColor);
     glUniform3f(u.horizon, camera.backgroundColor.x, camera.backgroundColor.y,
@@ -127,15 +129,14 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
         return a.item->distance > b.item->distance;
     });
 
-    if (camera->skyZenith && !underwater) DrawSky(*camera, *view);
+    // Under water the sky pass draws the water's gradient instead.
+    if (camera->skyZenith || underwater) DrawSky(*camera, *view);
 
     glUseProgram(program_.program);
     glUniformMatrix4fv(program_.viewProj, 1, GL_FALSE, glm::value_ptr(view->viewProjection));
     glUniform3fv(program_.camera, 1, glm::value_ptr(view->position));
     glUniform3f(program_.fogColor, sky.x, sky.y, sky.z);
     SetSky(program_.sky, *camera);
-    glUniform1i(program_.underwater, underwater ? 1 : 0);
-    glUniform3f(program_.waterColor, WATER_COLOR.x, WATER_COLOR.y, WATER_COLOR.z);
     float fogEnd = camera->farClip;
     if (underwater)
         glUniform2f(program_.fogRange, WATER_FOG.x, std::min(WATER_FOG.y, fogEnd));

@@ -48,11 +48,19 @@ void main() {
 // little darker below the horizon, a sun disc with a glow round it. The
 // scene's fog takes the same colour, so far terrain melts into the sky
 // behind it.
+//
+// Under water the same directions give the water's own gradient: light
+// towards the surface, dark into the deep, so up and down stay readable.
+// Distance fog takes the sky without its sun glow and no darker than the
+// horizon, so far land across water fades into the horizon as the water
+// before it does, with no glowing band between them.
 const char* SKY = R"(
 uniform bool uHasSky;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyZenith;
 uniform vec3 uSunDir;
+uniform bool uUnderwater;
+uniform vec3 uWaterColor;
 vec3 SkyColor(vec3 dir, bool sunDisc) {
     float up = clamp(dir.y, -1.0, 1.0);
     vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(up, 0.6))
@@ -61,6 +69,14 @@ vec3 SkyColor(vec3 dir, bool sunDisc) {
     color += vec3(1.0, 0.9, 0.7) * (0.25 * pow(toSun, 12.0) + 0.35 * pow(toSun, 180.0));
     if (sunDisc) color = mix(color, vec3(1.0, 0.97, 0.86), smoothstep(0.9990, 0.9996, toSun));
     return color;
+}
+vec3 WaterColor(vec3 dir) {
+    float up = clamp(dir.y, -1.0, 1.0);
+    return uWaterColor * mix(0.55, 1.8, smoothstep(-0.8, 0.9, up));
+}
+vec3 FogSkyColor(vec3 dir) {
+    float up = max(dir.y, 0.0);
+    return mix(uSkyHorizon, uSkyZenith, pow(up, 0.6));
 }
 )";
 
@@ -82,7 +98,7 @@ out vec4 fragColor;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCamera);
-    fragColor = vec4(SkyColor(dir, true), 1.0);
+    fragColor = vec4(uUnderwater ? WaterColor(dir) : SkyColor(dir, true), 1.0);
 }
 )";
 
@@ -106,8 +122,6 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uDaylight;
 uniform vec2 uObjectLight;
-uniform bool uUnderwater;
-uniform vec3 uWaterColor;
 out vec4 fragColor;
 
 const float LIGHT_CURVE = 1.4;
@@ -144,9 +158,9 @@ void main() {
     if (uUnderwater) {
         // Water swallows red first, and scatters a little of its own blue.
         color = color * mix(vec3(1.0), uWaterColor * 2.2, 0.5) + uWaterColor * 0.3;
-        fogColor = uWaterColor;
+        fogColor = WaterColor(normalize(toPoint));
     } else if (uHasSky) {
-        fogColor = SkyColor(normalize(toPoint), false);
+        fogColor = FogSkyColor(normalize(toPoint));
     }
     // Per fragment: large triangles would smear an interpolated distance.
     float fog = smoothstep(uFogRange.x, uFogRange.y, length(toPoint));
@@ -203,6 +217,8 @@ void SkyUniforms::Find(GLuint program) {
     horizon = glGetUniformLocation(program, "uSkyHorizon");
     zenith = glGetUniformLocation(program, "uSkyZenith");
     sunDir = glGetUniformLocation(program, "uSunDir");
+    underwater = glGetUniformLocation(program, "uUnderwater");
+    waterColor = glGetUniformLocation(program, "uWaterColor");
 }
 
 void SkyProgram::Build(bool gles) {
@@ -226,7 +242,5 @@ void SceneProgram::Build(bool gles) {
     daylight = glGetUniformLocation(program, "uDaylight");
     packed = glGetUniformLocation(program, "uPacked");
     objectLight = glGetUniformLocation(program, "uObjectLight");
-    underwater = glGetUniformLocation(program, "uUnderwater");
-    waterColor = glGetUniformLocation(program, "uWaterColor");
     sky.Find(program);
 }

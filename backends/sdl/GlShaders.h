@@ -3,9 +3,10 @@
 
 #include "backends/sdl/Gl.h"
 
-// Where the sky's colours and sun go, in a program that uses them.
+// Where the sky's colours and sun go, in a program that uses them, and
+// the water's colour with whether the eye is in it.
 struct SkyUniforms {
-    GLint hasSky = -1, horizon = -1, zenith = -1, sunDir = -1;
+    GLint hasSky = -1, horizon = -1, zenith = -1, sunDir = -1, underwater = -1, waterColor = -1;
     void Find(GLuint program);
 };
 
@@ -14,8 +15,7 @@ struct SkyUniforms {
 struct SceneProgram {
     GLuint program = 0;
     GLint model = -1, viewProj = -1, camera = -1, tint = -1, texture = -1, mode = -1, alphaCut = -1,
-          fogColor = -1, fogRange = -1, daylight = -1, packed = -1, objectLight = -1,
-          underwater = -1, waterColor = -1;
+          fogColor = -1, fogRange = -1, daylight = -1, packed = -1, objectLight = -1;
     SkyUniforms sky;
 
     // Material shader modes.
