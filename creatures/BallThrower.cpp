@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "character/MapRayIntersection.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -98,6 +99,18 @@ void ThrownBall::FixedUpdate() {
     body->isKinematic = true;
     landed = true;
     onGround = ground;
+    RecallNearbyCompanion();
+}
+
+void ThrownBall::RecallNearbyCompanion() {
+    // A companion in a dip is out of a ball's flight: one that comes to
+    // rest on the ledge beside it, or just past it, calls it back too.
+    GameObject* c = BattleRayShared::companion_object.get();
+    auto* companion = c ? c->GetComponent<CompanionAI>() : nullptr;
+    if (!companion) return;
+    const glm::vec3 feet = c->transform().position(), p = transform().position();
+    const glm::vec3 nearest(feet.x, std::clamp(p.y, feet.y, feet.y + COMPANION_HEIGHT), feet.z);
+    if (glm::distance(p, nearest) <= RECALL_REACH) companion->Recall();
 }
 
 void ThrownBall::Update() {

@@ -37,6 +37,9 @@ public:
     static constexpr float RADIUS = 0.2f;         // the ball's trigger sphere
     static constexpr int FACES_PER_STEP = 3;      // faces one step's move may meet
     static constexpr float GROUND_PROBE = 0.01f;  // below its resting face, still ground
+    // Coming to rest this close to the companion's body calls it back.
+    static constexpr float RECALL_REACH = 1.0f;
+    static constexpr float COMPANION_HEIGHT = 1.0f;  // the body, above its feet
     Rigidbody* body = nullptr;
     Map* map = nullptr;
     float time_live = LIFETIME;
@@ -45,6 +48,9 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+
+private:
+    void RecallNearbyCompanion();
 };
 
 // On a ball pickup: the hand collects it for 5 balls.

@@ -78,10 +78,7 @@ void CompanionAI::SetEnemy(GameObject* enemy) {
 }
 
 void CompanionAI::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag(Tag::KaptoBall)) return;
-    if (BattleRayShared::companion_object.get() == &gameObject())
-        BattleRayShared::companion_object.reset();
-    scene().Destroy(gameObject());
+    if (other.gameObject().CompareTag(Tag::KaptoBall)) Recall();
 }
 
 void CompanionAI::Update() {
