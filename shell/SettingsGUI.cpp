@@ -22,8 +22,11 @@ std::optional<Id> Named(std::string_view name) {
 
 void SettingsGUI::Start() {
     Engine& e = engine();
-    settings_ =
-        PlayerSettings::Defaults(e.input.touchControlsShown, std::thread::hardware_concurrency());
+    // A frame-paced run (a replay, a test, a report) makes the same world on
+    // every machine: the machine's speed chooses no default there.
+    const bool replay = e.Setting("world_pacing") == "frames";
+    settings_ = PlayerSettings::Defaults(e.input.touchControlsShown,
+                                         replay ? 0 : std::thread::hardware_concurrency());
     settings_.Load(e.keys);
     // The runner has settled the volume (its flag over the saved key), and a
     // view distance given on the command line holds for this run.

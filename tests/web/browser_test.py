@@ -37,6 +37,9 @@ WEB = os.path.join(ROOT, "build-web")
 SEED = 4
 FRAMES = 900  # the first loading screen goes at about frame 730
 DT = "0.0166667"
+# Given, not left to the defaults, which differ for touch screens and slow
+# machines: every run here must make the same world.
+VIEW_DISTANCE = "6"
 # Look about and jump after the world is there; the same script runs on the
 # desktop build for the hash.
 SCRIPT = """# seeded browser run
@@ -227,8 +230,8 @@ def desktop_run(binary, script_file, out):
     data = tempfile.mkdtemp(prefix="vexlings-desktop-")
     report = os.path.join(out, "desktop-report.json")
     cmd = [binary, "--headless", "--seed", str(SEED), "--scene", "Game", "--frames",
-           str(FRAMES), "--dt", DT, "--input-script", script_file, "--data-dir", data,
-           "--report", report]
+           str(FRAMES), "--dt", DT, "--view-distance", VIEW_DISTANCE, "--input-script",
+           script_file, "--data-dir", data, "--report", report]
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, timeout=300)
     shutil.rmtree(data, ignore_errors=True)
     with open(report) as f:
@@ -243,7 +246,8 @@ def native_window_run(binary, script_file, out):
     data = tempfile.mkdtemp(prefix="vexlings-window-")
     report = os.path.join(out, "window-report.json")
     cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", binary, "--seed", str(SEED),
-           "--scene", "Game", "--frames", str(FRAMES), "--dt", DT, "--input-script",
+           "--scene", "Game", "--frames", str(FRAMES), "--dt", DT, "--view-distance",
+           VIEW_DISTANCE, "--input-script",
            script_file, "--data-dir", data, "--width", "1280", "--height", "720",
            "--report", report]
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
@@ -292,6 +296,7 @@ def main():
             base = f"http://127.0.0.1:{f.read().strip()}/index.html?"
 
         common = {"seed": SEED, "scene": "Game", "frames": FRAMES, "dt": DT,
+                  "view-distance": VIEW_DISTANCE,
                   "input-script": SCRIPT, "screenshot": 1}
         desk_url = base + urllib.parse.urlencode(dict(common, touch=0))
         web, shot = browser_run(desk_url, 1280, 720, False, os.path.join(profiles, "a"))
@@ -338,6 +343,8 @@ def main():
                                         os.path.join(profiles, "b"), PHONE_RATIO)
         with open(os.path.join(a.out, "phone.png"), "wb") as f:
             f.write(phone_shot)
+        with open(os.path.join(a.out, "phone-report.json"), "w") as f:
+            json.dump({k: v for k, v in phone.items() if k != "game_screenshot"}, f, indent=1)
         if phone.get("threaded") is not False:
             fail("threads=0 still ran the threaded build")
         if phone["code"] != 0 or phone["world_hash"] != native["world_hash"]:
