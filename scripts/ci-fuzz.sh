@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # The sanitizer step's build tree, when it ran first: the targets are built there.
 build=${FUZZ_BUILD_DIR:-build-sanitize}
 seconds=${FUZZ_SECONDS:-30}
-targets="block_set input_script flags saved_keys"
+targets="block_set block_set_png png input_script touch_script flags saved_keys"
 # shellcheck disable=SC2046
 ./scripts/ci-sanitized-build.sh "$build" $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
@@ -21,7 +21,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Two at a time: CI has two cores.
 run() {
   local t=$1 work="$build/corpus-$1"
-  rm -rf "$work" && mkdir -p "$work" && cp fuzz/corpus/"$t"/* "$work"/
+  rm -rf "$work" && mkdir -p "$work"
+  # A target without seeds of its own starts from nothing.
+  if [ -d fuzz/corpus/"$t" ]; then cp fuzz/corpus/"$t"/* "$work"/; fi
   (cd "$build" && "./fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=1024 \
     -max_len=65536 -timeout=10 -print_final_stats=1 "corpus-$t" >"fuzz-$t.log" 2>&1)
 }
