@@ -13,7 +13,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 #include "ui/UiText.h"
 
 using namespace creature;

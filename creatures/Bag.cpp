@@ -10,7 +10,7 @@
 #include "creatures/CreatureMath.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
 #include "world/Map.h"

@@ -7,7 +7,7 @@
 #include "creatures/CreatureMath.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 #include "world/Map.h"
 
 using namespace creature;

@@ -10,7 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 
 class Animator;
 class CharacterMotor;

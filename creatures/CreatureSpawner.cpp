@@ -10,7 +10,7 @@
 #include "creatures/GameState.h"
 #include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"
 

@@ -5,13 +5,13 @@
 
 #include "engine/Ref.h"
 #include "generation/LoadState.h"
-#include "services/GameNames.h"
+#include "creatures/GameNames.h"
 
 class GameObject;
 
 // What the creature code, the world streamer, the menu and the rating prompt
 // share: class-wide values and the creature kinds. Saved key names and tags
-// are in services/GameNames.h, load_end in generation/LoadState.h.
+// are in creatures/GameNames.h, load_end in generation/LoadState.h.
 //
 // Each owner's class-wide values sit in a small base struct here; the owner
 // component derives from it (class BattleRay : public Component, public

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Scene.h"
+#include "engine/Tags.h"
 
 Frustum Frustum::FromMatrix(const glm::mat4& m) {
     // Rows of the clip matrix; glm stores columns.
@@ -37,7 +38,7 @@ Camera* FindMainCamera(const Scene& scene) {
     // one a search by tag would find, without visiting every object.
     for (Component* c : scene.Cameras()) {
         GameObject& o = c->gameObject();
-        if (c->enabled() && o.CompareTag("MainCamera") && !o.destroyPending() &&
+        if (c->enabled() && o.CompareTag(Tag::MainCamera) && !o.destroyPending() &&
             o.activeInHierarchy())
             return static_cast<Camera*>(c);
     }

@@ -7,11 +7,10 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Tags.h"
 #include "light/ChunkSunLightComputer.h"
 #include "mesh/ChunkMeshes.h"
 #include "services/CpuClock.h"
-#include "services/GameNames.h"
-#include "services/SavedGameKey.h"
 #include "world/BlockSet.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"
@@ -160,9 +159,7 @@ void WorldGenerator::EndLoading(GameObject* loading, GameObject* controlsRig) {
     stats.loadEndFrame = engine().time.frameCount;
     stats.loadEndSeconds = WallSeconds() - awakeWall;
     if (controlsRig) controlsRig->SetActive(true);
-    if (ReadSavedKey(engine().keys, SavedKey::FirstTime) >= 2 &&
-        ReadSavedKey(engine().keys, SavedKey::Rate) == 0)
-        if (GameObject* o = canvas_Rate.get()) o->SetActive(true);
+    if (onLoadEnd) onLoadEnd();
 }
 
 Vector3i WorldGenerator::CameraColumn(float x, float z) {

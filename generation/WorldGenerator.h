@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -51,7 +52,8 @@ public:
     // Scene data.
     Ref<GameObject> controlsRig;
     Ref<GameObject> loading;
-    Ref<GameObject> canvas_Rate;
+    // What the game does once its world has loaded (the rating prompt); once per generator.
+    std::function<void()> onLoadEnd;
     // Settings; Awake reads the engine's "view_distance" and "threads" if
     // given. threads 0 runs generation inline on the main thread.
     int viewDistance = DEFAULT_VIEW_DISTANCE;

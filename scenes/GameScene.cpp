@@ -144,7 +144,10 @@ UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
 
     for (const ButtonSpec& b :
          {ButtonSpec{"ResumeButton", "Resume", "OnResume", {0, 100}, {0.2f, 0.55f, 0.25f, 0.95f}},
-          ButtonSpec{"KeepButton", "Keep this world: off", "ToggleKeep", {0, 212},
+          ButtonSpec{"KeepButton",
+                     "Keep this world: off",
+                     "ToggleKeep",
+                     {0, 212},
                      {0.2f, 0.4f, 0.4f, 0.95f}}}) {
         UiButton& button = AddButton(box, b, {0.5f, 0.0f}, {220, 48}, manager);
         if (std::string_view(b.name) == "KeepButton")
@@ -256,7 +259,9 @@ void BuildGameScene(Scene& scene, WorldKeeping* keeping) {
     }
     streamer.loading = loading.ref();
     streamer.controlsRig = controls.ref();
-    streamer.canvas_Rate = rate.ref();
+    streamer.onLoadEnd = [&keys = scene.engine().keys, prompt = rate.ref()] {
+        if (GameObject* o = prompt.get(); o && CanvasRate::Due(keys)) o->SetActive(true);
+    };
     progress.streamer = streamer.ref<WorldGenerator>();
 
     // The creature game: the spawner fills the world once it has loaded.

@@ -1,10 +1,15 @@
 #include "shell/CanvasRate.h"
 
 #include "creatures/GameState.h"
+#include "creatures/SavedGameKey.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "shell/GUIManager.h"
 #include "shell/StorePage.h"
+
+bool CanvasRate::Due(const SavedKeys& keys) {
+    return ReadSavedKey(keys, SavedKey::FirstTime) >= 2 && ReadSavedKey(keys, SavedKey::Rate) == 0;
+}
 
 void CanvasRate::OnEnable() {
     engine().input.cursorVisible = true;

@@ -6,8 +6,14 @@
 
 // The rating prompt shown after the world has loaded: close it, or go to the
 // store page and remember the choice in "Rate". Sits on the prompt's object.
+class SavedKeys;
+
 class CanvasRate : public Component {
 public:
+    // Whether the prompt shows once a game's world has loaded: from the
+    // second game started from the menu on, until the player chose to rate.
+    static bool Due(const SavedKeys& keys);
+
     // Scene data.
     std::string Bundle_Id;
     std::string storeBaseUrl;  // the store's application-page address

@@ -2,7 +2,7 @@
 
 #include "creatures/GameState.h"
 #include "engine/Engine.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 #include "shell/StorePage.h"
 #include "shell/WorldKeeping.h"
 

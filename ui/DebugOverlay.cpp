@@ -9,6 +9,7 @@
 #include "engine/DebugInfoProvider.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Tags.h"
 #include "services/FrameTimes.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::vector<std::string> DebugOverlayLines(const Scene& scene, const FrameTimes&
     double median = times.Quantile(0.5);
     lines.push_back(Format("%.0f fps  frame %.2f ms median, %.2f ms p99",
                            median > 0 ? 1000.0 / median : 0.0, median, times.Quantile(0.99)));
-    GameObject* player = scene.FindWithTag("Player");
+    GameObject* player = scene.FindWithTag(Tag::Player);
     Camera* camera = FindMainCamera(scene);
     const Transform* at = player ? &player->transform() : camera ? &camera->transform() : nullptr;
     if (at) {

@@ -29,7 +29,7 @@
 #include "engine/Camera.h"
 #include "engine/CameraMatrices.h"
 #include "scenes/SceneData.h"
-#include "services/GameNames.h"
+#include "creatures/GameNames.h"
 #include "support/EyeClearance.h"
 #include "support/QuietConfig.h"
 #include "world/Map.h"

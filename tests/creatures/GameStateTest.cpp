@@ -5,7 +5,7 @@
 
 #include "creatures/GameState.h"
 #include "services/Log.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 
 TEST(GameState, KindKeysFollowTheTags) {
     std::set<std::string> tags;

@@ -5,7 +5,7 @@
 
 #include "CreatureWorld.h"
 #include "creatures/BallThrower.h"
-#include "services/SavedGameKey.h"
+#include "creatures/SavedGameKey.h"
 
 namespace {
 

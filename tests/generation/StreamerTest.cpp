@@ -94,7 +94,7 @@ TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
 // The streamer on a map whose block set holds nothing: every stage runs but
 // leaves only air, so the 113 start-up columns take a few hundred frames.
 struct EmptyWorld {
-    explicit EmptyWorld(int firstTime = 0, int rate = 0, int threads = 0)
+    explicit EmptyWorld(int threads = 0)
         : w({}, 1,
             [&](TestWorld& t) {
                 Scene& scene = t.engine.scene();
@@ -106,12 +106,13 @@ struct EmptyWorld {
                 controls = &scene.CreateObject("Controls");
                 rateObject = &scene.CreateObject("CanvasRate");
                 rateObject->SetActive(false);
-                t.engine.keys.SetInt("FirstTime", firstTime);
-                t.engine.keys.SetInt("Rate", rate);
                 streamer = &t.mapObject->AddComponent<WorldGenerator>();
                 streamer->loading = loading->ref();
                 streamer->controlsRig = controls->ref();
-                streamer->canvas_Rate = rateObject->ref();
+                streamer->onLoadEnd = [this] {
+                    ++loadEndCalls;
+                    rateObject->SetActive(true);
+                };
             },
             {{"threads", std::to_string(threads)}}) {}
 
@@ -134,7 +135,8 @@ struct EmptyWorld {
     GameObject* camera = nullptr;
     GameObject* loading = nullptr;
     GameObject* controls = nullptr;
-    GameObject* rateObject = nullptr;
+    GameObject* rateObject = nullptr;  // shown by the load-end hook
+    int loadEndCalls = 0;
     WorldGenerator* streamer = nullptr;
     TestWorld w;
 };
@@ -146,7 +148,7 @@ protected:
 };
 
 TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
-    EmptyWorld e(2, 0);
+    EmptyWorld e;
     WorldGenerator& s = *e.streamer;
     int64_t litFrame = -1;
     for (int frame = 0; frame < 3000 && litFrame < 0; ++frame) {
@@ -173,6 +175,7 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
     ASSERT_TRUE(s.GetStats().loadEndFrame.has_value());
     EXPECT_EQ(*s.GetStats().loadEndFrame, litFrame + 1);
     EXPECT_EQ(s.GetLoadEndCount(), 1);
+    EXPECT_EQ(e.loadEndCalls, 1);
 
     // Later frames leave the screens alone; load_end stays set.
     e.rateObject->SetActive(false);
@@ -182,23 +185,16 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
     EXPECT_FALSE(e.rateObject->activeSelf());
     EXPECT_TRUE(WorldGenerator::load_end);
     EXPECT_EQ(s.GetLoadEndCount(), 1);
+    EXPECT_EQ(e.loadEndCalls, 1);
 }
 
-TEST_F(StreamerStartUp, RatingPromptOnlyFromTheSecondGameUntilRated) {
-    struct Case {
-        int firstTime, rate;
-        bool shown;
-    };
-    for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{2, 0, true}, Case{7, 0, true},
-                          Case{2, 1, false}, Case{3, 5, false}}) {
-        EmptyWorld e(c.firstTime, c.rate);
-        e.streamer->EndLoading(e.loading, e.controls);
-        EXPECT_EQ(e.rateObject->activeSelf(), c.shown) << c.firstTime << "," << c.rate;
-        EXPECT_FALSE(e.loading->activeSelf());
-        EXPECT_TRUE(e.controls->activeSelf());
-        EXPECT_TRUE(WorldGenerator::load_end);
-        EXPECT_EQ(e.w.engine.keys.GetInt("Rate"), c.rate);
-    }
+TEST_F(StreamerStartUp, EndingTheLoadSwapsTheScreensAndCallsTheGameOnce) {
+    EmptyWorld e;
+    e.streamer->EndLoading(e.loading, e.controls);
+    EXPECT_FALSE(e.loading->activeSelf());
+    EXPECT_TRUE(e.controls->activeSelf());
+    EXPECT_TRUE(WorldGenerator::load_end);
+    EXPECT_EQ(e.loadEndCalls, 1);
 }
 
 // The columns of the disc of `radius` around `centre` in the order the
@@ -235,7 +231,7 @@ TEST_F(StreamerStartUp, ColumnsAreCommittedInSearchOrderWhateverTheThreads) {
     for (int threads : {0, 1, 3}) {
         SCOPED_TRACE(threads);
         ResetSharedGameState();
-        EmptyWorld e(0, 0, threads);
+        EmptyWorld e(threads);
         WorldGenerator& s = *e.streamer;
         EXPECT_EQ(s.GetThreads(), threads);
         int built = 0;

@@ -2,8 +2,10 @@
 #include <string>
 #include <string_view>
 
-// The names the game stores and tags with, shared by every layer from the
-// world streamer up: saved integer keys and scene tags.
+#include "engine/Tags.h"
+
+// The names the game stores and tags with, shared by the game layers from
+// creatures/ up: saved integer keys and scene tags.
 
 // Saved integer keys. Kind keys are formed from the kind's tag at the time
 // of the call: LevelKey(tag), ExperienceKey(tag).
@@ -30,11 +32,8 @@ inline std::string ExperienceKey(std::string_view tag) {
     return std::string(tag) + std::string(SavedKey::ExperienceSuffix);
 }
 
-// Scene tags other than the kinds.
+// The game's scene tags other than the kinds, beside the engine's (engine/Tags.h).
 namespace Tag {
-inline constexpr std::string_view Player = "Player";
-inline constexpr std::string_view Respawn = "Respawn";
-inline constexpr std::string_view MainCamera = "MainCamera";
 inline constexpr std::string_view Hand = "Hand";
 inline constexpr std::string_view KaptoBall = "KaptoBall";
 }  // namespace Tag

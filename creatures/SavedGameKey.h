@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "services/GameNames.h"
+#include "creatures/GameNames.h"
 #include "services/SavedKeys.h"
 
 // The game's saved keys read back within the values the game itself writes.
