@@ -16,16 +16,24 @@ void CharacterInputController::Awake() {
 }
 
 bool CharacterInputController::ShoreAhead(glm::vec3 move) const {
+    return BankTop(move).has_value();
+}
+
+std::optional<float> CharacterInputController::BankTop(glm::vec3 move) const {
     const Map* m = map.get();
     const glm::vec2 flat(move.x, move.z);
-    if (!m || !character || !(glm::length(flat) > MIN_CLIMB_INPUT)) return false;
+    if (!m || !character || !(glm::length(flat) > MIN_CLIMB_INPUT)) return std::nullopt;
     const glm::vec2 d = glm::normalize(flat) * (character->radius + SHORE_PROBE);
     const glm::vec3 p = transform().position();
     const int x = int(std::nearbyint(p.x + d.x)), z = int(std::nearbyint(p.z + d.y));
     // The bank at the feet, or its top edge just under them.
-    for (const float dy : {SHORE_PROBE_UP, SHORE_PROBE_UP - 0.5f})
-        if (m->GetBlock(x, int(std::nearbyint(p.y + dy)), z).IsSolid()) return true;
-    return false;
+    for (const float dy : {SHORE_PROBE_UP, SHORE_PROBE_UP - 0.5f}) {
+        int y = int(std::nearbyint(p.y + dy));
+        if (!m->GetBlock(x, y, z).IsSolid()) continue;
+        for (int up = 0; up < BANK_SCAN && m->GetBlock(x, y + 1, z).IsSolid(); ++up) ++y;
+        return float(y) + 0.5f;
+    }
+    return std::nullopt;
 }
 
 bool CharacterInputController::IsInWater() const {
@@ -61,9 +69,12 @@ void CharacterInputController::Update() {
     else if (motor && motor->IsGrounded())
         swimFeetY.reset();
     // A swimmer pushing against a shore with Jump held keeps rising out of
-    // the water until it clears one block; it swims up the bank.
+    // the water until it clears one block; it swims up the bank. A higher
+    // bank it cannot clear is not climbed at all: it would hover against it.
+    const std::optional<float> bank =
+        !inWater && swimFeetY && jumpHeld ? BankTop(world) : std::nullopt;
     const bool climbing =
-        !inWater && swimFeetY && jumpHeld && feet.y < *swimFeetY + SHORE_CLIMB && ShoreAhead(world);
+        bank && feet.y < *swimFeetY + SHORE_CLIMB && *bank <= *swimFeetY + SHORE_CLIMB;
 
     if (inWater || climbing) {
         if (waterMotor) waterMotor->SetEnabled(true);

@@ -41,6 +41,10 @@ public:
     bool IsInWater() const;
     // A solid block just ahead along `move` at the feet, or with its top just under them.
     bool ShoreAhead(glm::vec3 move) const;
+    // The top face of that bank: the highest of the solid blocks stacked
+    // there (at most a few looked at); none without a bank.
+    std::optional<float> BankTop(glm::vec3 move) const;
+    static constexpr int BANK_SCAN = 4;  // blocks looked at above the feet
     // Jump held, and the game running.
     bool JumpHeld() const;
 

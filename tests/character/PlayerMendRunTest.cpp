@@ -155,6 +155,30 @@ TEST(PlayerMendRun, ASwimmerHoldingJumpClimbsOutOverAOneBlockBank) {
     }
 }
 
+// Seed 1's sea west of (600, 0) ends at a bank two blocks and more above the
+// water (at x 572). Started there facing west (yaw 270), the player swims at
+// it holding forward and Jump: it stays in the water rather than hover over
+// it against the bank, for as long as the keys are held.
+TEST(PlayerMendRun, ASwimmerHoldingJumpAtAHighBankStaysInTheWater) {
+    constexpr float WATER_TOP = TerrainGenerator::WATER_LEVEL + 0.5f;
+    const std::string args = "--headless --scene Game --seed 1 --start 600,0 --frames ";
+    const std::string script = "at 400 look -18 0\nat 400 hold Vertical 1\nat 400 press Jump\n";
+    const int frames[] = {800, 1000, 1300};  // at the bank from about frame 780
+    std::vector<std::unique_ptr<GameProcess>> runs;
+    for (int f : frames)
+        runs.push_back(std::make_unique<GameProcess>("high-bank-" + std::to_string(f),
+                                                     args + std::to_string(f), script));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(frames[i]));
+        ASSERT_EQ(runs[i]->Wait(), 0) << runs[i]->output();
+        const nlohmann::json p = runs[i]->Report()["player"];
+        ASSERT_TRUE(p.is_object());
+        EXPECT_EQ(p["in_water"], true) << p;
+        EXPECT_LT(p["position"][1].get<float>(), WATER_TOP) << p;
+        EXPECT_LT(p["position"][0].get<float>(), 574.0f) << "at the bank: " << p;
+    }
+}
+
 // Seed 1's ground is flat for seven blocks ahead of the start (+z, top at
 // y 64). A dig six blocks ahead leaves a hole, so the block before it is a
 // ledge; the view then skims that block's top face just short of its far

@@ -8,6 +8,8 @@ namespace {
 // A pool of water one block deep (cells at y 10, top 10.5) over a stone
 // floor at y 9, and a stone bank from x 1 on, `height` blocks above the
 // floor. A swimmer in the pool swims towards +x with Jump held.
+constexpr float WATER_TOP = 10.5f;
+
 struct Shore {
     CharacterWorld w{CharacterWorld::Controlled};
     bool jump = true;
@@ -45,6 +47,7 @@ TEST(ShoreClimb, ASwimmerClimbsABankOneBlockAboveTheWaterButNotTwo) {
         EXPECT_EQ(out, c.out) << c.what << ": feet at " << feet.x << ", " << feet.y;
         if (!c.out) {
             EXPECT_LT(feet.x, 1.0f) << c.what << ": still in the pool";
+            EXPECT_LT(feet.y, WATER_TOP) << c.what << ": swimming, not hovering over the water";
         }
     }
 }
