@@ -1,10 +1,14 @@
 #include <SDL.h>
 
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
 #include "TempDir.h"
 #include "backends/sdl/GlRenderer.h"
+#include "backends/sdl/GlResources.h"
 #include "backends/sdl/SdlBackend.h"
 #include "engine/Camera.h"
 #include "engine/CameraMatrices.h"
@@ -276,6 +280,55 @@ TEST_P(RendererTest, LightOnlyChangeUploadsColoursAlone) {
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().geometryUploads, 1);
     EXPECT_EQ(renderer_->stats().drawCalls, 3);
+}
+
+// What a GL buffer holds, read back.
+template <class T>
+std::vector<T> BufferContents(GLuint buffer, size_t count) {
+    std::vector<T> out(count);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizeiptr bytes = GLsizeiptr(count * sizeof(T));
+    if (const void* p = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_READ_BIT)) {
+        std::memcpy(out.data(), p, size_t(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    return out;
+}
+
+TEST_P(RendererTest, ChunkLightChangeRewritesTheLightBufferInPlaceAndNotThePositions) {
+    // A chunk-layout quad that drops its CPU copy once sent, as chunk meshes do;
+    // a light-only rebuild then hands the mesh its new light alone.
+    std::vector<PackedVertex> quad;
+    for (int k = 0; k < 4; ++k)
+        quad.push_back({packed::PackPosition(k < 2 ? 0 : 16, k == 1 || k == 2 ? 16 : 0, 8, 1),
+                        uint16_t(k * 1000), uint16_t(k * 2000)});
+    const std::vector<PackedLight> first(4, {12, 180});
+    const std::vector<PackedLight> second{{180, 0}, {90, 12}, {0, 180}, {36, 36}};
+    auto packedMesh = std::make_unique<Mesh>();
+    packedMesh->SetPacked(quad, first, {{0}}, glm::vec3(-0.5f), glm::vec3(0.5f));
+    packedMesh->releaseAfterUpload = true;
+    Mesh& mesh = *packedMesh;
+    AddMesh(engine_.scene(), "chunk", std::move(packedMesh),
+            {BlockMaterial(Checker({200, 200, 200}, {100, 100, 100}))}, {0, 0, 4});
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    ASSERT_TRUE(mesh.cpuDataReleased());
+    auto* gpu = dynamic_cast<GlMeshData*>(mesh.gpu.get());
+    ASSERT_NE(gpu, nullptr);
+    const GLuint positions = gpu->positions, lights = gpu->colors;
+    ASSERT_EQ(BufferContents<PackedVertex>(positions, 4), quad);
+    ASSERT_EQ(BufferContents<PackedLight>(lights, 4), first);
+
+    mesh.SetPackedLights(second);
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().colorUploads, 1);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 0) << "positions are not sent again";
+    EXPECT_TRUE(mesh.packedLights().empty()) << "the new light is dropped once sent";
+    ASSERT_EQ(mesh.gpu.get(), gpu);
+    EXPECT_EQ(gpu->positions, positions);
+    EXPECT_EQ(gpu->colors, lights);
+    EXPECT_EQ(BufferContents<PackedLight>(lights, 4), second);
+    EXPECT_EQ(BufferContents<PackedVertex>(positions, 4), quad);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_P(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
