@@ -195,16 +195,15 @@ void CompanionAI::Follow() {
     bool aside = false;
     const glm::vec3 goal = FollowGoal(pos, place, view.position(), view.forward(), aside);
     const glm::vec2 offset(place.x - pos.x, place.z - pos.z);
-    if (!aside && glm::length(offset) <= FOLLOW_REACHED) {
+    // Under its place at the foot of a cliff it is not there.
+    if (!aside && glm::length(offset) <= FOLLOW_REACHED && std::abs(place.y - pos.y) < STALL_FROM) {
         // At its place: no stuck test, it is meant to stand.
         stuckTestSeconds = 0;
         walkGoal = pos + glm::vec3(body.forward().x, 0, body.forward().z);
         if (turn_.Due(TURN_SECONDS, FrameSeconds(engine()))) transform().LookAt(walkGoal);
         return;
     }
-    const float behind =
-        glm::length(glm::vec2(body.position().x - pos.x, body.position().z - pos.z));
-    if (LeftBehind(behind) && PlaceNearPlayer()) return;
+    if (LeftBehind(glm::distance(body.position(), pos), place, pos) && PlaceNearPlayer()) return;
     stuckTestSeconds += FrameSeconds(engine());
     const float speed = aside                                     ? STEP_ASIDE_SPEED
                         : glm::length(offset) > CATCH_UP_DISTANCE ? RUN_SPEED
@@ -212,14 +211,18 @@ void CompanionAI::Follow() {
     WalkStep(goal, TURN_SECONDS, speed);
 }
 
-bool CompanionAI::LeftBehind(float distance) {
-    if (distance > PLACE_DISTANCE) return true;
-    if (distance <= CATCH_UP_DISTANCE || distance < closest_ - CLOSER_BY) {
-        closest_ = distance;
+bool CompanionAI::LeftBehind(float fromPlayer, glm::vec3 place, glm::vec3 pos) {
+    if (fromPlayer > PLACE_DISTANCE) return true;
+    // In 3D: at the foot of a cliff under its place it is not there either.
+    // A place that moved (the player walks on) starts the count again.
+    const float d = glm::distance(pos, place);
+    if (d <= STALL_FROM || d < closest_ - CLOSER_BY ||
+        glm::distance(place, stallPlace_) > CLOSER_BY) {
+        closest_ = d;
+        stallPlace_ = place;
         stallSeconds_ = 0;
         return false;
     }
-    closest_ = std::min(closest_, distance);
     stallSeconds_ += FrameSeconds(engine());
     return stallSeconds_ >= STALL_SECONDS;
 }

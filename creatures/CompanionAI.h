@@ -43,14 +43,15 @@ public:
     static constexpr float STEP_ASIDE_REACH = 2;
     static constexpr float BODY_CENTRE = 0.5f;  // above its feet
     // Keeping up: farther than CATCH_UP_DISTANCE from its place it runs;
-    // farther than PLACE_DISTANCE from the player, or no closer by
-    // CLOSER_BY for STALL_SECONDS while more than CATCH_UP_DISTANCE away,
-    // it is put down beside the player on built ground.
+    // farther than PLACE_DISTANCE from the player, or for STALL_SECONDS no
+    // closer by CLOSER_BY to a place that stays put while more than
+    // STALL_FROM from it, it is put down beside the player on built ground.
     static constexpr float CATCH_UP_DISTANCE = 6;
     static constexpr float RUN_SPEED = 9;
     static constexpr float PLACE_DISTANCE = 24;
     static constexpr float STALL_SECONDS = 5;
     static constexpr float CLOSER_BY = 1;
+    static constexpr float STALL_FROM = 2;
     static constexpr float ARRIVAL_SECONDS = 0.5f;  // the glow shown where it is put down
 
     // The follow place for a player at `playerPos` facing `playerForward`.
@@ -112,7 +113,7 @@ private:
     void SetHands(int v);
     void FinishStep();  // the end of a walking step: stuck test
     // Whether it fell too far behind to walk; counts the time it came no closer.
-    bool LeftBehind(float distance);
+    bool LeftBehind(float fromPlayer, glm::vec3 place, glm::vec3 pos);
     std::optional<glm::vec3> GroundNearPlayer() const;
     Routine ArrivalRoutine();
 
@@ -122,5 +123,6 @@ private:
     int levelUps_ = 0;
     int placements_ = 0;
     float closest_ = std::numeric_limits<float>::max();  // nearest since it last came closer
+    glm::vec3 stallPlace_{0.0f};                         // its place when the count started
     float stallSeconds_ = 0;                             // following without coming closer
 };

@@ -95,17 +95,27 @@ void CreatureSpawner::KeepAroundPlayer() {
     const CompanionAI* companionAi = companion ? companion->GetComponent<CompanionAI>() : nullptr;
     const GameObject* enemy = companionAi ? companionAi->GetEnemy() : nullptr;
 
-    int wild = 0;
+    int wild = 0, all = 0;
+    std::vector<std::pair<float, GameObject*>> trailing;  // removable, beyond KEEP_RADIUS
     for (AnimalAI* ai : scene().FindObjectsOfType<AnimalAI>()) {
         GameObject& o = ai->gameObject();
         if (o.destroyPending()) continue;
+        ++all;
         const float d = DistanceXZ(at, o.transform().position());
-        if (d > removeAt && !ai->fighting && &o != enemy) {
-            scene().Destroy(o);
-            ++removed_;
-        } else {
+        if (d <= KEEP_RADIUS)
             ++wild;
-        }
+        else if (!ai->fighting && &o != enemy)  // a battle far out stays
+            trailing.push_back({d, &o});
+    }
+    // The farthest go first: all beyond removeAt, and more while there are
+    // too many.
+    std::sort(trailing.begin(), trailing.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [d, o] : trailing) {
+        if (d <= removeAt && all <= WILD_MOST) break;
+        scene().Destroy(*o);
+        ++removed_;
+        --all;
     }
     for (int n = WILD_AROUND - wild - PendingOf(Pending::Slot); n > 0; --n) {
         Pending p{Pending::Slot, nextSlot_, {}};
@@ -120,7 +130,7 @@ void CreatureSpawner::KeepAroundPlayer() {
         const float d = DistanceXZ(at, o.transform().position());
         if (d > removeAt)
             scene().Destroy(o);
-        else
+        else if (d <= KEEP_RADIUS)
             ++balls;
     }
     for (int n = BALLS_AROUND - balls - PendingOf(Pending::Ball); n > 0; --n) {
@@ -142,6 +152,8 @@ float CreatureSpawner::TopUpHalfWidth() const {
 }
 
 bool CreatureSpawner::TrySpawn(const Pending& p) {
+    if (!camera_)  // made after the spawner started
+        if (GameObject* c = scene().FindWithTag(Tag::MainCamera)) camera_ = c->ref();
     // The first spawning fills the start square; later ones reach past the
     // fog, so that a walking player meets creatures ahead.
     const float h = p.kind == Pending::Ball ? BALLS_HALF_WIDTH
@@ -187,9 +199,11 @@ glm::vec2 CreatureSpawner::ViewDirection() const {
 }
 
 bool CreatureSpawner::InView(glm::vec2 point) const {
-    if (!streamer_ || !camera_) return false;
+    if (!camera_) return false;
     const glm::vec2 eye = DrawCentre(), to = point - eye;
-    if (glm::length(to) > WorldGenerator::FogDistance(streamer_->viewDistance)) return false;
+    // Without a streamer there is no fog: what is ahead is seen.
+    if (streamer_ && glm::length(to) > WorldGenerator::FogDistance(streamer_->viewDistance))
+        return false;
     const glm::vec2 view = ViewDirection();
     return view != glm::vec2(0.0f) && glm::dot(to, view) >= 0;
 }

@@ -28,11 +28,12 @@ public:
     static constexpr int MIN_TOP = 51;         // lower columns are sea or beach
     static constexpr float DRAW_HEIGHT = 100;  // the height a drawn point is first put at
     static constexpr double START_WAIT = 20;
-    // Kept around the player: every one not yet taken away counts, so that
-    // creatures wandering about a player who stands still bring no new ones.
-    // About the first spawning's density (14 in its 160 x 160 square) over
-    // the disc top-ups are drawn from, and three pickups.
-    static constexpr int WILD_AROUND = 18;
+    // Kept within KEEP_RADIUS of the player, as many as the first spawning
+    // gives the start square.
+    static constexpr int WILD_AROUND = 14;
+    static constexpr float KEEP_RADIUS = 80;
+    // At most this many wild creatures: the farthest beyond KEEP_RADIUS go.
+    static constexpr int WILD_MOST = 32;
     static constexpr int BALLS_AROUND = 3;
     // Farther than this from the player, wild creatures out of a battle and
     // ball pickups are taken away.

@@ -73,21 +73,35 @@ TEST_F(KeepUp, WithoutGroundBesideThePlayerItStaysAndFollows) {
 }
 
 TEST_F(KeepUp, NoCloserForFiveSecondsItIsPutDownBesideThePlayer) {
-    // The player walks away as fast as the companion runs: ten blocks apart
-    // all the time, well within reach.
-    CompanionAI& z = Zibbit({-50, FEET, 0});
-    glm::vec3 at{-40, FEET, -2};
-    w.player->transform().SetPosition(at);
+    // The player stands on a pillar three blocks up; the companion (which
+    // walks, never climbs, in this world) gets under its place and no closer.
+    w.Floor(60, -2, 5, -2, 3);
+    w.Floor(61, -2, 5, -2, 3);
+    w.Floor(62, -2, 5, -2, 3);
+    CompanionAI& z = Zibbit({-10, FEET, 0});
+    w.player->transform().SetPosition({0, FEET + 3, 0});
     double seconds = 0;
-    while (z.placements() == 0 && seconds < 8) {
-        at.x += CompanionAI::RUN_SPEED * float(CreatureWorld::DT);
-        w.player->transform().SetPosition(at);
+    while (z.placements() == 0 && seconds < 10) {
         w.Frame();
         seconds += CreatureWorld::DT;
     }
     EXPECT_EQ(z.placements(), 1);
-    EXPECT_NEAR(seconds, CompanionAI::STALL_SECONDS, 0.1);
-    EXPECT_LE(FromPlayer(z), CompanionAI::FOLLOW_SIDE + 1);
+    // About 2.5 s to get under its place, then five seconds no closer.
+    EXPECT_GT(seconds, CompanionAI::STALL_SECONDS);
+    EXPECT_LT(seconds, CompanionAI::STALL_SECONDS + 4);
+    EXPECT_EQ(z.transform().position().y, FEET + 3) << "up on the pillar beside the player";
+}
+
+TEST_F(KeepUp, FollowingAWalkingPlayerAtItsPaceItIsNotPutDown) {
+    // Ten blocks behind all along: it keeps up, it is not stuck.
+    CompanionAI& z = Zibbit({-50, FEET, 0});
+    glm::vec3 at{-40, FEET, -2};
+    for (int i = 0; i < int(8 / CreatureWorld::DT); ++i) {
+        at.x += CompanionAI::RUN_SPEED * float(CreatureWorld::DT);
+        w.player->transform().SetPosition(at);
+        w.Frame();
+    }
+    EXPECT_EQ(z.placements(), 0);
 }
 
 TEST_F(KeepUp, RecallKeepsTheExperienceAndLetsGoOfItsTarget) {

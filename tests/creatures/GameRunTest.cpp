@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "GameProcess.h"
+#include "creatures/CompanionAI.h"
 #include "creatures/CreatureSpawner.h"
 
 namespace {
@@ -28,7 +30,7 @@ TEST(CreatureRun, WildCreaturesAppearOnlyAfterLoadingAndTwentySeconds) {
         EXPECT_GE(tags.value(kind, 0), std::string(kind) == "Brawlo" ? 4 : 2) << kind;
         wild += tags.value(kind, 0);
     }
-    EXPECT_EQ(wild, CreatureSpawner::WILD_AROUND);
+    EXPECT_LE(wild, CreatureSpawner::WILD_MOST);
     EXPECT_EQ(report["saved_keys"]["Balls"], 5) << "first start grants five balls";
     EXPECT_EQ(report["saved_keys"]["First_Time"], 1);
 }
@@ -48,6 +50,54 @@ TEST(CreatureRun, TheBagFieldsAZibbitOnThePointedBlockThatStays) {
     for (const char* key : {"Zibbit_lvl", "Flarnet_lvl", "Wobbet_lvl", "Zibbit_exp"})
         EXPECT_EQ(keys.value(key, 0), 1) << key;
     EXPECT_FALSE(keys.contains("Flarn_unlock"));
+}
+
+// Fielded, then 300 blocks of walking (jumping up the steps): the companion
+// ends near the player, on the ground; the bag then fields again with it out.
+TEST(CreatureRun, AFieldedCompanionKeepsUpOverAWalkAndTheBagFieldsAgainWithItOut) {
+    std::string script =
+        "at 1300 look 0 -60\n"
+        "at 1320 click Bag1\n"
+        "at 1340 click ButtonZibbit\n"
+        "at 1350 click CloseBag\n"
+        "at 1360 look 0 60\n"
+        "at 1400 hold Vertical 1\n";
+    constexpr int WALK_END = 7400, JUMP_EVERY = 20;
+    for (int f = 1400; f < WALK_END; f += JUMP_EVERY)
+        script += "at " + std::to_string(f) + " tap Jump\n";
+    const std::string walked = script + "at " + std::to_string(WALK_END) + " hold Vertical 0\n";
+    const std::string again = walked +
+                              "at 7900 look 0 -60\n"
+                              "at 7920 click Bag1\n"
+                              "at 7940 click ButtonZibbit\n"
+                              "at 7950 click CloseBag\n";
+    const std::string args = "--headless --scene Game --seed 1 --frames ";
+    // Read 6 s after the player stopped: a companion stuck below its place
+    // has been put down beside it by then.
+    GameProcess walk("companion-walk", args + "7760", walked);
+    GameProcess field("companion-field-again", args + "8000", again);
+    ASSERT_EQ(walk.Wait(), 0) << walk.output();
+    ASSERT_EQ(field.Wait(), 0) << field.output();
+
+    const nlohmann::json report = walk.Report();
+    const nlohmann::json& p = report["player"]["position"];
+    const nlohmann::json& c = report["creatures"]["companion"];
+    ASSERT_TRUE(c.is_object()) << report["creatures"];
+    EXPECT_GT(report["player"]["distance_walked"].get<double>(), 300);
+    const double dx = c["position"][0].get<double>() - p[0].get<double>(),
+                 dz = c["position"][2].get<double>() - p[2].get<double>();
+    EXPECT_LE(std::hypot(dx, dz), CompanionAI::PLACE_DISTANCE) << c;
+    EXPECT_TRUE(c["grounded"].get<bool>()) << c;
+
+    // The one out recalled, a new one where the player looks.
+    const nlohmann::json after = field.Report();
+    EXPECT_EQ(after["objects_by_tag"].value("Zibbit", 0), 1);
+    const nlohmann::json& p2 = after["player"]["position"];
+    const nlohmann::json& c2 = after["creatures"]["companion"];
+    ASSERT_TRUE(c2.is_object()) << after["creatures"];
+    EXPECT_LE(std::hypot(c2["position"][0].get<double>() - p2[0].get<double>(),
+                         c2["position"][2].get<double>() - p2[2].get<double>()),
+              CompanionAI::FOLLOW_SIDE + 2);
 }
 
 }  // namespace

@@ -29,6 +29,18 @@ struct Spawning : testing::Test {
                                 o.AddComponent<Balls>();
                             }};
     }
+    // Wild creatures within the spawner's reach of the player.
+    int Near() {
+        int n = 0;
+        const glm::vec3 at = w.player->transform().position();
+        for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
+            const glm::vec3 p = ai->transform().position();
+            if (!ai->gameObject().destroyPending() &&
+                glm::length(glm::vec2(p.x - at.x, p.z - at.z)) <= CreatureSpawner::KEEP_RADIUS)
+                ++n;
+        }
+        return n;
+    }
     std::map<std::string, int> ByName() {
         std::map<std::string, int> names;
         for (auto& o : w.engine.scene().objects())
@@ -73,8 +85,8 @@ TEST_F(Spawning, FirstSpawningWaitsTwentySecondsAndForTheLoadingToEnd) {
     EXPECT_EQ(ByName().size(), 0u) << "loading has not ended";
     WorldGeneratorShared::load_end = true;
     w.Frame(2);
-    // Every slot once, then the slots again in order up to the number kept
-    // around the player.
+    // Every slot once, then the slots again in order until as many are kept
+    // within reach of the player as the start square holds.
     auto names = ByName();
     EXPECT_EQ(names.size(), 14u);
     int all = 0;
@@ -82,14 +94,15 @@ TEST_F(Spawning, FirstSpawningWaitsTwentySecondsAndForTheLoadingToEnd) {
         EXPECT_GE(n, 1) << name << ": every slot";
         all += n;
     }
-    EXPECT_EQ(all, CreatureSpawner::WILD_AROUND);
-    EXPECT_EQ(names["slot0"] + names["slot1"], 4) << "the top-up starts again at slot 0";
+    EXPECT_EQ(Near(), CreatureSpawner::WILD_AROUND);
+    for (int slot = 0; slot < all - 14; ++slot)
+        EXPECT_EQ(names["slot" + std::to_string(slot)], 2) << "the top-up starts again at slot 0";
     EXPECT_EQ(w.Count("Pickup"), 3u);
-    EXPECT_EQ(w.Count("Brawlo"), 4u);
-    EXPECT_EQ(w.Count("Nibbor"), 2u);
+    EXPECT_GE(w.Count("Brawlo"), 4u);
+    EXPECT_GE(w.Count("Nibbor"), 2u);
+    const int spawned = w.spawner->spawnedCount();
     w.Seconds(30);
-    EXPECT_EQ(w.engine.scene().FindObjectsOfType<AnimalAI>().size(),
-              size_t(CreatureSpawner::WILD_AROUND))
+    EXPECT_EQ(w.spawner->spawnedCount(), spawned)
         << "the first spawning happens once, and a player standing still gets no more";
 }
 
@@ -131,7 +144,7 @@ TEST_F(Spawning, FirstSpawningLevelsFollowTheFieldedOrLastUnlockedKind) {
         WorldGeneratorShared::load_end = true;
         fresh.Seconds(20.1);
         const auto creatures = fresh.engine.scene().FindObjectsOfType<AnimalAI>();
-        ASSERT_EQ(creatures.size(), size_t(CreatureSpawner::WILD_AROUND));
+        ASSERT_GE(creatures.size(), size_t(CreatureSpawner::WILD_AROUND));
         for (AnimalAI* ai : creatures) {
             EXPECT_GE(ai->random_lvl, c.min);
             EXPECT_LE(ai->random_lvl, c.max);
@@ -207,7 +220,7 @@ TEST_F(Spawning, WithoutHighColumnsSpawnsWaitInsteadOfStallingTheFrame) {
     EXPECT_EQ(w.spawner->pendingCount(), 0u);
     EXPECT_EQ(w.engine.scene().FindObjectsOfType<AnimalAI>().size(),
               size_t(CreatureSpawner::WILD_AROUND + 1));
-    EXPECT_EQ(w.Count("Aero"), 2u + 2u + 1u) << "slots 0 and 1 twice, and the respawn";
+    EXPECT_EQ(w.Count("Aero"), 2u + 1u) << "slots 0 and 1, and the respawn";
     EXPECT_EQ(w.Count("Pickup"), 3u);
     for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
         EXPECT_GE(ai->transform().position().x, 0.0f);
@@ -224,6 +237,71 @@ TEST_F(Spawning, BrawloRespawnsUseBothSlotsAboutEqually) {
     EXPECT_GT(names["slot4"], 150);
     EXPECT_GT(names["slot6"], 150);
     EXPECT_EQ(names["slot5"] + names["slot7"], 0) << "odd slots are only used at first";
+}
+
+}  // namespace
+
+namespace {
+
+// After the first spawning the player goes 500 blocks east: the creatures
+// and pickups come along, those left at the start go, but not one in a
+// fight or the companion's target.
+TEST_F(Spawning, CreaturesAndPickupsAreKeptAroundThePlayerWhereverItGoes) {
+    w.Tops(60);
+    constexpr float EAST = 500;
+    w.Floor(60, int(EAST) - 90, int(EAST) + 90, -90, 90);
+    WorldGeneratorShared::load_end = true;
+    w.Seconds(21);
+    ASSERT_GE(w.spawner->spawnedCount(), CreatureSpawner::WILD_AROUND);
+    std::vector<AnimalAI*> start = w.engine.scene().FindObjectsOfType<AnimalAI>();
+    start[0]->fighting = true;
+    CompanionAI& companion = w.StandInCompanion("Zibbit", {0, 61, 0}, 5);
+    companion.SetEnemy(&start[1]->gameObject());
+
+    w.player->transform().SetPosition({EAST, 200, 0});
+    w.Seconds(2);
+    int near = 0, left = 0;
+    for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
+        if (ai->gameObject().destroyPending()) continue;
+        const glm::vec3 p = ai->transform().position();
+        if (std::abs(p.x - EAST) <= CreatureSpawner::CREATURE_HALF_WIDTH &&
+            std::abs(p.z) <= CreatureSpawner::CREATURE_HALF_WIDTH)
+            ++near;
+        else
+            ++left;
+    }
+    EXPECT_EQ(near, CreatureSpawner::WILD_AROUND) << "the same number around the player";
+    EXPECT_EQ(left, 2) << "only the one fighting and the companion's target stay behind";
+    EXPECT_EQ(w.spawner->removedCount() + 2, int(start.size()));
+    int pickups = 0;
+    for (Balls* b : w.engine.scene().FindObjectsOfType<Balls>())
+        if (!b->gameObject().destroyPending()) {
+            EXPECT_NEAR(b->transform().position().x, EAST, CreatureSpawner::BALLS_HALF_WIDTH);
+            ++pickups;
+        }
+    EXPECT_EQ(pickups, CreatureSpawner::BALLS_AROUND);
+
+    // Standing there, nothing more comes or goes.
+    const int spawned = w.spawner->spawnedCount();
+    w.Seconds(5);
+    EXPECT_EQ(w.spawner->spawnedCount(), spawned);
+}
+
+// A camera on the player looking along +z: creatures appear only behind it
+// (there is no fog in this world to hide them ahead).
+TEST_F(Spawning, NoCreatureAppearsInFrontOfThePlayer) {
+    w.Tops(60);
+    w.engine.scene().Build([&] {
+        GameObject& eye = w.engine.scene().CreateObject("Main Camera", w.player);
+        eye.SetTag("MainCamera");
+    });
+    WorldGeneratorShared::load_end = true;
+    w.Seconds(21);
+    for (int i = 0; i < 30; ++i) w.spawner->RespawnKind("Aero");
+    w.Frame();
+    const auto creatures = w.engine.scene().FindObjectsOfType<AnimalAI>();
+    ASSERT_EQ(creatures.size(), size_t(CreatureSpawner::WILD_AROUND + 30));
+    for (AnimalAI* ai : creatures) EXPECT_LT(ai->transform().position().z, 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "GameSceneRun.h"
+#include "Sanitized.h"
+#include "character/CharacterMotor.h"
+#include "character/PlayerSpawn.h"
+#include "creatures/AnimalAI.h"
+#include "creatures/BallThrower.h"
+#include "creatures/CompanionAI.h"
+#include "creatures/CreatureSpawner.h"
+#include "engine/Scene.h"
+#include "services/GameNames.h"
+#include "world/Map.h"
+
+// Walking out in a straight line, far past the start: creatures and ball
+// pickups are there all the way, their number bounded, and a fielded
+// companion keeps up. The player is carried along the ground at walking
+// pace (a scripted walk stops at the first cliff); the camera looks ahead.
+
+namespace {
+
+constexpr float PACE = 4;  // blocks per second, about a player walking and jumping
+constexpr int SAMPLE_EVERY = 600;
+constexpr float NEAR = 80, PICKUPS_NEAR = 160;
+constexpr int MIN_NEAR = 8, MAX_WILD = 40;
+
+struct WalkOut {
+    GameSceneRun run;
+    GameObject* player = nullptr;
+    const Map* map = nullptr;
+    float z = 0;
+
+    explicit WalkOut(uint64_t seed) : run(seed) {
+        player = run.engine.scene().FindWithTag(Tag::Player);
+        map = run.engine.scene().FindObjectOfType<Map>();
+        // Carried: nothing of its own moves it, or holds it at the world's edge.
+        player->GetComponent<CharacterMotor>()->SetEnabled(false);
+        player->GetComponent<PlayerSpawn>()->SetEnabled(false);
+    }
+    // One frame on: the player a step further along +z, standing on the
+    // column's top (water included).
+    void Step() {
+        z += PACE * float(GameSceneRun::DT);
+        const int top = map->GetMaxY(0, int(std::lround(z)));
+        player->transform().SetPosition({0.5f, float(top) + 1.5f, z});
+        run.Frames(1);
+    }
+    float Flat(const GameObject& o) const {
+        const glm::vec3 d = o.transform().position() - player->transform().position();
+        return glm::length(glm::vec2(d.x, d.z));
+    }
+};
+
+TEST(WalkOut, CreaturesAndPickupsAreAroundThePlayerAllTheWayOut) {
+    const int frames = sanitized::Cases(36'000, 9'000);
+    WalkOut walk(4);
+    Scene& scene = walk.run.engine.scene();
+    walk.run.Frames(25 * 60);  // loaded, and the first spawning done at 20 s
+    int fewest = 1 << 30, most = 0, fewestPickups = 1 << 30;
+    for (int f = 1; f <= frames; ++f) {
+        walk.Step();
+        if (f % SAMPLE_EVERY != 0) continue;
+        int near = 0, wild = 0, pickups = 0;
+        for (AnimalAI* ai : scene.FindObjectsOfType<AnimalAI>()) {
+            if (ai->gameObject().destroyPending()) continue;
+            ++wild;
+            if (walk.Flat(ai->gameObject()) <= NEAR) ++near;
+        }
+        for (Balls* b : scene.FindObjectsOfType<Balls>())
+            if (!b->gameObject().destroyPending() && walk.Flat(b->gameObject()) <= PICKUPS_NEAR)
+                ++pickups;
+        fewest = std::min(fewest, near);
+        most = std::max(most, wild);
+        fewestPickups = std::min(fewestPickups, pickups);
+        EXPECT_GE(near, MIN_NEAR) << "frame " << f << " at z " << walk.z;
+        EXPECT_LE(wild, MAX_WILD) << "frame " << f;
+        EXPECT_GT(pickups, 0) << "frame " << f << " at z " << walk.z;
+    }
+    const CreatureSpawner* spawner = scene.FindObjectOfType<CreatureSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    std::printf(
+        "walk out: %.0f blocks; creatures within %.0f: fewest %d; wild at most %d; "
+        "pickups within %.0f: fewest %d; spawned %d, removed %d\n",
+        walk.z, NEAR, fewest, most, PICKUPS_NEAR, fewestPickups, spawner->spawnedCount(),
+        spawner->removedCount());
+}
+
+}  // namespace
