@@ -12,8 +12,8 @@
 #include "creatures/BallThrower.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureSpawner.h"
+#include "creatures/GameNames.h"
 #include "engine/Scene.h"
-#include "services/GameNames.h"
 #include "world/Map.h"
 
 // Walking out in a straight line, far past the start: creatures and ball
