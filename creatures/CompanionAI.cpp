@@ -196,7 +196,7 @@ void CompanionAI::Follow() {
     const glm::vec3 goal = FollowGoal(pos, place, view.position(), view.forward(), aside);
     const glm::vec2 offset(place.x - pos.x, place.z - pos.z);
     // Under its place at the foot of a cliff it is not there.
-    if (!aside && glm::length(offset) <= FOLLOW_REACHED && std::abs(place.y - pos.y) < STALL_FROM) {
+    if (!aside && glm::length(offset) <= FOLLOW_REACHED && std::abs(place.y - pos.y) < CLIFF) {
         // At its place: no stuck test, it is meant to stand.
         stuckTestSeconds = 0;
         walkGoal = pos + glm::vec3(body.forward().x, 0, body.forward().z);

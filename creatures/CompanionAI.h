@@ -6,11 +6,11 @@
 
 #include "creatures/Every.h"
 #include "creatures/GameState.h"
+#include "creatures/SavedGameKey.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
-#include "creatures/SavedGameKey.h"
 
 class Animator;
 class CharacterMotor;
@@ -52,6 +52,9 @@ public:
     static constexpr float STALL_SECONDS = 5;
     static constexpr float CLOSER_BY = 1;
     static constexpr float STALL_FROM = 2;
+    // At its place only this near the player's height (which stands about a
+    // block above its feet): a dip is not a cliff.
+    static constexpr float CLIFF = 3;
     static constexpr float ARRIVAL_SECONDS = 0.5f;  // the glow shown where it is put down
 
     // The follow place for a player at `playerPos` facing `playerForward`.
