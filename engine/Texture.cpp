@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -23,6 +24,36 @@ uint32_t BigEndian32(const unsigned char* p) {
 
 const unsigned char* Byte(std::string_view bytes, size_t at) {
     return reinterpret_cast<const unsigned char*>(bytes.data() + at);
+}
+
+// Chunk framing: length and type before the data, a checksum after it.
+constexpr size_t CHUNK_HEAD_BYTES = 8, CHUNK_FRAME_BYTES = 12;
+constexpr size_t PNG_SIGNATURE_BYTES = sizeof PNG_SIGNATURE;
+// Per pixel at most 16-bit RGBA; per row a filter byte; interlacing adds
+// rows of its seven passes.
+constexpr size_t MAX_PIXEL_BYTES = 8, INTERLACE_SLACK = 8;
+
+// Whether every chunk lies within the file and the image data (the IDAT
+// chunks' zlib stream) inflates to no more than `limit` bytes. The decoder
+// sizes its buffers by what chunks claim and grows them for as long as the
+// stream goes on, so a small file could make it ask for gigabytes.
+bool InflatesWithin(std::string_view bytes, size_t limit) {
+    std::string stream;
+    for (size_t at = PNG_SIGNATURE_BYTES;;) {
+        // Chunks up to IEND, each whole: the decoder sizes a buffer by any
+        // length it reads, even one past the file's end.
+        if (at + CHUNK_FRAME_BYTES > bytes.size()) return false;
+        const size_t length = BigEndian32(Byte(bytes, at));
+        if (length > bytes.size() - at - CHUNK_FRAME_BYTES) return false;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IDAT") stream.append(bytes.substr(at + CHUNK_HEAD_BYTES, length));
+        if (type == "IEND") break;
+        at += CHUNK_FRAME_BYTES + length;
+    }
+    std::vector<char> out(limit + 1);
+    const int n =
+        stbi_zlib_decode_buffer(out.data(), int(out.size()), stream.data(), int(stream.size()));
+    return n >= 0 && size_t(n) <= limit;
 }
 
 }  // namespace
@@ -47,6 +78,11 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file, int
         throw fail(std::to_string(headerWidth) + "x" + std::to_string(headerHeight) +
                    " pixels, over the limit of " + std::to_string(maxSide) + "x" +
                    std::to_string(maxSide));
+    const size_t rawLimit = (size_t(headerWidth) * MAX_PIXEL_BYTES + INTERLACE_SLACK) *
+                            (size_t(headerHeight) + INTERLACE_SLACK);
+    if (!InflatesWithin(bytes, rawLimit))
+        throw fail("cannot read image (its data is damaged or larger than " +
+                   std::to_string(headerWidth) + "x" + std::to_string(headerHeight) + " pixels)");
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load_from_memory(Byte(bytes, 0), int(bytes.size()), &w, &h, &n, 4);
     if (!data)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -221,6 +222,32 @@ TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
     EXPECT_EQ(CompanionAIShared::level, 3);
 }
 
+// A form with a next one evolves on reaching level 3 or 6, and on no other
+// level-up: from each start level one level up, then two seconds.
+TEST(CompanionEvolution, EvolvesOnReachingLevelThreeOrSixOnly) {
+    struct Case {
+        int startLevel;
+        bool evolves;
+    } cases[] = {{1, false}, {2, true}, {3, false}, {4, false}, {5, true}, {6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startLevel);
+        CreatureWorld w;
+        w.engine.keys.SetInt("Leafro_lvl", c.startLevel);
+        Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
+        w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {0, 60, 0});
+        CompanionAIShared::nearPlayer = true;
+        CompanionAIShared::companion_experience = 100;
+        w.Frame();
+        EXPECT_EQ(CompanionAIShared::level, c.startLevel + 1);
+        w.Seconds(2);
+        int forms = 0, evolved = 0;
+        for (GameObject* o : w.engine.scene().FindGameObjectsWithTag("Leafro"))
+            if (!o->destroyPending()) ++forms, evolved += o->name() == "Leafro Evolved";
+        EXPECT_EQ(forms, 1);
+        EXPECT_EQ(evolved, c.evolves ? 1 : 0);
+    }
+}
+
 TEST_F(Companion, WithoutANextFormTheLevelUpEffectShowsFiveSeconds) {
     keys.SetInt("Leafro_lvl", 2);
     CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
@@ -339,6 +366,40 @@ TEST_F(CompanionMelee, StrikesEveryOneAndAHalfSecondsAfterAOneSecondWindUp) {
     // Level 1 against level 1: r in [2, 15).
     EXPECT_GE(100000 - target->HP, 6);
     EXPECT_LE(100000 - target->HP, 42);
+}
+
+// Level 1 against level 1 every strike is the random draw itself: the
+// companion's 2..14, the wild creature's 1..10. Over a few hundred strikes
+// each side's smallest and largest are exactly those ends.
+TEST_F(CompanionMelee, StrikesOfEqualLevelsSpanTheirWholeRanges) {
+    constexpr double SECONDS = 360;  // about 240 strikes each way
+    struct Side {
+        const char* who;
+        int lo, hi;
+        int seenLo = 1 << 30, seenHi = 0, count = 0;
+    } sides[] = {{"companion", 2, 14}, {"wild", 1, 10}};
+    Side& companion = sides[0];
+    Side& wild = sides[1];
+    auto note = [](Side& side, int damage) {
+        side.seenLo = std::min(side.seenLo, damage);
+        side.seenHi = std::max(side.seenHi, damage);
+        ++side.count;
+    };
+    constexpr int FULL = 100000;
+    for (int i = 0; i < int(SECONDS / CreatureWorld::DT); ++i) {
+        w.Frame();
+        if (target->HP != lastHp) note(companion, lastHp - target->HP);
+        if (CompanionAIShared::companion_hp != FULL)
+            note(wild, FULL - CompanionAIShared::companion_hp);
+        target->HP = lastHp = FULL;
+        CompanionAIShared::companion_hp = FULL;
+    }
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.who);
+        EXPECT_GT(side.count, 100);
+        EXPECT_EQ(side.seenLo, side.lo);
+        EXPECT_EQ(side.seenHi, side.hi);
+    }
 }
 
 TEST_F(CompanionMelee, LeavingMeleeStopsTheAttack) {
