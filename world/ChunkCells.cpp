@@ -11,9 +11,9 @@ constexpr int Capacity(int width) { return 1 << width; }
 
 // Whether cell i (x fastest, then y, then z, ROW a side) is on the outer layer.
 constexpr bool OnBorder(int i) {
-    constexpr int LAST = ChunkCells::ROW - 1;
-    const int x = i % ChunkCells::ROW, y = i / ChunkCells::ROW % ChunkCells::ROW,
-              z = i / (ChunkCells::ROW * ChunkCells::ROW);
+    constexpr unsigned SIDE = ChunkCells::ROW, LAST = SIDE - 1;
+    const unsigned x = unsigned(i) % SIDE, y = unsigned(i) / SIDE % SIDE,
+                   z = unsigned(i) / (SIDE * SIDE);
     return x == 0 || x == LAST || y == 0 || y == LAST || z == 0 || z == LAST;
 }
 
