@@ -82,6 +82,34 @@ TEST(TerrainGenerator, ColumnStopsAtTheFirstEmptyChunk) {
     }
 }
 
+// Heights from the noise by the world's own constants: the sea floor at
+// 20 + 10 n and islands at 20 + 50 n, n the 2D noise at the column; every
+// cell from the bottom up to the floor holds a block, across the chunk
+// layers' borders (y 15/16) too.
+TEST(TerrainGenerator, HeightsFollowTheNoiseAndTheGroundIsWholeUpToTheFloor) {
+    constexpr int FLOOR_BASE = 20, FLOOR_SPAN = 10, ISLAND_BASE = 20, ISLAND_SPAN = 50;
+    TestWorld w(TERRAIN_BLOCKS);
+    TerrainGenerator gen(*w.map);
+    int floorsSeen = 0;
+    for (auto [cx, cz] : {std::pair{0, 0}, {-4, 9}, {13, -7}}) {
+        RunToEnd(w.engine, gen.Generate(cx, cz));
+        for (int z = cz * 16; z < cz * 16 + 16; ++z)
+            for (int x = cx * 16; x < cx * 16 + 16; ++x) {
+                const float floorNoise = gen.GetTerrainNoise().GetNoise(x, z);
+                const float islandNoise = gen.GetIslandNoise().GetNoise(x, z);
+                const int floor = int(floorNoise * float(FLOOR_SPAN)) + FLOOR_BASE;
+                ASSERT_EQ(gen.GetTerrainHeight(x, z), floor) << x << "," << z;
+                ASSERT_EQ(gen.GetIslandHeight(x, z),
+                          int(islandNoise * float(ISLAND_SPAN)) + ISLAND_BASE)
+                    << x << "," << z;
+                for (int y = 0; y <= floor; ++y)
+                    ASSERT_NE(w.At(x, y, z), nullptr) << x << "," << y << "," << z;
+                ++floorsSeen;
+            }
+    }
+    EXPECT_EQ(floorsSeen, 3 * 256);
+}
+
 TEST(TerrainGenerator, BorderCellsMatchTheNeighbourColumn) {
     // Generating (0, 0) writes the border cells of (1, 0); generating (1, 0)
     // itself must write the same values there.
