@@ -5,11 +5,16 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/QuietStderr.h"
+
 namespace {
 constexpr int BUFFER_SAMPLES = 512;  // about 23 ms at 22 kHz: short enough to feel immediate
 }
 
 std::unique_ptr<SdlAudio> SdlAudio::Create() {
+    // Probing devices that are not there prints a line for each; the
+    // caller says once that the game plays silent.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     SDL_AudioSpec want{};

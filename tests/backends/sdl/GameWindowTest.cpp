@@ -220,4 +220,19 @@ TEST(GameWindow, NoDisplayWithoutAFrameLimitIsOneLineAndExit2) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << env << "\n" << err;
     }
 }
+
+// Starting without a sound device says so once: the sound library's own
+// lines about each device it tried stay out of the console.
+TEST(GameWindow, StartingWithoutASoundDeviceIsOneQuietLine) {
+    TempDir tmp("window-quiet-sound");
+    // No device the library could reach, whatever this machine has.
+    RunResult r = RunWindowed("--frames 3", tmp);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.stderrText.find("ALSA lib"), std::string::npos) << r.stderrText;
+    size_t audioLines = 0;
+    std::istringstream lines(r.stderrText);
+    for (std::string line; std::getline(lines, line);)
+        audioLines += line.find("audio") != std::string::npos;
+    EXPECT_LE(audioLines, 1u) << r.stderrText;
+}
 }  // namespace
