@@ -320,6 +320,16 @@ TEST(BlockSetLoader, AtlasTexturesArePngsWithinTheSizeLimit) {
                                         0,    0,   0x2e, 0xe0, 8,    6,    0,    0,    0};
         out.write(reinterpret_cast<const char*>(header), sizeof header);
     }
+    {
+        // A 2x2 header, then an IDAT chunk claiming 1.5 GB in a file of 90
+        // bytes (found by fuzzing): the decoder would grow its buffer to it.
+        std::ofstream out(dir / "claims.png", std::ios::binary);
+        const unsigned char bytes[] = {
+            0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,   0,   13,  'I', 'H',
+            'D',  'R',  0,    0,    0,    2,    0,    0,    0,    2,   8,   6,   0,   0,
+            0,    0x72, 0xb6, 0x0d, 0x24, 0x5d, 0,    0,    0x16, 'I', 'D', 'A', 'T', 0x78};
+        out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
     ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
     Texture small;
     small.width = small.height = 2;
@@ -332,6 +342,7 @@ TEST(BlockSetLoader, AtlasTexturesArePngsWithinTheSizeLimit) {
         {"text.png", "not a PNG image"},
         {"huge.png", "12000x12000 pixels, over the limit of 2048x2048"},
         {"fifo.png", "cannot read image (is a pipe (FIFO), not a regular file)"},
+        {"claims.png", "cannot read image (its data is damaged"},
         {"small.png", ""},
     };
     for (const Case& c : cases) {
