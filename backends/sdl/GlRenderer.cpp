@@ -133,8 +133,11 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     if (camera->skyZenith || underwater) DrawSky(*camera, *view);
 
     glUseProgram(program_.program);
-    glUniformMatrix4fv(program_.viewProj, 1, GL_FALSE, glm::value_ptr(view->viewProjection));
-    glUniform3fv(program_.camera, 1, glm::value_ptr(view->position));
+    // Around the camera: the view turns, the models move by minus its place.
+    drawOrigin_ = view->position;
+    const glm::mat4 around = view->projection * glm::mat4(glm::mat3(view->view));
+    glUniformMatrix4fv(program_.viewProj, 1, GL_FALSE, glm::value_ptr(around));
+    glUniform3f(program_.camera, 0.0f, 0.0f, 0.0f);
     glUniform3f(program_.fogColor, sky.x, sky.y, sky.z);
     SetSky(program_.sky, *camera);
     float fogEnd = camera->farClip;
@@ -195,7 +198,10 @@ void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
         }
         if (d.item != placed) {
             placed = d.item;
-            glUniformMatrix4fv(program_.model, 1, GL_FALSE, glm::value_ptr(d.item->model));
+            glm::mat4 model = d.item->model;
+            // Near-equal floats subtract exactly: a chunk far out lands near 0.
+            model[3] -= glm::vec4(drawOrigin_, 0.0f);
+            glUniformMatrix4fv(program_.model, 1, GL_FALSE, glm::value_ptr(model));
             glUniform2fv(program_.objectLight, 1, glm::value_ptr(d.item->renderer->light));
             glUniform1i(program_.packed, d.gpu->packed ? 1 : 0);
             glBindVertexArray(d.gpu->vao);

@@ -59,5 +59,9 @@ private:
     SceneCulling culling_;
     std::vector<DrawItem> items_;
     std::vector<DrawCmd> opaque_, cutout_, blended_;
+    // The scene is drawn around the camera: each model's place minus this,
+    // and a view without its translation, so that far from the origin no
+    // large coordinates meet in a float product on the GPU.
+    glm::vec3 drawOrigin_{0.0f};
     Stats stats_;
 };
