@@ -30,7 +30,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/dist/THIRD-PARTY-N
 # The icon is drawn by a tool of this build, in the sizes desktops look for.
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(vexlings-icongen tools/icongen.cpp)
-  target_link_libraries(vexlings-icongen PRIVATE vex_engine)
+  target_link_libraries(vexlings-icongen PRIVATE glm::glm PkgConfig::STB)
   set(icons)
   foreach(size 48 128 256)
     set(png ${CMAKE_BINARY_DIR}/icons/${size}/${VEXLINGS_APP_ID}.png)

@@ -19,7 +19,8 @@ void MenuGL::ContinueGame() {
 
 void MenuGL::Rate() {
     engine().keys.SetInt(SavedKey::Rate, 1);
-    OpenStorePage(engine(), storeBaseUrl, Bundle_Id);  // a failure to open is not the game's to report
+    OpenStorePage(engine(), storeBaseUrl,
+                  Bundle_Id);  // a failure to open is not the game's to report
 }
 
 bool MenuGL::OnMessage(std::string_view name) {

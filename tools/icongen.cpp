@@ -10,9 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include <glm/glm.hpp>
+#include <vector>
 
-#include "engine/Texture.h"
+#include <glm/glm.hpp>
+// Its own copy of the PNG writer: the tool builds for this machine alone
+// when the game is cross-compiled (the browser build).
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
 
 namespace {
 constexpr int MIN_SIZE = 16;
@@ -62,10 +67,9 @@ glm::vec4 Shade(glm::vec2 p) {
     return glm::vec4(0.0f);
 }
 
-Texture Draw(int size) {
-    Texture icon;
-    icon.width = icon.height = size;
-    icon.rgba.resize(size_t(size) * size_t(size) * 4);
+// RGBA rows, top first.
+std::vector<uint8_t> Draw(int size) {
+    std::vector<uint8_t> icon(size_t(size) * size_t(size) * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             glm::vec4 sum(0.0f);
@@ -78,7 +82,7 @@ Texture Draw(int size) {
                 }
             sum /= float(SUBSAMPLES * SUBSAMPLES);
             const glm::vec3 colour = sum.w > 0 ? glm::vec3(sum) / sum.w : glm::vec3(0.0f);
-            uint8_t* px = &icon.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4];
+            uint8_t* px = &icon[(size_t(y) * size_t(size) + size_t(x)) * 4];
             for (int k = 0; k < 3; ++k)
                 px[k] = uint8_t(std::clamp(colour[k], 0.0f, 1.0f) * 255.0f + 0.5f);
             px[3] = uint8_t(sum.w * 255.0f + 0.5f);
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
                      MAX_SIZE);
         return 2;
     }
-    if (!Draw(size).SavePng(argv[2])) {
+    if (!stbi_write_png(argv[2], size, size, 4, Draw(size).data(), size * 4)) {
         std::fprintf(stderr, "vexlings-icongen: %s: cannot write\n", argv[2]);
         return 1;
     }

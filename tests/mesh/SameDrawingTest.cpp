@@ -7,8 +7,8 @@
 
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ReferenceMesh.h"
-#include "support/TestWorld.h"
 #include "support/StartDisc.h"
+#include "support/TestWorld.h"
 
 namespace {
 
