@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Serves the browser build on 127.0.0.1 and prints its address.
 
-serve.py DIR [--port N] [--results OUT] [--port-file FILE]
+serve.py DIR [--port N] [--results OUT] [--port-file FILE] [--plain]
 
 Every answer carries the two headers that make the page cross-origin
-isolated (what threads in a page need). With --results, the page's POSTs to
-/result/NAME are written to OUT/NAME: that is how the browser test gets the
-game's report and screenshot out of a headless browser.
+isolated (what threads in a page need); with --plain it sends none, as a
+plain static host, and the page's service worker supplies them. Answers are
+revalidated (no-cache), never kept from the browser's cache (no-store would
+keep them out of it). With --results, the page's POSTs to /result/NAME are
+written to OUT/NAME: that is how the browser test gets the game's report and
+screenshot out of a headless browser.
 """
 import argparse
 import functools
@@ -18,13 +21,16 @@ import sys
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     results = None
+    plain = False
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
 
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
-        self.send_header("Cache-Control", "no-store")
+        if not self.plain:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def do_POST(self):
@@ -52,10 +58,12 @@ def main():
     p.add_argument("--port", type=int, default=8080)
     p.add_argument("--results")
     p.add_argument("--port-file")
+    p.add_argument("--plain", action="store_true", help="no isolation headers")
     a = p.parse_args()
     if not os.path.isfile(os.path.join(a.dir, "index.html")):
         sys.exit(f"serve.py: {a.dir}: no index.html (build with scripts/web.sh first)")
     Handler.results = a.results
+    Handler.plain = a.plain
     handler = functools.partial(Handler, directory=a.dir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), handler)
     port = server.server_address[1]

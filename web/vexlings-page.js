@@ -1,7 +1,10 @@
 // The page around the game: turns the address's query into the game's flags
 // (?seed=4&touch=1&view-distance=4), keeps the saved keys in the browser's
 // IndexedDB, and hands a finished run's report and screenshot to the page
-// (title, #result) and to a local test server.
+// (title, #result) and to a local test server. It installs the service
+// worker (offline play, cross-origin isolation on hosts that send no
+// headers), and on the first tap goes fullscreen in landscape and keeps the
+// screen awake.
 "use strict";
 (function () {
   const DATA_DIR = "/data";
@@ -11,12 +14,52 @@
   const SYNC_MS = 1000;
   const THREAD_POOL = 4;  // workers the threaded build starts ahead
   // Flags that take no value: "?touch" or "?touch=1" turns one on, "=0" off.
-  const SWITCHES = new Set(["touch", "fullscreen", "help"]);
+  const SWITCHES = new Set(["touch", "help"]);
   // Set by the page itself, never from the address.
   const RESERVED = new Set(["data-dir", "report", "screenshot", "input-script", "headless"]);
+  // The page's own: fullscreen on the first tap, sw=0 without the service worker.
+  const PAGE_KEYS = new Set(["fullscreen", "sw"]);
 
   const query = new URLSearchParams(location.search);
   const status = document.getElementById("status");
+  // What the page did about fullscreen, orientation and the screen's sleep;
+  // the browser test reads it.
+  const page = window.vexlingsPage = { fullscreen: null, orientation: null, wakeLock: null };
+
+  // A browser enters fullscreen and locks the orientation only inside a user
+  // gesture: the first tap or key does it, on phones, in the installed app,
+  // or with ?fullscreen=1 (the game's own --fullscreen would ask too early).
+  const installed = matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
+  const touchDevice = navigator.maxTouchPoints > 0 || "ontouchstart" in window;
+  const wantFullscreen = query.has("fullscreen") ? query.get("fullscreen") !== "0"
+                                                 : installed || touchDevice;
+  let wakeLock = null;
+  async function keepAwake() {
+    if (!("wakeLock" in navigator) || wakeLock || document.hidden) return;
+    try {
+      wakeLock = await navigator.wakeLock.request("screen");
+      page.wakeLock = "held";
+      wakeLock.addEventListener("release", () => { wakeLock = null; page.wakeLock = "released"; });
+    } catch (e) { page.wakeLock = "refused: " + e.name; }
+  }
+  async function onFirstGesture() {
+    removeEventListener("pointerup", onFirstGesture, true);
+    removeEventListener("keydown", onFirstGesture, true);
+    const root = document.documentElement;
+    if (wantFullscreen && !document.fullscreenElement && root.requestFullscreen) {
+      try { await root.requestFullscreen({ navigationUI: "hide" }); page.fullscreen = "entered"; }
+      catch (e) { page.fullscreen = "refused: " + e.name; }
+      try { await screen.orientation.lock("landscape"); page.orientation = "locked"; }
+      catch (e) { page.orientation = "refused: " + e.name; }
+    }
+    keepAwake();
+  }
+  // A finger's press counts as a gesture only when it lifts (pointerup), a
+  // key as it goes down.
+  addEventListener("pointerup", onFirstGesture, true);
+  addEventListener("keydown", onFirstGesture, true);
+  // The system lets the lock go when the page is hidden; it comes back with it.
+  document.addEventListener("visibilitychange", () => { if (page.wakeLock === "released") keepAwake(); });
   const args = [];
   let scriptText = null;
   let wantReport = false, wantShot = false, touchSet = false;
@@ -24,7 +67,7 @@
     if (key === "input-script") { scriptText = value; continue; }
     if (key === "report") { wantReport = value !== "0"; continue; }
     if (key === "screenshot") { wantShot = value !== "0"; continue; }
-    if (RESERVED.has(key)) continue;
+    if (RESERVED.has(key) || PAGE_KEYS.has(key)) continue;
     if (SWITCHES.has(key)) {
       if (key === "touch") touchSet = true;
       if (value !== "0") args.push("--" + key);
@@ -126,9 +169,33 @@
       });
     },
   };
-  const game = document.createElement("script");
-  game.src = threaded ? "vexlings-mt.js" : "vexlings.js";
-  game.async = true;
-  document.body.appendChild(game);
+  function startGame() {
+    const game = document.createElement("script");
+    game.src = threaded ? "vexlings-mt.js" : "vexlings.js";
+    game.async = true;
+    document.body.appendChild(game);
+  }
+  // The service worker. On a host that sends no isolation headers the page is
+  // loaded once more when the worker first takes it over, isolated then
+  // (once per tab, so a worker that cannot help never loops the page).
+  const RELOADED = "vexlings-isolation-reload";
+  if ("serviceWorker" in navigator && window.isSecureContext && query.get("sw") !== "0") {
+    const firstVisit = !navigator.serviceWorker.controller;
+    const reload = !self.crossOriginIsolated && firstVisit && !sessionStorage.getItem(RELOADED);
+    navigator.serviceWorker.register("service-worker.js").catch((e) => {
+      console.warn("vexlings: no service worker: " + e);
+      if (reload) startGame();
+    });
+    if (reload) {
+      navigator.serviceWorker.addEventListener("controllerchange", () => {
+        sessionStorage.setItem(RELOADED, "1");
+        location.reload();
+      });
+    } else {
+      startGame();
+    }
+  } else {
+    startGame();
+  }
   window.addEventListener("error", (e) => { status.textContent = "error: " + e.message; status.hidden = false; });
 })();

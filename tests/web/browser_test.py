@@ -11,12 +11,18 @@ protocol on a pipe:
       show lit terrain, not only sky;
   a second visit in the same browser profile: the saved keys persisted;
   phone-sized (360x640 at a pixel ratio of 2, touch), one-thread build
-      (threads=0), same world_hash: the game draws at the
-      device's pixels and the touch controls come up; the screenshot
-      is kept for a look at the layout.
+      (threads=0), the world_hash of a desktop run with the same touch
+      controls and size: the game draws at the device's pixels and the
+      touch controls come up; the screenshot is kept for a look at the layout;
+  the installable app, behind a plain static server (no isolation headers):
+      the manifest parses and is served with its icons, the service worker
+      installs and makes the page cross-origin isolated (the threaded build
+      runs), the first tap goes fullscreen (landscape phone), and with the
+      server stopped a second load still runs the game (offline).
 
 browser_test.py --desktop BUILD/vexlings --out DIR [--skip-build]
-Writes DIR/desktop.png, DIR/phone.png, DIR/*.json and DIR/summary.json.
+Writes DIR/desktop.png, DIR/phone.png, DIR/app-landscape.png, DIR/*.json and
+DIR/summary.json.
 """
 import argparse
 import base64
@@ -30,6 +36,7 @@ import sys
 import tempfile
 import time
 import urllib.parse
+import urllib.request
 import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -169,6 +176,133 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
         dt.close()
 
 
+def wait_result(dt, what):
+    """Waits for the page's #result (a bounded run's end); its JSON."""
+    deadline = time.monotonic() + RUN_TIMEOUT_S
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        r = dt.send("Runtime.evaluate", {"expression": "document.getElementById('result') ? "
+                                         "document.getElementById('result').textContent : ''",
+                                         "returnByValue": True})
+        text = r.get("result", {}).get("value", "")
+        if text:
+            return json.loads(text)
+    fail(f"{what}: no result from the page within {RUN_TIMEOUT_S} s")
+
+
+def evaluate(dt, expression):
+    r = dt.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                     "awaitPromise": True})
+    return r.get("result", {}).get("value")
+
+
+def start_server(out, name, extra=()):
+    port_file = os.path.join(out, name + ".port")
+    if os.path.exists(port_file):
+        os.remove(port_file)
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"), WEB,
+                               "--port", "0", "--port-file", port_file, *extra],
+                              stdout=subprocess.DEVNULL, start_new_session=True)
+    for _ in range(100):
+        if os.path.exists(port_file):
+            break
+        time.sleep(0.1)
+    else:
+        fail(f"the {name} server did not start")
+    with open(port_file) as f:
+        return server, f"http://127.0.0.1:{f.read().strip()}/"
+
+
+def stop_server(server):
+    try:
+        os.killpg(server.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    server.wait()
+
+
+def app_run(out, profile):
+    """The installable app on a landscape phone behind a plain static host."""
+    server, base = start_server(out, "plain", ["--plain"])
+    url = base + "index.html?" + urllib.parse.urlencode({"scene": "Menu", "frames": 120})
+    width, height = PHONE_CSS[1], PHONE_CSS[0]  # landscape
+    args = ["chromium", "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+            "--enable-unsafe-swiftshader", "--no-first-run", "--mute-audio",
+            "--user-data-dir=" + profile, "about:blank"]
+    dt = DevTools(args)
+    try:
+        target = dt.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        dt.session = dt.send("Target.attachToTarget",
+                             {"targetId": target, "flatten": True})["sessionId"]
+        dt.send("Emulation.setDeviceMetricsOverride",
+                {"width": width, "height": height, "deviceScaleFactor": PHONE_RATIO,
+                 "mobile": True, "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+        dt.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        dt.send("Browser.grantPermissions", {"permissions": ["wakeLockScreen"],
+                                             "origin": base.rstrip("/")}, session=False)
+        dt.send("Page.enable")
+        dt.send("Page.navigate", {"url": url})
+        first = wait_result(dt, "app, first load")
+        if first["code"] != 0:
+            fail(f"app, first load: code {first['code']}: {first.get('errors')}")
+        if first.get("cross_origin_isolated") is not True or first.get("threaded") is not True:
+            fail("app: behind a plain server the service worker did not make the page "
+                 f"cross-origin isolated (isolated {first.get('cross_origin_isolated')}, "
+                 f"threaded {first.get('threaded')})")
+        if not evaluate(dt, "!!navigator.serviceWorker.controller"):
+            fail("app: no service worker controls the page")
+
+        manifest = dt.send("Page.getAppManifest")
+        if manifest.get("errors"):
+            fail(f"app: manifest errors: {manifest['errors']}")
+        data = json.loads(manifest.get("data") or "{}")
+        if (data.get("display"), data.get("orientation")) != ("fullscreen", "landscape"):
+            fail(f"app: manifest display {data.get('display')}, orientation "
+                 f"{data.get('orientation')}")
+        for size in (192, 512):
+            icon = [i for i in data.get("icons", []) if i.get("sizes") == f"{size}x{size}"]
+            if not icon:
+                fail(f"app: manifest has no {size}x{size} icon")
+            with urllib.request.urlopen(base + icon[0]["src"]) as r:
+                if r.headers.get("Content-Type") != "image/png":
+                    fail(f"app: icon {icon[0]['src']} served as {r.headers.get('Content-Type')}")
+                iw, ih, _ = read_png(r.read())
+            if (iw, ih) != (size, size):
+                fail(f"app: icon {icon[0]['src']} is {iw}x{ih}")
+        if evaluate(dt, "document.querySelector('meta[name=theme-color]').content") is None:
+            fail("app: no theme-color")
+
+        # The first tap: fullscreen, landscape, the screen kept awake.
+        for kind in ("touchStart", "touchEnd"):
+            points = [{"x": width / 2, "y": height / 2}] if kind == "touchStart" else []
+            dt.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        time.sleep(1.5)
+        state = evaluate(dt, "({fullscreen: !!document.fullscreenElement, "
+                             "page: window.vexlingsPage, orientation: screen.orientation.type})")
+        if not state or not state["fullscreen"] or state["page"]["fullscreen"] != "entered":
+            fail(f"app: the first tap did not go fullscreen: {state}")
+        if not state["orientation"].startswith("landscape"):
+            fail(f"app: orientation {state['orientation']} after the tap")
+        shot = base64.b64decode(dt.send("Page.captureScreenshot", {"format": "png"})["data"])
+        with open(os.path.join(out, "app-landscape.png"), "wb") as f:
+            f.write(shot)
+
+        # Offline: the server goes, the page comes back from the worker's cache.
+        stop_server(server)
+        server = None
+        dt.send("Page.navigate", {"url": url})
+        again = wait_result(dt, "app, offline load")
+        if again["code"] != 0:
+            fail(f"app, offline load: code {again['code']}: {again.get('errors')}")
+        return {"isolated_through_worker": first["cross_origin_isolated"],
+                "threaded": first["threaded"], "offline_code": again["code"],
+                "offline_isolated": again.get("cross_origin_isolated"), "after_tap": state}
+    finally:
+        dt.close()
+        if server:
+            stop_server(server)
+
+
 def read_png(data):
     """Decodes an 8-bit RGB or RGBA PNG into (width, height, rows of pixel tuples)."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -226,12 +360,12 @@ def terrain_share(rows):
     return lit / max(1, total)
 
 
-def desktop_run(binary, script_file, out):
+def desktop_run(binary, script_file, out, name="desktop", extra=()):
     data = tempfile.mkdtemp(prefix="vexlings-desktop-")
-    report = os.path.join(out, "desktop-report.json")
+    report = os.path.join(out, name + "-report.json")
     cmd = [binary, "--headless", "--seed", str(SEED), "--scene", "Game", "--frames",
            str(FRAMES), "--dt", DT, "--view-distance", VIEW_DISTANCE, "--input-script",
-           script_file, "--data-dir", data, "--report", report]
+           script_file, "--data-dir", data, "--report", report, *extra]
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, timeout=300)
     shutil.rmtree(data, ignore_errors=True)
     with open(report) as f:
@@ -272,7 +406,8 @@ def main():
         print(f"web build: {time.monotonic() - t:.1f} s")
     sizes = {n: os.path.getsize(os.path.join(WEB, n))
              for n in ("vexlings.wasm", "vexlings.js", "vexlings.data", "vexlings-mt.wasm",
-                       "vexlings-mt.js", "vexlings-mt.data")}
+                       "vexlings-mt.js", "vexlings-mt.data", "service-worker.js",
+                       "manifest.webmanifest", "icon-192.png", "icon-512.png")}
 
     script_file = os.path.join(a.out, "input-script.txt")
     with open(script_file, "w") as f:
@@ -347,8 +482,14 @@ def main():
             json.dump({k: v for k, v in phone.items() if k != "game_screenshot"}, f, indent=1)
         if phone.get("threaded") is not False:
             fail("threads=0 still ran the threaded build")
-        if phone["code"] != 0 or phone["world_hash"] != native["world_hash"]:
-            fail(f"phone-sized run: code {phone['code']}, world_hash {phone['world_hash']}")
+        # The touch controls take look input by layout units: the desktop
+        # reference runs with the same controls and size.
+        native_phone = desktop_run(a.desktop, script_file, a.out, "desktop-phone",
+                                   ["--touch", "--width", str(PHONE_CSS[0]),
+                                    "--height", str(PHONE_CSS[1])])
+        if phone["code"] != 0 or phone["world_hash"] != native_phone["world_hash"]:
+            fail(f"phone-sized run: code {phone['code']}, world_hash {phone['world_hash']}, "
+                 f"desktop {native_phone['world_hash']}")
         pw, ph, _ = read_png(phone_shot)
         if (pw, ph) != PHONE_PIXELS:
             fail(f"phone screenshot is {pw}x{ph}, expected {PHONE_PIXELS} (the CSS size at "
@@ -358,6 +499,8 @@ def main():
         if (gw, gh) != PHONE_PIXELS:
             fail(f"phone run drew at {gw}x{gh}, expected the device's {PHONE_PIXELS} pixels")
         touch_objects = phone["report"].get("objects_by_tag", {})
+
+        app = app_run(a.out, os.path.join(profiles, "app"))
 
         window = native_window_run(a.desktop, script_file, a.out)
         summary = {
@@ -373,6 +516,7 @@ def main():
             "native_window_median_frame_ms": window["timing"].get("median_frame_ms") if window else None,
             "native_window_load_end_wall_s": window["timing"].get("load_end_wall_s") if window else None,
             "phone_objects_by_tag": touch_objects,
+            "app": app,
         }
         with open(os.path.join(a.out, "summary.json"), "w") as f:
             json.dump(summary, f, indent=1)
