@@ -1,16 +1,14 @@
 #pragma once
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "GameSceneRun.h"
+#include "ScriptedScene.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
 #include "creatures/BattleRay.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/GameState.h"
-#include "engine/InputScript.h"
 
 // What a fight scene's game state is at one moment.
 struct Snapshot {
@@ -18,39 +16,27 @@ struct Snapshot {
     glm::vec3 player;
 };
 
-// The real game scene (seed 1, 1/60 s frames) with a scripted input that
-// fields a Zibbit from the bag once the player stands; StartFight then sets
-// the nearest wild creature beside it as its target.
-class FightScene {
+// The real game scene played by a script that fields a Zibbit from the bag
+// once the player stands; StartFight then sets the nearest wild creature
+// beside it as its target.
+class FightScene : public ScriptedScene {
 public:
     static constexpr int FIELD_FRAME = 405;  // the player stands on seed 1's plain
 
     // `script`: input script lines for the frames after the fielding;
     // `kindButton`: the bag's button that fields it.
     explicit FightScene(const std::string& script, const std::string& kindButton = "ButtonZibbit")
-        : run_(1) {
-        std::string s = "at " + std::to_string(FIELD_FRAME) + " look 0 -60\n" + "at " +
-                        std::to_string(FIELD_FRAME + 5) + " click Bag1\n" + "at " +
-                        std::to_string(FIELD_FRAME + 10) + " click " + kindButton + "\n" + "at " +
-                        std::to_string(FIELD_FRAME + 15) + " click CloseBag\n" + "at " +
-                        std::to_string(FIELD_FRAME + 20) + " look 0 18\n" + script;
-        script_ = std::make_shared<InputScript>(InputScript::Parse(s, "fight-script"));
-        run_.engine.inputSource = [script = script_](Input& in, int64_t frame) {
-            script->Apply(in, frame);
-        };
-    }
+        : ScriptedScene(FieldScript(kindButton) + script) {}
 
     // Runs up to `frame`, noting the highest the player's feet go.
     void To(int frame) {
-        while (run_.engine.time.frameCount < frame) {
-            run_.engine.Frame(GameSceneRun::DT);
+        while (engine().time.frameCount < frame) {
+            ScriptedScene::To(int(engine().time.frameCount) + 1);
             if (const GameObject* p = player())
                 highestY = std::max(highestY, p->transform().position().y);
         }
     }
     float highestY = -1e9f;
-    Engine& engine() { return run_.engine; }
-    Scene& scene() { return run_.engine.scene(); }
     GameObject* player() { return scene().FindWithTag("Player"); }
 
     // The wild creature nearest the companion, at level 1 so the fight
@@ -103,6 +89,11 @@ public:
     }
 
 private:
-    GameSceneRun run_;
-    std::shared_ptr<InputScript> script_;
+    static std::string FieldScript(const std::string& kindButton) {
+        auto at = [](int frame, const std::string& action) {
+            return "at " + std::to_string(FIELD_FRAME + frame) + " " + action + "\n";
+        };
+        return at(0, "look 0 -60") + at(5, "click Bag1") + at(10, "click " + kindButton) +
+               at(15, "click CloseBag") + at(20, "look 0 18");
+    }
 };
