@@ -174,6 +174,38 @@ TEST(ColumnLoader, EditedCellsNeverTurnToGrass) {
     EXPECT_EQ(l.w.At(placed.x, placed.y, placed.z), l.w.B("Dirt"));
 }
 
+TEST(ColumnLoader, AnEditedColumnComesBackCellForCellGrassToo) {
+    // A dug hole leaves dirt in the sun and a placed block covers grass:
+    // the grass pass of a reload would change both had the column's grass
+    // not been kept with its first edit.
+    for (uint64_t seed : {1, 4, 6}) {
+        SCOPED_TRACE(seed);
+        LoaderWorld l(seed);
+        l.edits.onFirstEdit = [&](int cx, int cz) { l.loader->KeepGrass(cx, cz); };
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) l.Load(*l.Generate(cx, cz));
+        const Vector3i dug = Top(*l.w.map, 5, 5), covered = Top(*l.w.map, 9, 9);
+        ASSERT_EQ(l.w.map->GetBlock(dug).block, l.w.B("Grass"));
+        SetBlockAndRecompute(*l.w.map, BlockData(), dug);
+        SetBlockAndRecompute(*l.w.map, BlockData(l.w.B("Stone")), covered + Vector3i(0, 1, 0));
+        std::vector<uint16_t> before;
+        auto cells = [&](auto&& f) {
+            for (int y = 0; y < 128; ++y)
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x) f(Vector3i(x, y, z));
+        };
+        cells([&](Vector3i p) { before.push_back(l.w.map->Encode(l.w.map->GetBlock(p))); });
+        l.loader->Unload(0, 0);
+        l.BuildMeshes();
+        l.Load(*l.Generate(0, 0));
+        size_t i = 0;
+        cells([&](Vector3i p) {
+            EXPECT_EQ(l.w.map->Encode(l.w.map->GetBlock(p)), before[i]) << p.ToString();
+            ++i;
+        });
+    }
+}
+
 TEST(ColumnLoader, UnloadFreesTheColumnAndReloadBringsEditsBack) {
     LoaderWorld l;
     l.Load(*l.Generate(0, 0));
