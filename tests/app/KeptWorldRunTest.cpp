@@ -213,6 +213,7 @@ TEST(KeptWorldRun, EveryRestartAfterASigkillContinuesAWholeWorld) {
     const fs::path world = tmp / "w.sqlite";
     std::mt19937 rng(11);
     size_t cells = 0, first = 0;
+    bool seen = false;
     Log log;
     log.SetEcho(false);
     for (int round = 0; round < 20; ++round) {
@@ -237,7 +238,10 @@ TEST(KeptWorldRun, EveryRestartAfterASigkillContinuesAWholeWorld) {
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 300));
+        // Every other kill comes late enough to find the building under way
+        // even on a loaded machine.
+        const int earliest = round % 2 ? 400 : 100;
+        std::this_thread::sleep_for(std::chrono::milliseconds(earliest + int(rng() % 400)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -245,14 +249,15 @@ TEST(KeptWorldRun, EveryRestartAfterASigkillContinuesAWholeWorld) {
 
         KeptWorldFile file(world, log);
         std::optional<KeptWorldFile::World> w = file.Load();
-        if (round == 0 && !w) continue;  // killed before the world was first made
+        if (!w && !seen && file.status() == KeptWorldFile::Status::None)
+            continue;  // killed before the world was first made
         ASSERT_TRUE(w) << "round " << round;
         EXPECT_EQ(w->seed, 4u);
         // A cell once edited stays recorded (dug cells as air): the count only grows.
         size_t now = 0;
         for (const auto& [column, cells] : w->columns) now += cells.size();
         EXPECT_GE(now, cells) << "round " << round;
-        if (round == 0) first = now;
+        if (!seen) first = now, seen = true;
         cells = now;
     }
     EXPECT_GT(cells, first) << "the restarts went on building";
