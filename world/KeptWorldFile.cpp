@@ -122,6 +122,26 @@ std::string PoseBytes(const KeptWorldFile::Player& p) {
     return out;
 }
 
+// `path` as a read-only SQLite URI; only the characters a URI path cannot
+// hold as they are are escaped.
+std::string ImmutableUri(const fs::path& path) {
+    std::string out = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[(unsigned char)c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "?immutable=1";
+}
+
+// Only these say the file itself is damaged; any other failure leaves it be.
+bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
 fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
     fs::path out = p;
     out += suffix;
@@ -183,10 +203,8 @@ bool KeptWorldFile::Fail(const std::string& what) {
     return false;
 }
 
-void KeptWorldFile::MoveAside(std::string why) {
+void KeptWorldFile::MoveAside(const std::string& why) {
     Close();
-    for (char& c : why)
-        if (c == '\n') c = ' ';  // SQLite's reports run over lines
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
@@ -230,17 +248,32 @@ std::optional<KeptWorldFile::World> KeptWorldFile::Load() {
         MoveAside("an empty file");
         return std::nullopt;
     }
-    std::optional<World> world = Read(problem);
+    int code = SQLITE_OK;
+    std::optional<World> world = Read(problem, code);
+    if (!problem.empty() && !IsDamage(code) && code != SQLITE_BUSY) {
+        // A file or folder that cannot be written is read as it stands; its
+        // world plays on, unsaved (the first write says so).
+        Close();
+        // Without write access SQLite cannot open the log beside a WAL file;
+        // the file as it stands is what there is to read.
+        if (sqlite3_open_v2(ImmutableUri(file_).c_str(), &db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            problem.clear();
+            world = Read(problem, code);
+        }
+    }
+    for (char& c : problem)
+        if (c == '\n') c = ' ';  // SQLite's reports run over lines
     if (!problem.empty()) {
-        const int code = sqlite3_errcode(db_) & 0xff;
-        if (code == SQLITE_BUSY || code == SQLITE_IOERR || code == SQLITE_NOMEM) {
-            // Not the file's fault: left as it is.
+        if (IsDamage(code)) {
+            MoveAside(problem);
+        } else {
+            // Not the file's fault (locked, unreadable): left as it is.
             status_ = Status::Unusable;
-            log_.Warning("kept world: cannot read " + file_.string() + " (" + problem + ")");
+            log_.Warning("kept world: cannot read " + file_.string() + " (" + problem +
+                         "); a new world starts");
             warned_ = true;
             Close();
-        } else {
-            MoveAside(problem);
         }
         return std::nullopt;
     }
@@ -250,9 +283,10 @@ std::optional<KeptWorldFile::World> KeptWorldFile::Load() {
     return world;
 }
 
-std::optional<KeptWorldFile::World> KeptWorldFile::Read(std::string& problem) {
+std::optional<KeptWorldFile::World> KeptWorldFile::Read(std::string& problem, int& code) {
     auto sqlFailed = [&] {
         problem = sqlite3_errmsg(db_);
+        code = sqlite3_errcode(db_) & 0xff;
         return std::nullopt;
     };
     std::string check;
@@ -268,16 +302,20 @@ std::optional<KeptWorldFile::World> KeptWorldFile::Read(std::string& problem) {
         return sqlFailed();
     if (!check.empty()) {
         problem = "integrity_check: " + check;
+        code = SQLITE_CORRUPT;
         return std::nullopt;
     }
+    // What the file holds is not a kept world: damage.
     auto bad = [&](const std::string& what) {
         problem = what;
+        code = SQLITE_CORRUPT;
         return std::nullopt;
     };
 
     World w;
     {
         Statement st(db_, "SELECT format, seed, sum FROM world WHERE id = 1");
+        if (!st && (sqlite3_errcode(db_) & 0xff) != SQLITE_ERROR) return sqlFailed();
         if (!st) return bad("not a kept world (" + std::string(sqlite3_errmsg(db_)) + ")");
         const int rc = st.Step();
         if (rc == SQLITE_DONE) {

@@ -90,8 +90,9 @@ private:
     bool Exec(const char* sql);
     bool MapNames(const std::vector<std::string>& names);
     bool Fail(const std::string& what);
-    void MoveAside(std::string why);
-    std::optional<World> Read(std::string& problem);
+    void MoveAside(const std::string& why);
+    // The world, or a problem and SQLite's code for it (CORRUPT for content).
+    std::optional<World> Read(std::string& problem, int& code);
 
     std::filesystem::path file_;
     Log& log_;

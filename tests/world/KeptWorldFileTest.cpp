@@ -219,7 +219,7 @@ TEST_F(KeptWorld, ADamagedFileIsKeptAsideAndANewWorldStarts) {
         EXPECT_EQ(f.status(), Status::Unreadable);
         EXPECT_EQ(Warnings(quiet), 1);
         EXPECT_NE(quiet.ring().back().find(file.string()), std::string::npos);
-        EXPECT_EQ(quiet.ring().back().find('\n'), std::string::npos);
+        EXPECT_EQ(quiet.ring().back().find('\n'), std::string::npos) << quiet.ring().back();
         const std::vector<fs::path> aside = KeptAside(tmp.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), bytes);
@@ -315,6 +315,51 @@ TEST_F(KeptWorld, AFileThatCannotBeWrittenWarnsOnceAndKeepsNothing) {
     // Once the file takes writes again they go through.
     EXPECT_TRUE(f.WritePlayer(player));
     EXPECT_TRUE(f.writing());
+}
+
+// A file and folder the player may not write (as nobody when run as root,
+// who writes anyway): the world is read and plays on, and the first write
+// says once that nothing more is kept.
+TEST_F(KeptWorld, AReadOnlyWorldIsContinuedUnsaved) {
+    constexpr uid_t NOBODY = 65534;
+    Keep();
+    fs::permissions(file, fs::perms(0644));
+    fs::permissions(tmp.path(), fs::perms(0755));
+    if (getuid() != 0) {
+        fs::permissions(file, fs::perms(0444));
+        fs::permissions(tmp.path(), fs::perms(0555));
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        if (getuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(3);
+        Log quiet;
+        quiet.SetEcho(false);
+        KeptWorldFile f(file, quiet);
+        std::optional<KeptWorldFile::World> w = f.Load();
+        std::string out = w ? "read " + std::to_string(w->columns.size()) : "none";
+        out += f.Continue(NAMES) ? " continued" : " unwritten";
+        out += f.WritePlayer(player) ? " stored" : " unstored";
+        out += " warnings=" + std::to_string(Warnings(quiet));
+        if (write(fds[1], out.data(), out.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(tmp.path(), fs::perms(0755));
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(out, "read 3 continued unstored warnings=1");
+    EXPECT_TRUE(KeptAside(tmp.path()).empty());
 }
 
 // A child keeps writing one more column at a time and tells each commit;
