@@ -50,6 +50,46 @@ TEST(HeldJump, PeakHeightDoesNotDependOnTheFrameLength) {
     EXPECT_LE(*hi - *lo, 0.05f) << "lowest " << *lo << ", highest " << *hi;
 }
 
+// A player whose capsule meets a lone block only at its edge or corner: the
+// contact is the rounded bottom against that edge, slanted (its normal well
+// below 0.7 up), and still counts as ground to jump from while the player
+// slides off.
+TEST(EdgeStand, OnABlockEdgeOrCornerThePlayerIsGroundedAndJumps) {
+    constexpr float TOP = 9.5f;           // the block's top face
+    constexpr float EDGE_OVER = 0.3f;     // the capsule's axis this far past a side (radius 0.35)
+    constexpr float CORNER_OVER = 0.22f;  // past both sides: 0.31 from the corner
+    constexpr int MAX_STEPS = 20, JUMP_STEPS = 25;
+    struct Case {
+        const char* what;
+        float x, z;
+    } cases[] = {
+        {"edge +x", 0.5f + EDGE_OVER, 0},
+        {"edge -z", 0, -0.5f - EDGE_OVER},
+        {"corner", 0.5f + CORNER_OVER, 0.5f + CORNER_OVER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharacterWorld w{CharacterWorld::Controlled};
+        bool jump = false;
+        w.engine.inputSource = [&](Input& in, int64_t) { in.SetButton("Jump", jump); };
+        w.Put(w.stone, 0, 9, 0);
+        w.SetFeet({c.x, TOP + 0.05f, c.z});
+        CharacterMotor& motor = *w.player->GetComponent<CharacterMotor>();
+        int steps = 0;
+        while (!motor.IsGrounded() && steps < MAX_STEPS) w.Step(), ++steps;
+        ASSERT_TRUE(motor.IsGrounded()) << "never grounded on the block";
+        EXPECT_GT(w.Feet().y, TOP - 0.5f) << "it rests on the block, not below it";
+        const float before = w.Feet().y;
+        jump = true;
+        float top = before;
+        for (int i = 0; i < JUMP_STEPS; ++i) {
+            w.Step();
+            top = std::max(top, w.Feet().y);
+        }
+        EXPECT_GT(top - before, 1.0f) << "it jumps";
+    }
+}
+
 TEST(JumpTap, EveryShortPressJumps) {
     struct Case {
         const char* what;
