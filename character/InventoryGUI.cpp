@@ -42,22 +42,33 @@ void InventoryGUI::Update() {
     if (paused) show = false;
 }
 
+GuiRect InventoryGUI::WindowArea(const GuiRect& safe, float scale) {
+    const float top = safe.y + TOP_UNITS * scale;
+    if (safe.width > safe.height) {
+        const float right = safe.max().x - HUD_COLUMN_WIDTH_UNITS * scale;
+        return {safe.x, top, std::max(0.0f, right - safe.x), safe.max().y - top};
+    }
+    const float below = std::max(top, safe.y + HUD_COLUMN_HEIGHT_UNITS * scale);
+    return {safe.x, below, safe.width, safe.max().y - below};
+}
+
 int InventoryGUI::Columns(const GuiRect& safe, float scale) {
-    const float room = safe.width / scale - 2 * MARGIN_UNITS - WINDOW_PADDING_UNITS;
+    const GuiRect area = WindowArea(safe, scale);
+    const float room = area.width / scale - 2 * MARGIN_UNITS - WINDOW_PADDING_UNITS;
     return std::clamp(int(room / CELL_UNITS), MIN_COLUMNS, MAX_COLUMNS);
 }
 
 GuiRect InventoryGUI::WindowRect(const GuiRect& safe, float scale, int blocks) {
+    const GuiRect area = WindowArea(safe, scale);
     const int columns = Columns(safe, scale);
     const int rows = std::max(1, (blocks + columns - 1) / columns);
     const float margin = MARGIN_UNITS * scale;
-    const float w = std::min(safe.width - 2 * margin,
+    const float w = std::min(area.width - 2 * margin,
                              (float(columns) * CELL_UNITS + WINDOW_PADDING_UNITS) * scale);
-    const float top = safe.y + TOP_UNITS * scale;
-    const float room = safe.max().y - margin - top;
+    const float room = area.max().y - margin - area.y;
     const float h = std::min(
         room, (float(rows) * CELL_UNITS + WINDOW_TITLE_UNITS + WINDOW_PADDING_UNITS) * scale);
-    return {safe.x + (safe.width - w) / 2, top + (room - h) / 2, w, h};
+    return {area.x + (area.width - w) / 2, area.y + (room - h) / 2, w, h};
 }
 
 GuiRect InventoryGUI::SlotRect(const GuiRect& safe, float scale) {

@@ -21,6 +21,11 @@ public:
     // Below the top-left touch pads, so they stay reachable.
     static constexpr float TOP_UNITS = 68.0f;
     static constexpr float SLOT_UNITS = 48.0f;
+    // The HUD's right-hand column (energy, balls, bag, this slot, hints):
+    // the window keeps clear of it, beside it on a wide screen, under it on
+    // a tall one.
+    static constexpr float HUD_COLUMN_WIDTH_UNITS = 216.0f;
+    static constexpr float HUD_COLUMN_HEIGHT_UNITS = 188.0f;
 
     Ref<BlockSet> blockSet;
     Ref<Builder> builder;
@@ -35,6 +40,8 @@ public:
     // and the columns of pictures it holds.
     static GuiRect WindowRect(const GuiRect& safe, float scale, int blocks);
     static int Columns(const GuiRect& safe, float scale);
+    // The part of the safe area the window may take.
+    static GuiRect WindowArea(const GuiRect& safe, float scale);
     // The selected-block slot: the right-hand end of the HUD's second row.
     static GuiRect SlotRect(const GuiRect& safe, float scale);
 

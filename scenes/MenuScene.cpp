@@ -16,6 +16,9 @@
 #include "ui/UiText.h"
 
 namespace {
+// The key hint's long lines a little smaller, so they fit the panel where
+// the text keeps to its smallest pixel size.
+constexpr float HINT_SCALE = 0.92f;
 
 constexpr const char* DEFAULT_STORE_URL = "https://play.google.com/store/apps/details?id=";
 constexpr const char* DEFAULT_ADS_APP_KEY = "vexlings-standin-7f3c2a91";
@@ -82,8 +85,9 @@ void BuildMenuScene(Scene& scene, WorldKeeping* keeping) {
     UiText& title = Text(scene, "Title", panel, {0.5f, 0.0f}, {0, 48}, {320, 64}, "Vexlings");
     title.scale = 3.0f;
     title.color = {0.95f, 0.86f, 0.47f, 1.0f};
-    Text(scene, "Subtitle", panel, {0.5f, 0.0f}, {0, 96}, {320, 24},
-         "An endless world of blocks and creatures")
+    // Two short lines and the panel's width, so they fit at the smallest scale.
+    Text(scene, "Subtitle", panel, {0.5f, 0.0f}, {0, 97}, {336, 34},
+         "An endless world\nof blocks and creatures")
         .color = {0.8f, 0.85f, 0.92f, 1.0f};
 
     // Continue shares the first row with Start; a line saying the kept
@@ -95,28 +99,35 @@ void BuildMenuScene(Scene& scene, WorldKeeping* keeping) {
             .color = {0.95f, 0.6f, 0.5f, 1.0f};
     if (canContinue) {
         AddButton(panel,
-                  {"ContinueButton", "Continue", "ContinueGame", {-HALF_ROW, 138},
+                  {"ContinueButton",
+                   "Continue",
+                   "ContinueGame",
+                   {-HALF_ROW, 138},
                    {0.2f, 0.5f, 0.45f, 0.95f}},
                   {0.5f, 0.0f}, {HALF_BUTTON, 48}, menu);
-        AddButton(panel,
-                  {"StartButton", "Start", "StartGame", {HALF_ROW, 138}, {0.2f, 0.55f, 0.25f, 0.95f}},
-                  {0.5f, 0.0f}, {HALF_BUTTON, 48}, menu);
+        AddButton(
+            panel,
+            {"StartButton", "Start", "StartGame", {HALF_ROW, 138}, {0.2f, 0.55f, 0.25f, 0.95f}},
+            {0.5f, 0.0f}, {HALF_BUTTON, 48}, menu);
     } else {
-        AddButton(panel,
-                  {"StartButton", "Start", "StartGame", {0, 138 + shift}, {0.2f, 0.55f, 0.25f, 0.95f}},
-                  {0.5f, 0.0f}, {240, 48}, menu);
+        AddButton(
+            panel,
+            {"StartButton", "Start", "StartGame", {0, 138 + shift}, {0.2f, 0.55f, 0.25f, 0.95f}},
+            {0.5f, 0.0f}, {240, 48}, menu);
     }
     AddButton(panel,
               {"RateButton", "Rate the game", "Rate", {0, 246 + shift}, {0.22f, 0.3f, 0.5f, 0.95f}},
               {0.5f, 0.0f}, {240, 48}, menu);
-    UiButton& openSettings =
-        AddButton(panel,
-                  {"SettingsButton", "Settings", "OpenSettings", {0, 192 + shift},
-                   {0.3f, 0.3f, 0.36f, 0.95f}},
-                  {0.5f, 0.0f}, {240, 48}, menu);
+    UiButton& openSettings = AddButton(panel,
+                                       {"SettingsButton",
+                                        "Settings",
+                                        "OpenSettings",
+                                        {0, 192 + shift},
+                                        {0.3f, 0.3f, 0.36f, 0.95f}},
+                                       {0.5f, 0.0f}, {240, 48}, menu);
 
     GameObject& hint = scene.CreateObject("Hint", &panel);
-    Place(hint, {0.5f, 1.0f}, {0, -28}, {320, 36});
+    Place(hint, {0.5f, 1.0f}, {0, -28}, {336, 36});
     UiText& hintText = hint.AddComponent<UiText>();
     InputWording& wording = hint.AddComponent<InputWording>();
     wording.keys = "WASD move - mouse look - E blocks - B bag\nF battle ray - Q ball - Esc pause";
@@ -124,5 +135,6 @@ void BuildMenuScene(Scene& scene, WorldKeeping* keeping) {
         "Left stick move - drag to look - Jump button\nRay, Ball, Bag and Pause buttons";
     hintText.text = wording.keys;
     hintText.color = {0.7f, 0.76f, 0.85f, 0.85f};
+    hintText.scale = HINT_SCALE;
     openSettings.target = BuildSettingsPanel(scene).ref();  // over the menu
 }

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "ui/Ads.h"
+#include "ui/GuiContext.h"
 #include "ui/UiScale.h"
 
 namespace {
@@ -44,7 +45,6 @@ namespace {
 constexpr glm::vec2 CLOSE_SIZE{150, 52};
 constexpr float MARGIN = 12;
 constexpr float BAR_HEIGHT = 10;
-constexpr float FONT_UNITS = 13;  // the GUI font's height at scale 1
 }  // namespace
 
 AdOverlayLayout LayoutAdOverlay(glm::vec2 screen, const GuiRect& safe, float s) {
@@ -58,7 +58,7 @@ AdOverlayLayout LayoutAdOverlay(glm::vec2 screen, const GuiRect& safe, float s) 
     const float barW = safe.width * 0.6f;
     l.bar = {safe.x + (safe.width - barW) / 2, safe.max().y - m - BAR_HEIGHT * s, barW,
              BAR_HEIGHT * s};
-    const float font = FONT_UNITS * s;
+    const float font = GuiContext::TextPixels(s);  // as the text is drawn
     auto line = [&](float top, float fontScale) {
         return GuiRect{safe.x + m, top, safe.width - 2 * m, font * fontScale * 1.2f};
     };

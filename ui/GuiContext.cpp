@@ -20,9 +20,8 @@ GuiContext::GuiContext(const std::filesystem::path& dataDir) {
     io.LogFilename = nullptr;
     io.UserData = &environment_;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas
+    BuildFont(BASE_TEXT_PIXELS);
+    fontChanged_ = false;  // the backend's first upload takes this one
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 4;
@@ -33,6 +32,29 @@ GuiContext::GuiContext(const std::filesystem::path& dataDir) {
         iniPath_ = dataDir / "imgui.ini";
         LoadSettings();
     }
+}
+
+float GuiContext::TextPixels(float scale) {
+    return std::max(MIN_TEXT_PIXELS, std::round(BASE_TEXT_PIXELS * scale));
+}
+
+bool GuiContext::TakeFontChange() {
+    const bool changed = fontChanged_;
+    fontChanged_ = false;
+    return changed;
+}
+
+void GuiContext::BuildFont(float pixels) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    ImFontConfig config;
+    config.SizePixels = pixels;
+    io.Fonts->AddFontDefault(&config);
+    unsigned char* data = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&data, &w, &h);  // builds the atlas
+    fontPixels_ = pixels;
+    fontChanged_ = true;
 }
 
 GuiContext::~GuiContext() {
@@ -81,8 +103,10 @@ void GuiContext::SetDisplaySize(glm::ivec2 size, float density, GuiInsets insets
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(float(size.x), float(size.y));
     environment_.scale = UiScale::For(glm::vec2(size), density);
-    // The built-in font is 13 px: it is 13 units tall like any other box.
-    io.FontGlobalScale = environment_.scale;
+    // The font is 13 units tall like any other box, at a whole pixel size.
+    if (const float pixels = TextPixels(environment_.scale); pixels != fontPixels_)
+        BuildFont(pixels);
+    io.FontGlobalScale = 1.0f;
     if (environment_.scale != styleScale_) {
         // Paddings, spacings and scroll bars grow with the text.
         ImGuiStyle scaled = *baseStyle_;

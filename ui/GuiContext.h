@@ -32,6 +32,15 @@ public:
     // Sets the display size and, from it and the display's density (pixels
     // per dp), the one UI scale that the fonts, boxes and controls follow.
     void SetDisplaySize(glm::ivec2 size, float density = 1.0f, GuiInsets insets = {});
+    // The built-in font is drawn at whole pixel sizes, its atlas rebuilt at
+    // the size the scale asks for and never under MIN_TEXT_PIXELS: a
+    // pixel font scaled by a fraction drops strokes ("Ma n menu").
+    static constexpr float BASE_TEXT_PIXELS = 13.0f;  // the font's own size, one unit a pixel
+    static constexpr float MIN_TEXT_PIXELS = 12.0f;
+    static float TextPixels(float scale);
+    float textPixels() const { return fontPixels_; }
+    // True once after the atlas was rebuilt: the backend uploads it again.
+    bool TakeFontChange();
     void SetTextureSource(GuiTextureSource* source) { environment_.textures = source; }
     float scale() const { return environment_.scale; }
     ImGuiContext* context() const { return context_; }
@@ -43,10 +52,13 @@ public:
 
 private:
     void LoadSettings();
+    void BuildFont(float pixels);
 
     ImGuiContext* context_ = nullptr;
     GuiEnvironment environment_;
     std::unique_ptr<ImGuiStyle> baseStyle_;  // at scale 1
     float styleScale_ = 1.0f;
+    float fontPixels_ = BASE_TEXT_PIXELS;
+    bool fontChanged_ = false;
     std::filesystem::path iniPath_;  // empty: no settings file
 };

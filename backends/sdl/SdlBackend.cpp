@@ -247,6 +247,10 @@ void SdlBackend::BeginGui(double dt) {
     if (io.MousePos.x != -FLT_MAX && io.MousePos.y != -FLT_MAX)
         io.MousePos = ImVec2(io.MousePos.x * scale.x, io.MousePos.y * scale.y);
     gui_->SetDisplaySize(size_, DisplayDensity());
+    if (gui_->TakeFontChange()) {  // the atlas was built again at a new size
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::GetIO().DeltaTime = dt > 0 ? float(dt) : 1.0f / 60.0f;
     ImGui::NewFrame();

@@ -4,6 +4,7 @@
 // touch pads cover nothing of the HUD.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "support/QuietConfig.h"
 #include "ui/Ads.h"
 #include "ui/AdsOverlay.h"
+#include "ui/GuiContext.h"
 #include "ui/TouchControls.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
@@ -198,6 +200,18 @@ protected:
         bool panelUp = adUp;
         for (const Element& e : all) panelUp = panelUp || e.panel;
 
+        // The font is drawn at a whole pixel size, never under the smallest.
+        const float textPixels = Gui::TextSize("Mg").y;
+        EXPECT_GE(textPixels, GuiContext::MIN_TEXT_PIXELS);
+        EXPECT_EQ(textPixels, std::round(textPixels)) << "a pixel font scaled by a fraction";
+        // The inventory window leaves the HUD in view.
+        for (const Element& w : all) {
+            if (w.name != "Inventory window") continue;
+            for (const Element& e : all) {
+                if (e.panel || e.name == "crosshair" || e.name == "selected block") continue;
+                EXPECT_FALSE(Overlap(w.rect, e.rect)) << "the inventory covers " << Describe(e);
+            }
+        }
         for (const Element& e : all) {
             EXPECT_GE(e.rect.x, -SLACK) << Describe(e) << " leaves the window";
             EXPECT_GE(e.rect.y, -SLACK) << Describe(e) << " leaves the window";
