@@ -16,6 +16,8 @@ void CompanionHpBar::Update() {
     Show(bar.get(), fighting);
     if (!fighting) return;
     const int hp = std::clamp(CompanionAIShared::companion_hp, 0, FULL_HIT_POINTS);
+    if (hp == shownHp_) return;
+    shownHp_ = hp;
     if (GameObject* f = fill.get())
         if (auto* rect = f->GetComponent<UiRect>()) rect->anchorMax.x = float(hp) / FULL_HIT_POINTS;
     if (GameObject* l = label.get())

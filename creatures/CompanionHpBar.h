@@ -13,4 +13,7 @@ public:
     Ref<GameObject> label;  // a UiText: "HP 57"
 
     void Update() override;
+
+private:
+    int shownHp_ = -1;  // the figure on the bar; none yet
 };

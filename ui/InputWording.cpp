@@ -5,6 +5,8 @@
 #include "ui/UiText.h"
 
 void InputWording::Apply() {
-    if (auto* text = gameObject().GetComponent<UiText>())
-        text->text = engine().input.touchControlsShown ? touch : keys;
+    auto* text = gameObject().GetComponent<UiText>();
+    if (!text) return;
+    const std::string& words = engine().input.touchControlsShown ? touch : keys;
+    if (text->text != words) text->text = words;  // no copy on the frames it stays
 }
