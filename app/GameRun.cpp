@@ -48,22 +48,19 @@ std::optional<int> GameRun::Start() {
     EngineConfig config;
     config.seed = opts_.seed;
     config.dataDir = opts_.dataDir.empty() ? DefaultDataDir() : opts_.dataDir;
-    if (!opts_.blocks.empty()) config.settings["blocks"] = opts_.blocks;
-    if (!opts_.adsAppKey.empty()) config.settings["ads_app_key"] = opts_.adsAppKey;
-    if (!opts_.storeUrl.empty()) config.settings["store_url"] = opts_.storeUrl;
-    if (opts_.viewDistance) config.settings["view_distance"] = std::to_string(*opts_.viewDistance);
-    if (opts_.threads) config.settings["threads"] = std::to_string(*opts_.threads);
-    if (opts_.start) {
-        config.settings["start_x"] = std::to_string(opts_.start->first);
-        config.settings["start_z"] = std::to_string(opts_.start->second);
-    }
+    GameSettings& settings = config.settings;
+    settings.blocks = opts_.blocks;
+    settings.adsAppKey = opts_.adsAppKey;
+    settings.storeUrl = opts_.storeUrl;
+    settings.viewDistance = opts_.viewDistance;
+    settings.threads = opts_.threads;
+    if (opts_.start) settings.start = glm::ivec2(opts_.start->first, opts_.start->second);
     // Runs with a fixed frame time (headless, scripted, --dt) step the world
     // by frames, so they replay exactly; play in a window keeps to a time
     // budget per frame.
     const bool framePaced = opts_.headless || !opts_.inputScript.empty() || opts_.dtGiven;
-    config.settings["world_pacing"] = !opts_.pacing.empty() ? opts_.pacing
-                                      : framePaced          ? "frames"
-                                                            : "budget";
+    const bool budget = !opts_.pacing.empty() ? opts_.pacing == "budget" : !framePaced;
+    settings.pacing = budget ? WorldPacing::Budget : WorldPacing::Frames;
     engine_ = std::make_unique<Engine>(config);
     Engine& engine = *engine_;
     // The flag wins over what the player chose in the pause panel last time.

@@ -50,9 +50,9 @@ void BM_StreamWalk(benchmark::State& state) {
     double rssThird = 0, rssEnd = 0;
     for (auto _ : state) {
         EngineConfig config = QuietConfig();
-        config.settings = {{"view_distance", std::to_string(viewDistance)},
-                           {"threads", std::to_string(state.range(1))},
-                           {"world_pacing", "budget"}};
+        config.settings.viewDistance = viewDistance;
+        config.settings.threads = int(state.range(1));
+        config.settings.pacing = WorldPacing::Budget;
         Engine engine(config);
         GameObject* player = nullptr;
         WorldGenerator* streamer = nullptr;

@@ -21,20 +21,6 @@ WorkerPool& Engine::Workers(int threads) {
     return *workers_;
 }
 
-std::string Engine::Setting(const std::string& key, const std::string& fallback) const {
-    auto it = config_.settings.find(key);
-    return it == config_.settings.end() ? fallback : it->second;
-}
-
-int Engine::IntSetting(const std::string& key, int fallback, int lo, int hi) const {
-    const std::string text = Setting(key);
-    if (text.empty()) return fallback;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return fallback;
-    return int(std::clamp<long>(v, lo, hi));
-}
-
 void Engine::RegisterScene(const std::string& name, SceneBuilder build) {
     scenes_[name] = std::move(build);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/Backend.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
@@ -20,11 +22,28 @@
 #include "services/SavedKeys.h"
 #include "services/WorkerPool.h"
 
+// How the world streamer spreads its work: frame by frame, so that a run
+// replays exactly, or within a time budget per frame, as play in a window does.
+enum class WorldPacing { Frames, Budget };
+
+// The program's settings, typed: the app parses its flags into them once and
+// the layers read the fields. Unset (empty) fields leave each reader's default.
+struct GameSettings {
+    std::string blocks;               // the block set file
+    std::string content;              // the content folder
+    std::string adsAppKey;            // the advertising service's key
+    std::string storeUrl;             // the store's application-page address
+    std::optional<int> viewDistance;  // chunk columns streamed around the player
+    std::optional<int> threads;       // world worker threads; 0: inline, -1: by the machine
+    std::optional<glm::ivec2> start;  // the player's start column (x, z)
+    std::optional<WorldPacing> pacing;
+};
+
 struct EngineConfig {
-    std::optional<uint64_t> seed;                 // none: seeded from entropy
-    std::filesystem::path dataDir;                // empty: saved keys kept in memory only
-    bool echoLog = true;                          // debug lines to stderr
-    std::map<std::string, std::string> settings;  // game settings, e.g. "blocks"
+    std::optional<uint64_t> seed;   // none: seeded from entropy
+    std::filesystem::path dataDir;  // empty: saved keys kept in memory only
+    bool echoLog = true;            // debug lines to stderr
+    GameSettings settings;
 };
 
 // Per-frame figures the renderer and the report read.
@@ -54,9 +73,7 @@ public:
 
     Scene& scene() { return scene_; }
     const EngineConfig& config() const { return config_; }
-    std::string Setting(const std::string& key, const std::string& fallback = "") const;
-    // A setting as an integer in [lo, hi]; `fallback` when absent or not a number.
-    int IntSetting(const std::string& key, int fallback, int lo, int hi) const;
+    const GameSettings& settings() const { return config_.settings; }
 
     using SceneBuilder = std::function<void(Scene&)>;
     void RegisterScene(const std::string& name, SceneBuilder build);

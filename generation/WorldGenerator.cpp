@@ -33,11 +33,11 @@ void WorldGenerator::Awake() {
     loadEndCount = 0;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
     time_loading = 0;
-    viewDistance =
-        engine().IntSetting("view_distance", viewDistance, MIN_VIEW_DISTANCE, MAX_VIEW_DISTANCE);
-    threads = engine().IntSetting("threads", threads, -1, MAX_THREADS);
-    if (const std::string pacing = engine().Setting("world_pacing"); !pacing.empty())
-        pacedByFrames = pacing != "budget";
+    const GameSettings& settings = engine().settings();
+    if (settings.viewDistance)
+        viewDistance = std::clamp(*settings.viewDistance, MIN_VIEW_DISTANCE, MAX_VIEW_DISTANCE);
+    if (settings.threads) threads = std::clamp(*settings.threads, -1, MAX_THREADS);
+    if (settings.pacing) pacedByFrames = *settings.pacing == WorldPacing::Frames;
     map = gameObject().GetComponent<Map>();
     if (!map) return;  // nothing to stream into
     terrainGenerator = std::make_unique<TerrainGenerator>(*map);

@@ -48,7 +48,7 @@
 namespace {
 
 // The player starts above the origin column (or the one the engine's
-// "start_x"/"start_z" settings name), held until that column is generated
+// start setting names), held until that column is generated
 // and lit, then falls onto the ground.
 constexpr glm::vec3 PLAYER_START{0.0f, 90.0f, 0.0f};
 // Sphere centres one block apart, so no block edge fits between them; the
@@ -58,11 +58,10 @@ constexpr float PLAYER_RADIUS = 0.35f;
 constexpr float EYE_HEIGHT = 1.5f;  // inside the upper sphere
 
 glm::vec3 PlayerStart(const Engine& engine) {
-    auto coordinate = [&](const char* key, float fallback) {
-        return float(engine.IntSetting(key, int(fallback), -MAX_START_COLUMN, MAX_START_COLUMN));
-    };
-    return {coordinate("start_x", PLAYER_START.x), PLAYER_START.y,
-            coordinate("start_z", PLAYER_START.z)};
+    const std::optional<glm::ivec2> start = engine.settings().start;
+    if (!start) return PLAYER_START;
+    const glm::ivec2 at = glm::clamp(*start, -MAX_START_COLUMN, MAX_START_COLUMN);
+    return {float(at.x), PLAYER_START.y, float(at.y)};
 }
 
 // Fills the loading screen's bar from the streamer's count of lit columns.

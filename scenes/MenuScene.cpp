@@ -39,11 +39,13 @@ UiText& Text(Scene& scene, const char* name, GameObject& parent, glm::vec2 ancho
 }  // namespace
 
 std::string StoreBaseUrl(const Engine& engine) {
-    return engine.Setting("store_url", DEFAULT_STORE_URL);
+    const std::string& url = engine.settings().storeUrl;
+    return url.empty() ? std::string(DEFAULT_STORE_URL) : url;
 }
 
 std::string AdsAppKey(const Engine& engine) {
-    return engine.Setting("ads_app_key", DEFAULT_ADS_APP_KEY);
+    const std::string& key = engine.settings().adsAppKey;
+    return key.empty() ? std::string(DEFAULT_ADS_APP_KEY) : key;
 }
 
 std::string BundleId() { return BUNDLE_ID; }

@@ -24,7 +24,7 @@ void SettingsGUI::Start() {
     Engine& e = engine();
     // A frame-paced run (a replay, a test, a report) makes the same world on
     // every machine: the machine's speed chooses no default there.
-    const bool replay = e.Setting("world_pacing") == "frames";
+    const bool replay = e.settings().pacing == WorldPacing::Frames;
     settings_ = PlayerSettings::Defaults(e.input.touchControlsShown,
                                          replay ? 0 : std::thread::hardware_concurrency());
     settings_.Load(e.keys);
@@ -32,9 +32,8 @@ void SettingsGUI::Start() {
     // view distance given on the command line holds for this run.
     settings_.Set(Id::Volume, Percent(e.audio.volume()));
     const PlayerSettings::Spec& view = PlayerSettings::SpecOf(Id::ViewDistance);
-    if (!e.Setting(view.name).empty())
-        settings_.Set(Id::ViewDistance,
-                      e.IntSetting(view.name, settings_.Get(Id::ViewDistance), view.lo, view.hi));
+    if (const std::optional<int> given = e.settings().viewDistance)
+        settings_.Set(Id::ViewDistance, std::clamp(*given, view.lo, view.hi));
     settings_.Apply(scene());
     ShowValues();
 }

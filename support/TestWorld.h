@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 // A small world for tests and benchmarks: an engine whose scene holds one
 // object, "Map", with a block set built in code and the map, so that they do
 // not depend on the game's block content.
@@ -11,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -110,13 +110,20 @@ Map& AddTestMap(Scene& scene, const Names& names = STANDARD_BLOCKS) {
     return map;
 }
 
+// The settings of a streamed test world: its worker threads and view distance.
+inline GameSettings StreamSettings(int threads, std::optional<int> viewDistance = std::nullopt) {
+    GameSettings settings;
+    settings.threads = threads;
+    settings.viewDistance = viewDistance;
+    return settings;
+}
+
 struct TestWorld {
     // `more` runs inside the same scene build, after the map exists.
     template <class Names = decltype(STANDARD_BLOCKS)>
-    // `settings` are the engine's game settings (e.g. "threads").
+    // `settings` are the engine's game settings (e.g. threads).
     explicit TestWorld(const Names& names = STANDARD_BLOCKS, uint64_t seed = 1,
-                       std::function<void(TestWorld&)> more = {},
-                       std::map<std::string, std::string> settings = {})
+                       std::function<void(TestWorld&)> more = {}, GameSettings settings = {})
         : engine(WithSettings(QuietConfig(seed), std::move(settings))) {
         engine.scene().Build([&] {
             map = &AddTestMap(engine.scene(), names);
@@ -133,12 +140,10 @@ struct TestWorld {
         });
     }
     explicit TestWorld(std::initializer_list<const char*> names, uint64_t seed = 1,
-                       std::function<void(TestWorld&)> more = {},
-                       std::map<std::string, std::string> settings = {})
+                       std::function<void(TestWorld&)> more = {}, GameSettings settings = {})
         : TestWorld(std::vector<const char*>(names), seed, std::move(more), std::move(settings)) {}
 
-    static EngineConfig WithSettings(EngineConfig config,
-                                     std::map<std::string, std::string> settings) {
+    static EngineConfig WithSettings(EngineConfig config, GameSettings settings) {
         config.settings = std::move(settings);
         return config;
     }

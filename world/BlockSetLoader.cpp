@@ -331,5 +331,5 @@ std::filesystem::path BlockSetPath(const std::string& blocksSetting,
 }
 
 std::filesystem::path BlockSetPath(const Engine& engine) {
-    return BlockSetPath(engine.Setting("blocks"), engine.Setting("content"));
+    return BlockSetPath(engine.settings().blocks, engine.settings().content);
 }

@@ -48,9 +48,9 @@ struct BudgetRun {
     static EngineConfig Config(uint64_t seed, int viewDistance, int threads) {
         ResetSharedGameState();
         EngineConfig c = QuietConfig(seed);
-        c.settings = {{"world_pacing", "budget"},
-                      {"view_distance", std::to_string(viewDistance)},
-                      {"threads", std::to_string(threads)}};
+        c.settings.viewDistance = viewDistance;
+        c.settings.threads = threads;
+        c.settings.pacing = WorldPacing::Budget;
         return c;
     }
 

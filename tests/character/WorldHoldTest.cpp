@@ -17,20 +17,21 @@ TEST(WorldHold, WalkerWaitsInTheAirUntilItsGroundIsThere) {
     GameObject* player = nullptr;
     GameObject* walker = nullptr;
     WorldGenerator* streamer = nullptr;
-    TestWorld w(TERRAIN_BLOCKS, 2,
-                [&](TestWorld& t) {
-                    Scene& scene = t.engine.scene();
-                    player = &scene.CreateObject("Player");
-                    player->SetTag("Player");
-                    walker = &scene.CreateObject("Walker");
-                    CharacterCollider& c = walker->AddComponent<CharacterCollider>();
-                    c.height = 1.0f;
-                    c.radius = 0.4f;
-                    walker->AddComponent<CharacterMotor>();
-                    walker->AddComponent<WorldHold>();
-                    streamer = &t.mapObject->AddComponent<WorldGenerator>();
-                },
-                {{"threads", "0"}, {"view_distance", "2"}});
+    TestWorld w(
+        TERRAIN_BLOCKS, 2,
+        [&](TestWorld& t) {
+            Scene& scene = t.engine.scene();
+            player = &scene.CreateObject("Player");
+            player->SetTag("Player");
+            walker = &scene.CreateObject("Walker");
+            CharacterCollider& c = walker->AddComponent<CharacterCollider>();
+            c.height = 1.0f;
+            c.radius = 0.4f;
+            walker->AddComponent<CharacterMotor>();
+            walker->AddComponent<WorldHold>();
+            streamer = &t.mapObject->AddComponent<WorldGenerator>();
+        },
+        StreamSettings(0, 2));
     // Column (12, 0) lies far outside the start disc.
     const glm::vec3 start(12 * 16 + 8.5f, 120.0f, 8.5f);
     walker->transform().SetPosition(start);

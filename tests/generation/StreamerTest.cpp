@@ -76,8 +76,9 @@ TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
     };
     for (const Case& c : {Case{{"Water", "Dirt", "Leaves"}, "\"Wood\""},
                           Case{{"Water", "Dirt", "Wood"}, "\"Leaves\""}}) {
-        TestWorld w(c.names, 1, [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); },
-                    {{"threads", "0"}});
+        TestWorld w(
+            c.names, 1, [](TestWorld& t) { t.mapObject->AddComponent<WorldGenerator>(); },
+            StreamSettings(0));
         auto* streamer = w.mapObject->GetComponent<WorldGenerator>();
         EXPECT_TRUE(streamer->GetTreeGenerators().empty());
         int warnings = 0;
@@ -95,26 +96,27 @@ TEST(WorldGenerator, NoWoodOrNoLeavesMeansNoTrees) {
 // leaves only air, so the 113 start-up columns take a few hundred frames.
 struct EmptyWorld {
     explicit EmptyWorld(int threads = 0)
-        : w({}, 1,
-            [&](TestWorld& t) {
-                Scene& scene = t.engine.scene();
-                player = &scene.CreateObject("Player");
-                player->SetTag("Player");
-                camera = &scene.CreateObject("Main Camera", player);
-                camera->SetTag("MainCamera");
-                loading = &scene.CreateObject("Loading");
-                controls = &scene.CreateObject("Controls");
-                rateObject = &scene.CreateObject("CanvasRate");
-                rateObject->SetActive(false);
-                streamer = &t.mapObject->AddComponent<WorldGenerator>();
-                streamer->loading = loading->ref();
-                streamer->controlsRig = controls->ref();
-                streamer->onLoadEnd = [this] {
-                    ++loadEndCalls;
-                    rateObject->SetActive(true);
-                };
-            },
-            {{"threads", std::to_string(threads)}}) {}
+        : w(
+              {}, 1,
+              [&](TestWorld& t) {
+                  Scene& scene = t.engine.scene();
+                  player = &scene.CreateObject("Player");
+                  player->SetTag("Player");
+                  camera = &scene.CreateObject("Main Camera", player);
+                  camera->SetTag("MainCamera");
+                  loading = &scene.CreateObject("Loading");
+                  controls = &scene.CreateObject("Controls");
+                  rateObject = &scene.CreateObject("CanvasRate");
+                  rateObject->SetActive(false);
+                  streamer = &t.mapObject->AddComponent<WorldGenerator>();
+                  streamer->loading = loading->ref();
+                  streamer->controlsRig = controls->ref();
+                  streamer->onLoadEnd = [this] {
+                      ++loadEndCalls;
+                      rateObject->SetActive(true);
+                  };
+              },
+              StreamSettings(threads)) {}
 
     // Frames until `done` holds; false after `limit` frames and, as worker
     // threads may lag behind quick frames, ten seconds.

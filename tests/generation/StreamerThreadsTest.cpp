@@ -41,13 +41,14 @@ uint64_t StreamedWorld(uint64_t seed, int threads) {
     ResetSharedGameState();
     GameObject* player = nullptr;
     WorldGenerator* s = nullptr;
-    TestWorld w(TERRAIN_BLOCKS, seed,
-                [&](TestWorld& t) {
-                    player = &t.engine.scene().CreateObject("Player");
-                    player->SetTag("Player");
-                    s = &t.mapObject->AddComponent<WorldGenerator>();
-                },
-                {{"threads", std::to_string(threads)}, {"view_distance", "3"}});
+    TestWorld w(
+        TERRAIN_BLOCKS, seed,
+        [&](TestWorld& t) {
+            player = &t.engine.scene().CreateObject("Player");
+            player->SetTag("Player");
+            s = &t.mapObject->AddComponent<WorldGenerator>();
+        },
+        StreamSettings(threads, 3));
     EXPECT_EQ(s->GetThreads(), threads);
     auto settle = [&] {
         const auto start = std::chrono::steady_clock::now();

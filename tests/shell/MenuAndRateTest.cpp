@@ -245,8 +245,8 @@ TEST_F(ShellScenes, TheGameSceneOpenedDirectlyBringsItsOwnBootstrap) {
 
 TEST(ShellSettings, TheStoreAndKeyComeFromSettingsWhenGiven) {
     EngineConfig config = QuietConfig();
-    config.settings["store_url"] = "https://other.example/?app=";
-    config.settings["ads_app_key"] = "from-the-flag";
+    config.settings.storeUrl = "https://other.example/?app=";
+    config.settings.adsAppKey = "from-the-flag";
     Engine engine(config);
     EXPECT_EQ(StoreBaseUrl(engine), "https://other.example/?app=");
     EXPECT_EQ(AdsAppKey(engine), "from-the-flag");
