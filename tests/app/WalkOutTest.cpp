@@ -14,6 +14,7 @@
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameNames.h"
 #include "engine/Scene.h"
+#include "generation/WorldGenerator.h"
 #include "world/Map.h"
 
 // Walking out in a straight line, far past the start: creatures and ball
@@ -79,6 +80,15 @@ TEST(WalkOut, CreaturesAndPickupsAreAroundThePlayerAllTheWayOut) {
         EXPECT_GE(near, MIN_NEAR) << "frame " << f << " at z " << walk.z;
         EXPECT_LE(wild, MAX_WILD) << "frame " << f;
         EXPECT_GT(pickups, 0) << "frame " << f << " at z " << walk.z;
+    }
+    // The world's grids keep to what is loaded, far from the origin.
+    const int loaded =
+        2 * (WorldGenerator::DEFAULT_VIEW_DISTANCE + WorldGenerator::UNLOAD_MARGIN) + 3;
+    for (const Vector3i size : {walk.map->GetChunks().GetSize(),
+                                walk.map->GetLightmap().GetLights().GetChunks().GetSize(),
+                                walk.map->GetSunLightmap().GetLights().GetChunks().GetSize()}) {
+        EXPECT_LE(size.x, 2 * loaded) << size.ToString();
+        EXPECT_LE(size.z, 2 * loaded) << size.ToString();
     }
     const CreatureSpawner* spawner = scene.FindObjectOfType<CreatureSpawner>();
     ASSERT_NE(spawner, nullptr);
