@@ -35,8 +35,9 @@ public:
     // At most this many wild creatures: the farthest beyond KEEP_RADIUS go.
     static constexpr int WILD_MOST = 32;
     static constexpr int BALLS_AROUND = 3;
-    // Farther than this from the player, wild creatures out of a battle and
-    // ball pickups are taken away.
+    // Farther than this from the player (or than the ground that stays
+    // loaded, if nearer), wild creatures out of a battle and ball pickups
+    // are taken away.
     static constexpr float REMOVE_DISTANCE = 160;
     static constexpr double TOP_UP_SECONDS = 1;  // how often the two are counted
     // Top-ups and respawns are drawn from a disc reaching a chunk past the
