@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "creatures/GameState.h"
+#include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkRenderer.h"
 #include "support/TestWorld.h"
@@ -145,8 +145,8 @@ struct EmptyWorld {
 
 class StreamerStartUp : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSharedGameState(); }
-    void TearDown() override { ResetSharedGameState(); }
+    void SetUp() override { WorldGeneratorShared::load_end = false; }
+    void TearDown() override { WorldGeneratorShared::load_end = false; }
 };
 
 TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
@@ -232,7 +232,7 @@ TEST_F(StreamerStartUp, ColumnsAreCommittedInSearchOrderWhateverTheThreads) {
     ASSERT_EQ(disc[1], Vector3i(0, 0, -1));
     for (int threads : {0, 1, 3}) {
         SCOPED_TRACE(threads);
-        ResetSharedGameState();
+        WorldGeneratorShared::load_end = false;
         EmptyWorld e(threads);
         WorldGenerator& s = *e.streamer;
         EXPECT_EQ(s.GetThreads(), threads);

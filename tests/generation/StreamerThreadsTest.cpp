@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Sanitized.h"
-#include "creatures/GameState.h"
+#include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "light/WorldEdit.h"
 #include "support/TestWorld.h"
@@ -38,7 +38,7 @@ uint64_t Fingerprint(const Map& map) {
 // the start disc, then a walk in three hops with the player editing on the
 // way, far columns unloading behind it.
 uint64_t StreamedWorld(uint64_t seed, int threads) {
-    ResetSharedGameState();
+    WorldGeneratorShared::load_end = false;
     GameObject* player = nullptr;
     WorldGenerator* s = nullptr;
     TestWorld w(
@@ -85,7 +85,7 @@ TEST(StreamerThreads, WorkerThreadsMakeTheWorldTheInlineStreamerMakes) {
         EXPECT_EQ(StreamedWorld(seed, 1), inline_);
         EXPECT_EQ(StreamedWorld(seed, 4), inline_);
     }
-    ResetSharedGameState();
+    WorldGeneratorShared::load_end = false;
 }
 
 }  // namespace
