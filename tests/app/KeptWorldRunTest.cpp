@@ -46,38 +46,42 @@ int LinesWith(const std::string& output, const std::string& text) {
 }
 
 TEST(KeptWorldRun, ASecondRunContinuesTheWorldAndThePlayerOfTheFirst) {
-    TempDir tmp("kept-run");
-    const std::string world = (tmp / "w.sqlite").string();
-    GameProcess first("kept-first", "--world " + world + " --seed 5" + FRAMES, BUILD);
-    ASSERT_EQ(first.Wait(), 0) << first.output();
-    const nlohmann::json a = first.Report();
-    ASSERT_EQ(a["world"]["load_end"], true);
-    ASSERT_EQ(a["world_store"]["kept"], true);
-    EXPECT_EQ(a["world_store"]["seed"], 5);
-    EXPECT_EQ(a["world_store"]["file"], world);
-    EXPECT_GE(a["world_store"]["columns_stored"], 1);
-    EXPECT_GT(a["world_store"]["bytes"], 0);
-    ASSERT_EQ(a["player"]["selected_block"], "Brick");
-    GameProcess fresh("kept-unbuilt", "--scene Game --seed 5" + FRAMES);
-    ASSERT_EQ(fresh.Wait(), 0) << fresh.output();
-    ASSERT_NE(fresh.Report()["world_hash"], a["world_hash"]) << "the script built nothing";
+    // At the origin, and a million blocks out.
+    for (const char* start : {"0,0", "-999000,999000"}) {
+        SCOPED_TRACE(start);
+        TempDir tmp("kept-run");
+        const std::string world = (tmp / "w.sqlite").string();
+        const std::string at = std::string(" --start ") + start;
+        GameProcess first("kept-first", "--world " + world + " --seed 5" + at + FRAMES, BUILD);
+        GameProcess fresh("kept-unbuilt", "--scene Game --seed 5" + at + FRAMES);
+        ASSERT_EQ(first.Wait(), 0) << first.output();
+        const nlohmann::json a = first.Report();
+        ASSERT_EQ(a["world"]["load_end"], true);
+        ASSERT_EQ(a["world_store"]["kept"], true);
+        EXPECT_EQ(a["world_store"]["seed"], 5);
+        EXPECT_EQ(a["world_store"]["file"], world);
+        EXPECT_GE(a["world_store"]["columns_stored"], 1);
+        EXPECT_GT(a["world_store"]["bytes"], 0);
+        ASSERT_EQ(a["player"]["selected_block"], "Brick");
+        ASSERT_EQ(fresh.Wait(), 0) << fresh.output();
+        ASSERT_NE(fresh.Report()["world_hash"], a["world_hash"]) << "the script built nothing";
 
-    // Another seed on the command line, and thread counts of both kinds:
-    // the kept seed and edits make the same world.
-    std::vector<std::unique_ptr<GameProcess>> runs;
-    for (const char* threads : {"0", "3"})
-        runs.push_back(std::make_unique<GameProcess>(
-            std::string("kept-again-") + threads,
-            "--world " + world + " --seed 9 --threads " + threads + FRAMES));
-    for (auto& run : runs) {
-        ASSERT_EQ(run->Wait(), 0) << run->output();
-        const nlohmann::json b = run->Report();
-        EXPECT_EQ(b["world_hash"], a["world_hash"]);
-        EXPECT_EQ(b["player"]["position"], a["player"]["position"]);
-        EXPECT_EQ(b["player"]["selected_block"], "Brick");
-        EXPECT_EQ(b["world_store"]["seed"], 5);
-        EXPECT_EQ(b["world_store"]["columns_stored"], a["world_store"]["columns_stored"]);
-        EXPECT_EQ(LinesWith(run->output(), "warning"), 0) << run->output();
+        // Another seed on the command line, no --start, thread counts of both
+        // kinds and 1/144 s frames: the kept seed and edits make the same world.
+        std::vector<std::unique_ptr<GameProcess>> runs;
+        for (const char* flags : {" --threads 0", " --threads 3", " --dt 0.0069444"})
+            runs.push_back(std::make_unique<GameProcess>(
+                "kept-again", "--world " + world + " --seed 9" + flags + FRAMES));
+        for (auto& run : runs) {
+            ASSERT_EQ(run->Wait(), 0) << run->output();
+            const nlohmann::json b = run->Report();
+            EXPECT_EQ(b["world_hash"], a["world_hash"]);
+            EXPECT_EQ(b["player"]["position"], a["player"]["position"]);
+            EXPECT_EQ(b["player"]["selected_block"], "Brick");
+            EXPECT_EQ(b["world_store"]["seed"], 5);
+            EXPECT_EQ(b["world_store"]["columns_stored"], a["world_store"]["columns_stored"]);
+            EXPECT_EQ(LinesWith(run->output(), "warning"), 0) << run->output();
+        }
     }
 }
 
