@@ -167,17 +167,17 @@ bool KeptWorldFile::Exec(const char* sql) {
     return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool KeptWorldFile::Open(bool create) {
-    if (db_) return true;
+bool KeptWorldFile::Open(const fs::path& path, bool create, bool checkOnly) {
     struct stat st {};
-    if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         status_ = Status::Unusable;
-        if (!warned_) log_.Warning("kept world: " + file_.string() + " is not a regular file");
+        if (!warned_) log_.Warning("kept world: " + path.string() + " is not a regular file");
         warned_ = true;
         return false;
     }
+    if (checkOnly || db_) return true;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         Fail("cannot open");
         Close();
         return false;
@@ -242,7 +242,7 @@ std::optional<KeptWorldFile::World> KeptWorldFile::Load() {
         status_ = Status::None;
         return std::nullopt;
     }
-    if (!Open(false)) return std::nullopt;
+    if (!Open(file_, false, false)) return std::nullopt;
     std::string problem;
     if (std::error_code ec; fs::file_size(file_, ec) == 0 && !ec) {
         MoveAside("an empty file");
@@ -454,12 +454,18 @@ bool KeptWorldFile::MapNames(const std::vector<std::string>& names) {
 }
 
 bool KeptWorldFile::Create(uint64_t seed, const std::vector<std::string>& names) {
-    if (!Open(true) || !StartWriting()) return false;
-    for (const char* sql : SCHEMA)
-        if (!Exec(sql)) return Fail("schema");
-    if (!Exec("BEGIN IMMEDIATE")) return Fail("begin");
-    bool ok = Exec("DELETE FROM columns") && Exec("DELETE FROM player") &&
-              Exec("DELETE FROM blocks") && Exec("DELETE FROM world");
+    // Made whole beside the file, then renamed over it: a kill at any moment
+    // leaves the old file or the new world, never an empty or half-made one.
+    Close();
+    const fs::path fresh = WithSuffix(file_, ".new");
+    std::error_code ec;
+    for (const char* s : {"", "-wal", "-shm"}) fs::remove(WithSuffix(fresh, s), ec);
+    if (!Open(file_, false, true) || !Open(fresh, true, false) || !StartWriting()) {
+        Close();
+        return false;
+    }
+    bool ok = Exec("BEGIN IMMEDIATE");
+    for (const char* sql : SCHEMA) ok = ok && Exec(sql);
     if (ok) {
         Statement st(db_, "INSERT INTO world (id, format, seed, sum) VALUES (1, ?1, ?2, ?3)");
         ok = st && st.Bind(1, FORMAT)
@@ -470,9 +476,15 @@ bool KeptWorldFile::Create(uint64_t seed, const std::vector<std::string>& names)
     ok = ok && MapNames(names) && Exec("COMMIT");
     if (!ok) {
         Fail("create");
-        Exec("ROLLBACK");
+        Close();
+        fs::remove(fresh, ec);
         return false;
     }
+    Close();  // the log goes into the file
+    // The old world's log must not be replayed into the new one.
+    for (const char* s : SIDE_SUFFIXES) fs::remove(WithSuffix(file_, s), ec);
+    fs::rename(fresh, file_, ec);
+    if (ec || !Open(file_, false, false) || !StartWriting()) return ec ? Fail(ec.message()) : false;
     status_ = Status::Kept;
     columnsStored_ = 0;
     return true;

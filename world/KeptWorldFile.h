@@ -84,7 +84,9 @@ public:
     int64_t bytes() const;
 
 private:
-    bool Open(bool create);
+    // Opens `path` (made if `create`); a path that is there and not a regular
+    // file is refused with a warning. `checkOnly`: the refusal alone.
+    bool Open(const std::filesystem::path& path, bool create, bool checkOnly);
     bool StartWriting();
     void Close();
     bool Exec(const char* sql);
