@@ -429,3 +429,46 @@ TEST_F(KeptWorld, EveryColumnWrittenBeforeASigkillReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child makes one new kept world after another, each in a file of its
+// own; killed at random moments, every file there holds a whole world.
+TEST_F(KeptWorld, AWorldKilledWhileBeingMadeIsWholeOrAbsent) {
+    std::mt19937 rng(31);
+    int made = 0;
+    for (int round = 0; round < 20; ++round) {
+        const fs::path dir = tmp / ("round" + std::to_string(round));
+        fs::create_directories(dir);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log quiet;
+            quiet.SetEcho(false);
+            for (int i = 0;; ++i) {
+                KeptWorldFile f(dir / ("w" + std::to_string(i) + ".sqlite"), quiet);
+                if (!f.Create(uint64_t(i), NAMES)) _exit(1);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(20000 + rng() % 100000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        int worlds = 0;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.size() < 7 || name.substr(name.size() - 7) != ".sqlite") continue;
+            KeptWorldFile f(e.path(), log);
+            std::optional<KeptWorldFile::World> w = f.Load();
+            ASSERT_TRUE(w) << "round " << round << " " << name;
+            EXPECT_EQ("w" + std::to_string(w->seed) + ".sqlite", name);
+            ++worlds;
+        }
+        made += worlds;
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(Warnings(log), 0);
+}
+
+}  // namespace
