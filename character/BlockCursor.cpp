@@ -11,7 +11,10 @@ namespace {
 
 constexpr float HALF = 0.502f;      // just outside the block, so it never hides in it
 constexpr float THICKNESS = 0.03f;  // bar width
-constexpr glm::vec4 COLOR{0.08f, 0.08f, 0.1f, 1.0f};
+// Two tones side by side along every edge, so one shows on dark blocks and
+// the other on light ones: a dark line on the edge, a light one just outside.
+constexpr glm::vec4 DARK{0.08f, 0.08f, 0.1f, 1.0f};
+constexpr glm::vec4 LIGHT{0.95f, 0.95f, 0.88f, 1.0f};
 
 // An axis-aligned box as 8 corners and 12 triangles.
 void AddBox(glm::vec3 lo, glm::vec3 hi, std::vector<glm::vec3>& v, std::vector<int>& tris) {
@@ -36,6 +39,7 @@ void AddBox(glm::vec3 lo, glm::vec3 hi, std::vector<glm::vec3>& v, std::vector<i
 
 std::unique_ptr<Mesh> BuildBlockCursorMesh() {
     std::vector<glm::vec3> v;
+    std::vector<glm::vec4> colors;
     std::vector<int> tris;
     const float h = HALF, t = THICKNESS / 2;
     // Along each axis, four bars at the corners of the other two.
@@ -51,12 +55,21 @@ std::unique_ptr<Mesh> BuildBlockCursorMesh() {
                 lo[w] = sw - t;
                 hi[w] = sw + t;
                 AddBox(lo, hi, v, tris);
+                colors.resize(v.size(), DARK);
+                // The light bar beside it, one bar width further out.
+                const float du = su < 0 ? -2 * t : 2 * t, dw = sw < 0 ? -2 * t : 2 * t;
+                lo[u] += du;
+                hi[u] += du;
+                lo[w] += dw;
+                hi[w] += dw;
+                AddBox(lo, hi, v, tris);
+                colors.resize(v.size(), LIGHT);
             }
         }
     }
     auto mesh = std::make_unique<Mesh>();
     mesh->SetVertices(v);
-    mesh->SetColors(std::vector<glm::vec4>(v.size(), COLOR));
+    mesh->SetColors(colors);
     mesh->SetNormals(std::vector<glm::vec3>(v.size(), glm::vec3(0, 1, 0)));
     mesh->SetUVs(std::vector<glm::vec2>(v.size(), glm::vec2(0.5f)));
     mesh->SetSubMeshCount(1);
