@@ -6,11 +6,12 @@
 
 #include "character/InventoryGUI.h"
 #include "character/MapRayIntersection.h"
+#include "creatures/BattleRay.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
+#include "creatures/SavedGameKey.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
-#include "creatures/SavedGameKey.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
 #include "world/Map.h"
@@ -27,6 +28,8 @@ void SetText(GameObject* o, const std::string& text) {
     if (auto* t = o ? o->GetComponent<UiText>() : nullptr) t->text = text;
 }
 }  // namespace
+
+std::string Bag::LevelText(int level) { return "Level " + std::to_string(level); }
 
 int Bag::Level(int index) const {
     return ReadSavedKey(engine().keys, COMPANION_KINDS[size_t(index)].levelKey);
@@ -105,6 +108,7 @@ void Bag::RefreshPanels(bool pulse) {
     if (n >= 0 && n <= 5)
         for (int i = 0; i < 5; ++i) Show(energyPips[size_t(i)].get(), i < n);
     SetText(text_balls.get(), std::to_string(BallThrowerShared::balls_count));
+    Show(energyPlus.get(), n < BattleRay::MAX_ENERGY);  // no offer of what is already full
 
     auto panel = [&](bool low, UiImage* image, Animator* anim) {
         if (image) image->color = low ? color_green : color_alpha;
@@ -152,7 +156,7 @@ void Bag::RefreshList() {
         else if (!Shown(watch) && !alive && unlocked)
             Show(watch, true);
     }
-    for (int i = 0; i < 7; ++i) SetText(text_lvl[size_t(i)].get(), std::to_string(Level(i)));
+    for (int i = 0; i < 7; ++i) SetText(text_lvl[size_t(i)].get(), LevelText(Level(i)));
     for (int i = 0; i < 7; ++i)
         if (Locked(keys, COMPANION_KINDS[size_t(i)])) Show(buttons_watch[size_t(i)].get(), true);
 }
@@ -276,7 +280,10 @@ std::optional<Vector3i> Bag::GetCursor(bool inside) const {
 bool Bag::OnMessage(std::string_view op) {
     if (op == "OnBag") return OnBag(), true;
     if (op == "OnClose_Bag") return OnClose_Bag(), true;
-    if (op == "energy_rewardedq") return Show(energy_rewarded.get(), true), true;
+    if (op == "energy_rewardedq") {
+        if (BattleRayShared::energy_left < BattleRay::MAX_ENERGY) Show(energy_rewarded.get(), true);
+        return true;
+    }
     if (op == "energy_rewarded_clse") return CloseOffer(energy_rewarded.get()), true;
     if (op == "On_energy_button") return On_energy_button(), true;
     if (op == "veexballs_rewarded") return Show(vexballs_rewarded.get(), true), true;

@@ -58,6 +58,11 @@ public:
     std::array<Ref<GameObject>, 5> energyPips;
     Ref<GameObject> vexballs_rewarded;
     Ref<GameObject> energy_rewarded;
+    // Scene data: the button that opens the energy offer, shown only while
+    // a refill would give something.
+    Ref<GameObject> energyPlus;
+    // What a kind's level label says.
+    static std::string LevelText(int level);
     // Shows a rewarded video; `watched` runs once it was watched to its end,
     // never when it could not be shown or was closed early.
     std::function<void(std::function<void()> watched)> showRewardedVideo;

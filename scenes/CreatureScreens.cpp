@@ -144,8 +144,9 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         icon.AddComponent<UiImage>().color = {1.0f, 0.85f, 0.15f, 1.0f};
         bag.energyPips[size_t(i)] = icon.ref();
     }
-    MakeButton(Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-4, 0}, {36, 32}), "+",
-               "energy_rewardedq", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+    GameObject& energyPlus = Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-4, 0}, {36, 32});
+    MakeButton(energyPlus, "+", "energy_rewardedq", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+    bag.energyPlus = energyPlus.ref();
     bag.panel_energy = energy.ref();
 
     GameObject& balls = Ui(scene, "PanelBalls", &canvas, {1, 0}, {-8, 54}, {200, 40});
@@ -204,7 +205,7 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         watch.SetActive(false);
         bag.buttons_watch[i] = watch.ref();
         GameObject& level = Ui(scene, "Level" + tag, &rows, {0, 0}, {236, y + 14}, {80, 28});
-        Text(level, "1", 1.2f);
+        Text(level, Bag::LevelText(1));
         bag.text_lvl[i] = level.ref();
     }
     // Why a kind button fielded nobody, just above the list.

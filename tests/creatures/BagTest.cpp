@@ -2,6 +2,7 @@
 
 #include "CreatureWorld.h"
 #include "creatures/Bag.h"
+#include "creatures/BattleRay.h"
 #include "engine/Animator.h"
 #include "scenes/CreatureScreens.h"
 #include "ui/UiButton.h"
@@ -61,7 +62,7 @@ TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
     for (const CompanionKind& kind : COMPANION_KINDS)
         EXPECT_EQ(Shown(bag->buttons_watch[size_t(kind.index)]), !kind.unlockKey.empty())
             << kind.tag;
-    EXPECT_EQ(Text(bag->text_lvl[3]), "1");
+    EXPECT_EQ(Text(bag->text_lvl[3]), "Level 1");
     Press("OnClose_Bag");
     EXPECT_TRUE(Shown(bag->bagPanel));
     EXPECT_TRUE(Shown(bag->panel_balls));
@@ -83,7 +84,7 @@ TEST_F(BagScreen, TheUnlockChainFollowsLevelsAboveTwo) {
     keys.SetInt("Flarnet_lvl", 3);  // while the list is open
     w.Frame();
     EXPECT_EQ(keys.GetInt("Leafro_unlock"), 1);
-    EXPECT_EQ(Text(bag->text_lvl[1]), "3");
+    EXPECT_EQ(Text(bag->text_lvl[1]), "Level 3");
     w.Frame(10);
     EXPECT_FALSE(Shown(bag->buttons_watch[1])) << "unlocked and alive: no offer";
     EXPECT_TRUE(Shown(bag->buttons_watch[3])) << "Drizzop is still locked";
@@ -315,6 +316,28 @@ TEST_F(BagScreen, OffersRefillEnergyAndAddFiveBalls) {
     EXPECT_EQ(keys.GetInt("Balls"), 6);
     EXPECT_FALSE(Shown(bag->vexballs_rewarded));
     EXPECT_EQ(videos, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The energy offer is there only while a refill would give something.
+TEST_F(BagScreen, TheEnergyOfferShowsOnlyWhileEnergyIsShort) {
+    Open();
+    struct Case {
+        int energy;
+        bool offered;
+    } cases[] = {{BattleRay::MAX_ENERGY, false}, {BattleRay::MAX_ENERGY - 1, true}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.energy);
+        BattleRayShared::energy_left = c.energy;
+        ThroughFrameDivisibleBy(20);
+        EXPECT_EQ(Shown(bag->energyPlus), c.offered) << "the + beside the energy";
+        Press("energy_rewardedq");
+        EXPECT_EQ(Shown(bag->energy_rewarded), c.offered);
+        Press("energy_rewarded_clse");
+    }
 }
 
 }  // namespace

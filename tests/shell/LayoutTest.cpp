@@ -351,8 +351,11 @@ TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
             g.clicks.push_back("CloseBag");
             g.Frames(2);
 
+            BattleRayShared::energy_left = 1;  // the offer shows while energy is short
+            g.Frames(21);
             g.clicks.push_back("EnergyPlus");
             g.Frames(2);
+            ASSERT_TRUE(g.Find("EnergyRewarded")->activeInHierarchy()) << at;
             Check(g.engine, "energy offer " + at, touch);
             g.clicks.push_back("EnergyRewardedClose");
             g.Frames(2);
