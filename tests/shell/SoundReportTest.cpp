@@ -16,8 +16,8 @@ TEST(SoundReport, TheReportCountsTheSoundsARunMade) {
                     "at 1010 tap Jump\n"
                     "at 1040 click Bag1\n"
                     "at 1045 click CloseBag\n"
-                    "at 1050 click EnergyPlus\n"
-                    "at 1055 click EnergyRewardedWatch\n");
+                    "at 1050 click BallsPlus\n"  // energy is full: no offer there
+                    "at 1055 click VexballsRewardedWatch\n");
     ASSERT_EQ(run.Wait(), 0) << run.output();
     const nlohmann::json r = run.Report();
     ASSERT_TRUE(r.contains("sounds")) << r.dump();
