@@ -132,7 +132,8 @@ for variant in st mt; do
   if ! grep -qs "^CMAKE_HOME_DIRECTORY:INTERNAL=$ROOT\$" "$game/CMakeCache.txt"; then
     rm -rf "$game/CMakeCache.txt" "$game/CMakeFiles"
   fi
-  emcmake cmake -S . -B "$game" -DCMAKE_BUILD_TYPE=Release -DVEXLINGS_WEB_THREADS=$threads \
+  # The "web" preset (CMakePresets.json) names emscripten's toolchain file.
+  cmake --preset web -B "$game" -DCMAKE_BUILD_TYPE=Release -DVEXLINGS_WEB_THREADS=$threads \
     -DWEB_OUTPUT_DIR="$OUT" -DSDL2_SOURCE="$SDL_SRC" -DSDL2_BUILD="$sdl" \
     -DIMGUI_SOURCE="$IMGUI_SRC" -DSQLITE_AMALGAMATION="$SQLITE_AMALG" \
     -DHEADER_ONLY_INCLUDE="$HDR" $LAUNCHER >/dev/null
