@@ -54,14 +54,14 @@ public:
     Ref<GameObject> loading;
     // What the game does once its world has loaded (the rating prompt); once per generator.
     std::function<void()> onLoadEnd;
-    // Settings; Awake reads the engine's "view_distance" and "threads" if
-    // given. threads 0 runs generation inline on the main thread.
+    // Settings; Awake takes the engine's view distance and threads
+    // (GameSettings) if given. threads 0 runs generation inline on the main thread.
     int viewDistance = DEFAULT_VIEW_DISTANCE;
     int threads = -1;  // -1: WorkerPool::DefaultThreads()
-    // Paced by frames ("world_pacing" "frames", the default): each frame
+    // Paced by frames (WorldPacing::Frames, the default): each frame
     // commits the next COLUMNS_PER_FRAME columns, waiting for them if need
     // be, so a run with a fixed frame time plays out the same on any machine
-    // and thread count. Paced by time ("budget", the windowed game): each
+    // and thread count. Paced by time (Budget, the windowed game): each
     // frame commits what is finished within FRAME_BUDGET_S.
     bool pacedByFrames = true;
 
