@@ -1,12 +1,18 @@
 #include "shell/MenuGL.h"
 
 #include "creatures/GameState.h"
-#include "engine/Engine.h"
 #include "creatures/SavedGameKey.h"
+#include "engine/Engine.h"
 #include "shell/StorePage.h"
 #include "shell/WorldKeeping.h"
 
 void MenuGL::StartGame() {
+    // A new world: whatever --world asked for, the kept one is left alone.
+    if (keeping) keeping->continueNext = keeping->keepNew = false;
+    LoadGame();
+}
+
+void MenuGL::LoadGame() {
     SavedKeys& keys = engine().keys;
     keys.SetInt(SavedKey::FirstTime, ReadSavedKey(keys, SavedKey::FirstTime) + 1);
     if (engine().HasScene("Game")) engine().LoadScene("Game");
@@ -14,7 +20,7 @@ void MenuGL::StartGame() {
 
 void MenuGL::ContinueGame() {
     if (keeping) keeping->continueNext = true;
-    StartGame();
+    LoadGame();
 }
 
 void MenuGL::Rate() {

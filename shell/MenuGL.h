@@ -15,7 +15,7 @@ public:
     std::string storeBaseUrl;         // the store's application-page address
     WorldKeeping* keeping = nullptr;  // none: no world is kept
 
-    // Counts the start in "FirstTime", then loads the scene "Game".
+    // A new world (the kept one left as it is), counted in "FirstTime".
     void StartGame();
     // The same, continuing the kept world.
     void ContinueGame();
@@ -23,4 +23,8 @@ public:
     void Rate();
 
     bool OnMessage(std::string_view name) override;
+
+private:
+    // Counts the start in "FirstTime", then loads the scene "Game".
+    void LoadGame();
 };

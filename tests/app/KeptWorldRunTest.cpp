@@ -152,7 +152,14 @@ TEST(KeptWorldRun, TheMenuOffersAKeptWorldAndSaysWhenItCannotBeRead) {
                           "at 5 click ContinueButton\n", copyKept);
     GameProcess started("kept-menu-start", "--headless --frames 900 --seed 5",
                         "at 5 click StartButton\n", copyKept);
-    for (GameProcess* run : {&offered, &none, &unreadable, &continued, &started})
+    // The same with --world naming the kept world: Start still leaves it.
+    const fs::path flagged = tmp / "flagged.sqlite";
+    fs::copy_file(world, flagged);
+    GameProcess startedFlag(
+        "kept-menu-start-flag",
+        "--headless --frames 900 --seed 7 --scene Menu --world " + flagged.string(),
+        "at 5 click StartButton\n");
+    for (GameProcess* run : {&offered, &none, &unreadable, &continued, &started, &startedFlag})
         ASSERT_EQ(run->Wait(), 0) << run->output();
     EXPECT_TRUE(UiDrawn(offered.Report(), "ContinueButton"));
     EXPECT_TRUE(UiDrawn(offered.Report(), "StartButton"));
@@ -177,9 +184,13 @@ TEST(KeptWorldRun, TheMenuOffersAKeptWorldAndSaysWhenItCannotBeRead) {
     EXPECT_NE(s["player"]["selected_block"], "Brick");
     Log log;
     log.SetEcho(false);
-    KeptWorldFile left(started.dir() / "data" / "world.sqlite", log);
-    ASSERT_TRUE(left.Load());
-    EXPECT_EQ(left.Load()->seed, 5u);
+    for (const fs::path& file : {started.dir() / "data" / "world.sqlite", flagged}) {
+        KeptWorldFile left(file, log);
+        std::optional<KeptWorldFile::World> w = left.Load();
+        ASSERT_TRUE(w) << file;
+        EXPECT_EQ(w->seed, 5u) << file;
+    }
+    EXPECT_EQ(startedFlag.Report()["world_store"]["kept"], false);
 }
 
 TEST(KeptWorldRun, ThePausePanelKeepsTheWorldAndForgetsIt) {
