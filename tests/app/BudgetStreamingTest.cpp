@@ -81,7 +81,12 @@ std::string StaleMeshes(BudgetRun& run, int& count) {
                 same = r->filter->mesh->Triangles(m) == fresh->Triangles(m);
         }
         if (same) continue;
-        if (++count <= 3) out << " " << r->gameObject().name();
+        if (++count <= 3) {
+            // Which part is stale: the cells drawn, or only their light.
+            const bool cells = !fresh || now.vertices != fresh->Unpacked().vertices ||
+                               now.uv != fresh->Unpacked().uv;
+            out << " " << r->gameObject().name() << (cells ? " cells" : " light");
+        }
     }
     return out.str();
 }
