@@ -7,6 +7,7 @@
 #include "creatures/BattleRay.h"
 #include "creatures/BattleRayView.h"
 #include "creatures/CompanionHpBar.h"
+#include "creatures/FoeHpBar.h"
 #include "creatures/GameState.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -83,25 +84,44 @@ void Backing(Scene& scene, GameObject& panel) {
     o.AddComponent<UiImage>().color = {0.04f, 0.06f, 0.1f, 0.6f};
 }
 
-// The companion's hit points while it fights, left of the bag button.
-void BuildCompanionHpBar(Scene& scene, GameObject& canvas) {
-    GameObject& holder = scene.CreateObject("CompanionHp", &canvas);
-    CompanionHpBar& hp = holder.AddComponent<CompanionHpBar>();
-    GameObject& bar = Ui(scene, "CompanionHpBar", &canvas, {1, 0}, {-160, 112}, {120, 24});
+// A hit-point bar of the HUD: a backing, a fill whose right anchor follows
+// the hit points and a label, hidden until a fight.
+struct HpBarParts {
+    Ref<GameObject> bar, fill, label;
+};
+HpBarParts BuildHpBar(Scene& scene, GameObject& canvas, const std::string& name, glm::vec2 offset,
+                      glm::vec4 color, const char* text) {
+    GameObject& bar = Ui(scene, name + "Bar", &canvas, {1, 0}, offset, {120, 24});
     bar.AddComponent<UiImage>().color = HUD_BACKING;
-    GameObject& fill = scene.CreateObject("CompanionHpFill", &bar);
+    GameObject& fill = scene.CreateObject(name + "Fill", &bar);
     UiRect& fillRect = fill.AddComponent<UiRect>();
     fillRect.anchorMin = {0, 0};
     fillRect.anchorMax = {1, 1};
     fillRect.pivot = {0, 0.5f};
     fillRect.size = {0, -6};
-    fill.AddComponent<UiImage>().color = {0.85f, 0.2f, 0.2f, 0.95f};
-    GameObject& label = Ui(scene, "CompanionHpText", &bar, {0.5f, 0.5f}, {0, 0}, {110, 22});
-    Text(label, "HP 100");
-    hp.bar = bar.ref();
-    hp.fill = fill.ref();
-    hp.label = label.ref();
+    fill.AddComponent<UiImage>().color = color;
+    GameObject& label = Ui(scene, name + "Text", &bar, {0.5f, 0.5f}, {0, 0}, {110, 22});
+    Text(label, text);
     bar.SetActive(false);
+    return {bar.ref(), fill.ref(), label.ref()};
+}
+
+// While the companion fights: its hit points left of the bag button, and
+// the wild creature's just under them.
+void BuildCompanionHpBar(Scene& scene, GameObject& canvas) {
+    GameObject& holder = scene.CreateObject("CompanionHp", &canvas);
+    CompanionHpBar& hp = holder.AddComponent<CompanionHpBar>();
+    const HpBarParts own =
+        BuildHpBar(scene, canvas, "CompanionHp", {-160, 112}, {0.85f, 0.2f, 0.2f, 0.95f}, "HP 100");
+    hp.bar = own.bar;
+    hp.fill = own.fill;
+    hp.label = own.label;
+    FoeHpBar& foe = holder.AddComponent<FoeHpBar>();
+    const HpBarParts wild =
+        BuildHpBar(scene, canvas, "FoeHp", {-160, 140}, {0.95f, 0.6f, 0.1f, 0.95f}, "Foe HP 100");
+    foe.bar = wild.bar;
+    foe.fill = wild.fill;
+    foe.label = wild.label;
 }
 
 }  // namespace

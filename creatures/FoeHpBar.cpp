@@ -1,0 +1,33 @@
+#include "creatures/FoeHpBar.h"
+
+#include <algorithm>
+#include <string>
+
+#include "creatures/AnimalAI.h"
+#include "creatures/CompanionAI.h"
+#include "creatures/CreatureMath.h"
+#include "creatures/GameState.h"
+#include "ui/UiRect.h"
+#include "ui/UiText.h"
+
+using namespace creature;
+
+void FoeHpBar::Update() {
+    const GameObject* companion = BattleRayShared::companion_object.get();
+    const CompanionAI* ai = companion ? companion->GetComponent<CompanionAI>() : nullptr;
+    const GameObject* enemy = ai ? ai->GetEnemy() : nullptr;
+    const AnimalAI* foe = enemy ? enemy->GetComponent<AnimalAI>() : nullptr;
+    const bool fighting = foe && CompanionAIShared::companion_fighting;
+    Show(bar.get(), fighting);
+    if (!fighting) {
+        shownHp_ = -1;
+        return;
+    }
+    const int hp = std::clamp(foe->HP, 0, FULL_HIT_POINTS);
+    if (hp == shownHp_) return;
+    shownHp_ = hp;
+    if (GameObject* f = fill.get())
+        if (auto* rect = f->GetComponent<UiRect>()) rect->anchorMax.x = float(hp) / FULL_HIT_POINTS;
+    if (GameObject* l = label.get())
+        if (auto* text = l->GetComponent<UiText>()) text->text = "Foe HP " + std::to_string(hp);
+}
