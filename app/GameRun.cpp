@@ -160,9 +160,9 @@ bool GameRun::Step() {
         // so do scripted or --dt runs in a window, so they replay exactly.
         const bool fixedFrameTime = opts_.headless || script_ || opts_.dtGiven;
         auto now = std::chrono::steady_clock::now();
-        double dt = fixedFrameTime || stats_.frames == 0
-                        ? opts_.dt
-                        : std::chrono::duration<double>(now - lastFrame_).count();
+        const double interval = std::chrono::duration<double>(now - lastFrame_).count();
+        if (stats_.frames > 0) stats_.frameIntervalMs.Add(interval * 1000.0);
+        double dt = fixedFrameTime || stats_.frames == 0 ? opts_.dt : interval;
         lastFrame_ = now;
         engine.Frame(dt);
         const double frameMs = (ThreadCpuSeconds() - f0) * 1000.0;

@@ -55,6 +55,9 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats, const WorldKee
         {"max_frame_ms", stats.frameMs.max()},
         {"p99_frame_ms", stats.frameMs.Percentile(0.99)},
         {"median_frame_ms", stats.frameMs.Percentile(0.5)},
+        {"max_frame_interval_ms", stats.frameIntervalMs.max()},
+        {"p99_frame_interval_ms", stats.frameIntervalMs.Percentile(0.99)},
+        {"median_frame_interval_ms", stats.frameIntervalMs.Percentile(0.5)},
         {"draw_calls_median", stats.drawCalls.Percentile(0.5)},
         {"triangles_median", stats.triangles.Percentile(0.5)},
     };

@@ -17,6 +17,9 @@ struct RunStats {
     double cpuSeconds = 0;
     // Per frame, bounded however long the session runs.
     Reservoir frameMs;  // main-thread CPU time
+    // Wall time from one frame's start to the next: the CPU time plus the
+    // buffer swap, waits for the display and time lost to other processes.
+    Reservoir frameIntervalMs;
     Reservoir drawCalls;
     Reservoir triangles;
     // When the first loading screen went away: seconds since the run began

@@ -4,17 +4,15 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
+#include "PacedFrames.h"
 #include "character/CharacterMotor.h"
 #include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkMeshes.h"
-#include "services/CpuClock.h"
 #include "support/QuietConfig.h"
 #include "world/BlockSet.h"
 #include "world/BlockSetLoader.h"
@@ -22,7 +20,7 @@
 
 namespace {
 
-constexpr int FRAMES = 6000;
+constexpr int FRAMES = 1800;  // paced: 30 s
 
 // Resident memory now, in MiB (Linux).
 double ResidentMiB() {
@@ -35,16 +33,15 @@ double ResidentMiB() {
 }
 constexpr double DT = 1.0 / 60.0;
 
-// 6000 frames of a player moving at twice walking speed along a slow curve,
+// 1800 frames of a player moving at twice walking speed along a slow curve,
 // starting once the start disc is loaded. The world keeps to its per-frame
-// time budget as in the windowed game; frames are not slowed to 60 per
-// second, so the pool is asked for more columns than a real run would.
-// Frame times are the main thread's CPU time (other processes on the
-// machine do not count).
+// time budget and frames are paced at 60 Hz, as in the windowed game; frame
+// times are the main thread's CPU time (other processes on the machine do
+// not count).
 void BM_StreamWalk(benchmark::State& state) {
     // Threads: range(1); 0 is the inline form of builds without threads.
     const int viewDistance = int(state.range(0));
-    std::vector<double> frameMs;
+    PacedFrames paced;
     double wall = 0;
     int columns = 0, unbuiltFrames = 0;
     double rssThird = 0, rssEnd = 0;
@@ -69,15 +66,13 @@ void BM_StreamWalk(benchmark::State& state) {
         const int before = streamer->GetStats().columnsBuilt;
         const float speed = 2.0f * CharacterMotorMoving::MOVE_SPEED;
         glm::vec3 at(0.5f, 90.0f, 0.5f);
-        frameMs.clear();
+        paced.Start();
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; f < FRAMES; ++f) {
             const float heading = float(f) * 0.0005f;
             at += glm::vec3(std::cos(heading), 0.0f, std::sin(heading)) * speed * float(DT);
             player->transform().SetPosition(at);
-            const double f0 = ThreadCpuSeconds();
-            engine.Frame(DT);
-            frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
+            paced.Frame([&] { engine.Frame(DT); });
             const Vector3i c = WorldGenerator::CameraColumn(at.x, at.z);
             if (!streamer->IsColumnBuilt(c.x, c.z)) ++unbuiltFrames;
             if (f == FRAMES / 3) rssThird = ResidentMiB();
@@ -85,12 +80,9 @@ void BM_StreamWalk(benchmark::State& state) {
         rssEnd = ResidentMiB();
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         columns = streamer->GetStats().columnsBuilt - before;
+        paced.Report(state);
         WorldGeneratorShared::load_end = false;
     }
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["p99_frame_ms"] = frameMs[size_t(0.99 * double(frameMs.size() - 1))];
-    state.counters["max_frame_ms"] = frameMs.back();
-    state.counters["median_frame_ms"] = frameMs[frameMs.size() / 2];
     state.counters["columns_per_s"] = double(columns) / wall;
     state.counters["frames_unbuilt_under_player"] = unbuiltFrames;
     // Far columns are unloaded: memory after a third of the walk and at its end.
@@ -100,8 +92,10 @@ void BM_StreamWalk(benchmark::State& state) {
 BENCHMARK(BM_StreamWalk)
     ->Args({6, 2})
     ->Args({12, 2})
+    ->Args({16, 2})
     ->Args({6, 0})
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1);
 
 }  // namespace

@@ -1,35 +1,41 @@
 // A frame of the game while the player walks: the Game scene, headless, the
 // start disc loaded, the first wild creatures out, walking straight on with
-// a turn now and then. Frame times are the main thread's CPU time.
+// a turn now and then, jumping over whatever is in the way.
+// Walking frames are paced at 60 Hz; their times are the main thread's CPU.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
+#include "PacedFrames.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "creatures/AnimalAI.h"
 #include "creatures/GameState.h"
 #include "engine/Engine.h"
+#include "engine/Tags.h"
 #include "generation/WorldGenerator.h"
 #include "scenes/SceneData.h"
-#include "services/CpuClock.h"
 #include "support/QuietConfig.h"
 
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kSettleFrames = 2400;  // load, then the creatures' first spawning
-constexpr int kFrames = 1800;
+constexpr int kFrames = 1200;        // paced: 20 s
 constexpr int kTurnEvery = 300;
+// Jump pressed again every half second (a held key jumps once), so that
+// steps and hills do not stop the walker; in water, held, it swims up.
+constexpr int kJumpEvery = 30;
+constexpr int kJumpHeld = 20;
 constexpr float kTurn = 12.0f;
 
 void BM_GameWalkFrame(benchmark::State& state) {
-    std::vector<double> frameMs;
-    double creatures = 0;
+    PacedFrames paced;
+    double creatures = 0, walked = 0;
     for (auto _ : state) {
         ResetSharedGameState();
         auto backend = CreateHeadlessBackend();
-        Engine engine(QuietConfig());
+        EngineConfig config = QuietConfig();
+        config.settings.viewDistance = int(state.range(0));
+        config.settings.pacing = WorldPacing::Budget;  // as in a window
+        Engine engine(config);
         engine.SetBackend(backend.get());
         RegisterScenes(engine);
         engine.LoadScene("Game");
@@ -37,25 +43,36 @@ void BM_GameWalkFrame(benchmark::State& state) {
         engine.inputSource = [&](Input& input, int64_t frame) {
             if (frame < walkFrom) return;
             input.SetAxis("Vertical", 1.0f);
+            input.SetButton("Jump", frame % kJumpEvery < kJumpHeld);
             if (frame % kTurnEvery == 0) input.AddAxis("Mouse X", kTurn);
         };
+        // Loading frames run unsynced, as behind the game's loading screen.
         for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);
-        frameMs.clear();
+        GameObject* player = engine.scene().FindWithTag(Tag::Player);
+        // A walker stuck at a wall would time a player standing still.
+        walked = 0;
+        paced.Start();
         for (int f = 0; f < kFrames; ++f) {
-            const double f0 = ThreadCpuSeconds();
-            engine.Frame(kDt);
-            frameMs.push_back((ThreadCpuSeconds() - f0) * 1000.0);
+            const glm::vec3 from = player ? player->transform().position() : glm::vec3(0);
+            paced.Frame([&] { engine.Frame(kDt); });
+            if (!player) continue;
+            const glm::vec3 step = player->transform().position() - from;
+            walked += glm::length(glm::vec2(step.x, step.z));
         }
+        paced.Report(state);
         creatures = double(engine.scene().FindObjectsOfType<AnimalAI>().size());
         WorldGeneratorShared::load_end = false;
         ResetSharedGameState();
     }
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["median_frame_ms"] = frameMs[frameMs.size() / 2];
-    state.counters["p90_frame_ms"] = frameMs[size_t(0.9 * double(frameMs.size() - 1))];
-    state.counters["max_frame_ms"] = frameMs.back();
     state.counters["creatures"] = creatures;
+    state.counters["walked_blocks"] = walked;
 }
-BENCHMARK(BM_GameWalkFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GameWalkFrame)
+    ->Arg(6)
+    ->Arg(12)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace

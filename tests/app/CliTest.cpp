@@ -88,8 +88,18 @@ TEST(Cli, HeadlessRunWritesTheReport) {
     EXPECT_NEAR(report["game_time"].get<double>(), 1.5, 1e-9);
     EXPECT_EQ(report["scene"], "Empty");
     EXPECT_EQ(report["objects_by_tag"]["MainCamera"], 1);
-    for (const char* key : {"wall_s", "cpu_s", "max_frame_ms", "p99_frame_ms"})
-        EXPECT_TRUE(report["timing"].contains(key)) << key;
+    const auto& timing = report["timing"];
+    for (const char* key :
+         {"wall_s", "cpu_s", "max_frame_ms", "p99_frame_ms", "median_frame_interval_ms",
+          "p99_frame_interval_ms", "max_frame_interval_ms"})
+        EXPECT_TRUE(timing.contains(key)) << key;
+    // The interval is wall time around a whole frame, so not below its CPU
+    // time; each interval spans the frame before it, hence the slack.
+    constexpr double SLACK = 0.5;
+    EXPECT_GE(timing["median_frame_interval_ms"].get<double>(),
+              SLACK * timing["median_frame_ms"].get<double>());
+    EXPECT_GE(timing["max_frame_interval_ms"].get<double>(),
+              timing["median_frame_interval_ms"].get<double>());
     EXPECT_GT(report["memory"]["peak_rss_mib"].get<double>(), 0);
     EXPECT_TRUE(report["saved_keys"].is_object());
     EXPECT_TRUE(report["log_lines"].is_number());
