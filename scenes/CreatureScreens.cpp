@@ -165,7 +165,8 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         bag.energyPips[size_t(i)] = icon.ref();
     }
     GameObject& energyPlus = Ui(scene, "EnergyPlus", &energy, {1, 0.5f}, {-4, 0}, {36, 32});
-    MakeButton(energyPlus, "+", "energy_rewardedq", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+    MakeButton(energyPlus, "+", "energy_rewardedq", bagObject, {0.2f, 0.45f, 0.2f, 0.95f}).icon =
+        UiButton::Icon::Plus;
     bag.energyPlus = energyPlus.ref();
     bag.panel_energy = energy.ref();
 
@@ -179,7 +180,8 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     Text(count, "0", 1.2f);
     bag.text_balls = count.ref();
     MakeButton(Ui(scene, "BallsPlus", &balls, {1, 0.5f}, {-4, 0}, {36, 32}), "+",
-               "veexballs_rewarded", bagObject, {0.2f, 0.45f, 0.2f, 0.95f});
+               "veexballs_rewarded", bagObject, {0.2f, 0.45f, 0.2f, 0.95f})
+        .icon = UiButton::Icon::Plus;
     bag.panel_balls = balls.ref();
 
     // Left of the selected-block slot (48 units wide at the column's right).

@@ -1,5 +1,7 @@
 #include "ui/UiButton.h"
 
+#include <algorithm>
+
 #include <imgui.h>
 
 #include "engine/Engine.h"
@@ -10,6 +12,8 @@
 
 namespace {
 constexpr float CORNER_RADIUS = 6.0f;
+constexpr float PLUS_SHARE = 0.6f;       // of the smaller side, tip to tip
+constexpr float PLUS_THICKNESS = 0.28f;  // a bar's half width, of an arm
 }  // namespace
 
 void UiButton::Press() {
@@ -58,7 +62,15 @@ void UiButton::OnGUI() {
                             ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)),
                             CORNER_RADIUS * Gui::Scale());
     }
-    if (!label.empty()) {
+    if (icon == Icon::Plus) {
+        // Two bars across the middle, a share of the button's smaller side.
+        const float arm = std::min(rect->width, rect->height) * PLUS_SHARE / 2;
+        const float half = std::max(1.0f, arm * PLUS_THICKNESS);
+        const glm::vec2 c = rect->center();
+        for (glm::vec2 e : {glm::vec2(arm, half), glm::vec2(half, arm)})
+            list->AddRectFilled(ImVec2(c.x - e.x, c.y - e.y), ImVec2(c.x + e.x, c.y + e.y),
+                                IM_COL32_WHITE, half / 2);
+    } else if (!label.empty()) {
         ImVec2 size = ImGui::CalcTextSize(label.c_str());
         list->AddText(ImVec2(rect->center().x - size.x / 2, rect->center().y - size.y / 2),
                       IM_COL32_WHITE, label.c_str());

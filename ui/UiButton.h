@@ -19,6 +19,10 @@ public:
     Ref<GameObject> target;
     std::function<void()> onClick;  // for buttons built in code
     std::string label;
+    // Drawn instead of the label's text (the label still names the button):
+    // a plus a thumb can see, where a "+" glyph is a few pixels high.
+    enum class Icon { None, Plus };
+    Icon icon = Icon::None;
     // Drawn behind the label unless the object has a UiImage of its own.
     glm::vec4 color{0.18f, 0.22f, 0.3f, 0.9f};
 
