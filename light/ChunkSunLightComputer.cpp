@@ -32,9 +32,27 @@ void CollectStored(const Map3D<uint8_t>& lights, int cx, int cz, std::vector<Dar
 }  // namespace
 
 void ChunkSunLightComputer::ComputeRays(Map& map, int cx, int cz) {
+    // The border reaches into neighbours; one whose rays were let go of
+    // (unloaded) gets a new ray cell, which puts every column of it in sun
+    // at the cell's default height: meshes beside it read that.
+    const Map2D<int16_t>& rays = map.GetSunLightmap().GetRays();
+    bool had[3][3];
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            had[dz + 1][dx + 1] = rays.GetChunk(cx + dx, cz + dz) != nullptr;
     for (int z = cz * SIZE - 1; z <= cz * SIZE + SIZE; ++z)
         for (int x = cx * SIZE - 1; x <= cx * SIZE + SIZE; ++x)
             SunLightComputer::ComputeRayAtPosition(map, x, z);
+    const int top = map.GetChunks().GetMaxY() * SIZE;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (had[dz + 1][dx + 1] || (dx == 0 && dz == 0)) continue;
+            const int x0 = (cx + dx) * SIZE, z0 = (cz + dz) * SIZE;
+            for (int z = z0; z < z0 + SIZE; ++z)
+                for (int x = x0; x < x0 + SIZE; ++x)
+                    LightComputerUtils::SetColumnLightDirty(
+                        map, x, z, std::max(rays.Get(x, z), int16_t(0)), top);
+        }
 }
 
 int ChunkSunLightComputer::ComputeMaxY(const SunLightMap& lightmap, int x, int z) {
