@@ -1,5 +1,6 @@
 #include "scenes/CreatureTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ private:
 class NearLabel : public Component {
 public:
     static constexpr float RANGE = 32;
+    static constexpr float GROW_FROM = 8, GROW_TO = 16, FAR_SCALE = 1.5f;
+    static constexpr glm::vec2 BASE_SIZE{60, 22};
     void Start() override { map_ = scene().FindObjectOfType<Map>(); }
     void Update() override {
         auto* text = gameObject().GetComponent<UiText>();
@@ -74,6 +77,10 @@ public:
         const glm::vec3 eye = camera->transform().position();
         const glm::vec3 to = transform().position() - eye;
         const float d = glm::length(to);
+        // Half as large again by the middle distance, so a far level stays readable.
+        const float grow = std::clamp((d - GROW_FROM) / (GROW_TO - GROW_FROM), 0.0f, 1.0f);
+        text->scale = 1.0f + (FAR_SCALE - 1.0f) * grow;
+        if (auto* rect = gameObject().GetComponent<UiRect>()) rect->size = BASE_SIZE * text->scale;
         bool shown = d <= RANGE;
         if (shown && map_ && d > 0)
             shown = !MapRayIntersection::SolidDistance(*map_, Ray{eye, to / d}, d);
@@ -178,7 +185,7 @@ GameObject& AddLevelText(GameObject& bar) {
     GameObject& o = Child(bar, "Level", {0, 0.22f, 0});
     UiRect& r = o.AddComponent<UiRect>();
     r.followWorld = true;
-    r.size = {60, 22};
+    r.size = NearLabel::BASE_SIZE;
     UiText& t = o.AddComponent<UiText>();
     t.color = {1.0f, 0.95f, 0.5f, 1.0f};
     o.AddComponent<NearLabel>();
