@@ -12,6 +12,7 @@
 #include "creatures/SavedGameKey.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "ui/UiButton.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
 #include "world/Map.h"
@@ -30,6 +31,13 @@ void SetText(GameObject* o, const std::string& text) {
 }  // namespace
 
 std::string Bag::LevelText(int level) { return "Level " + std::to_string(level); }
+
+std::string Bag::WatchText(int index, bool locked) {
+    const std::string tag(COMPANION_KINDS[size_t(index)].tag);
+    if (!locked || index == 0) return tag + ": watch video";
+    return tag + ": watch a video\nor " + std::string(COMPANION_KINDS[size_t(index) - 1].tag) +
+           " to level 3";
+}
 
 int Bag::Level(int index) const {
     return ReadSavedKey(engine().keys, COMPANION_KINDS[size_t(index)].levelKey);
@@ -151,6 +159,9 @@ void Bag::RefreshList() {
             continue;
         }
         const bool unlocked = !Locked(keys, kind);
+        if (watch)
+            if (auto* button = watch->GetComponent<UiButton>())
+                button->label = WatchText(i, !unlocked);
         if (alive && Shown(watch) && unlocked)
             Show(watch, false);
         else if (!Shown(watch) && !alive && unlocked)

@@ -63,6 +63,9 @@ public:
     Ref<GameObject> energyPlus;
     // What a kind's level label says.
     static std::string LevelText(int level);
+    // What a kind's video button says: how a locked kind unlocks (the kind
+    // before it in the chain reaching level 3, or a video), else the revive offer.
+    static std::string WatchText(int index, bool locked);
     // Shows a rewarded video; `watched` runs once it was watched to its end,
     // never when it could not be shown or was closed early.
     std::function<void(std::function<void()> watched)> showRewardedVideo;

@@ -341,3 +341,26 @@ TEST_F(BagScreen, TheEnergyOfferShowsOnlyWhileEnergyIsShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// A locked kind's offer says how else it unlocks; once unlocked, the same
+// button is the revive offer.
+TEST_F(BagScreen, ALockedKindSaysWhichKindUnlocksIt) {
+    Open();
+    Press("OnBag");
+    ThroughFrameDivisibleBy(10);
+    auto label = [&](int i) {
+        return bag->buttons_watch[size_t(i)]->GetComponent<UiButton>()->label;
+    };
+    EXPECT_EQ(label(1), "Flarnet: watch a video\nor Zibbit to level 3");
+    EXPECT_EQ(label(6), "Wobbet: watch a video\nor Gobbun to level 3");
+    keys.SetInt("Zibbit_lvl", 3);  // the chain unlocks Flarnet
+    *COMPANION_KINDS[1].alive = false;
+    ThroughFrameDivisibleBy(10);
+    EXPECT_EQ(label(1), "Flarnet: watch video") << "now the revive offer";
+    EXPECT_TRUE(Shown(bag->buttons_watch[1]));
+    *COMPANION_KINDS[1].alive = true;
+}
+
+}  // namespace
