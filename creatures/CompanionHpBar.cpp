@@ -18,8 +18,15 @@ void CompanionHpBar::Update() {
     const int hp = std::clamp(CompanionAIShared::companion_hp, 0, FULL_HIT_POINTS);
     if (hp == shownHp_) return;
     shownHp_ = hp;
-    if (GameObject* f = fill.get())
-        if (auto* rect = f->GetComponent<UiRect>()) rect->anchorMax.x = float(hp) / FULL_HIT_POINTS;
-    if (GameObject* l = label.get())
-        if (auto* text = l->GetComponent<UiText>()) text->text = "HP " + std::to_string(hp);
+    ShowHitPoints(fill.get(), label.get(), hp, "HP ");
+}
+
+void CompanionHpBar::ShowHitPoints(GameObject* fill, GameObject* label, int hp,
+                                   std::string_view prefix) {
+    if (fill)
+        if (auto* rect = fill->GetComponent<UiRect>())
+            rect->anchorMax.x = float(hp) / FULL_HIT_POINTS;
+    if (label)
+        if (auto* text = label->GetComponent<UiText>())
+            text->text = std::string(prefix) + std::to_string(hp);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -13,6 +15,9 @@ public:
     Ref<GameObject> label;  // a UiText: "HP 57"
 
     void Update() override;
+
+    // Puts `hp` (0..full) on a bar: the fill's length and the label's "<prefix>57".
+    static void ShowHitPoints(GameObject* fill, GameObject* label, int hp, std::string_view prefix);
 
 private:
     int shownHp_ = -1;  // the figure on the bar; none yet

@@ -5,10 +5,9 @@
 
 #include "creatures/AnimalAI.h"
 #include "creatures/CompanionAI.h"
+#include "creatures/CompanionHpBar.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
-#include "ui/UiRect.h"
-#include "ui/UiText.h"
 
 using namespace creature;
 
@@ -26,8 +25,5 @@ void FoeHpBar::Update() {
     const int hp = std::clamp(foe->HP, 0, FULL_HIT_POINTS);
     if (hp == shownHp_) return;
     shownHp_ = hp;
-    if (GameObject* f = fill.get())
-        if (auto* rect = f->GetComponent<UiRect>()) rect->anchorMax.x = float(hp) / FULL_HIT_POINTS;
-    if (GameObject* l = label.get())
-        if (auto* text = l->GetComponent<UiText>()) text->text = "Foe HP " + std::to_string(hp);
+    CompanionHpBar::ShowHitPoints(fill.get(), label.get(), hp, "Foe HP ");
 }

@@ -120,14 +120,7 @@ GameObject& BuildPauseManager(Scene& scene) {
 // Built after the rating prompt, so it lies over it.
 UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
     GameObject& panel = scene.CreateObject("PausePanel");
-    UiRect& shade = panel.AddComponent<UiRect>();
-    shade.anchorMin = {0, 0};
-    shade.anchorMax = {1, 1};
-    shade.size = {0, 0};
-    UiImage& shadeImage = panel.AddComponent<UiImage>();
-    shadeImage.color = {0.0f, 0.0f, 0.0f, 0.55f};
-    shadeImage.panel = true;
-    shadeImage.modal = true;  // over the whole game: only its own buttons answer
+    MakeModalShade(panel, {0.0f, 0.0f, 0.0f, 0.55f});  // only its own buttons answer
 
     GameObject& box = scene.CreateObject("PauseBox", &panel);
     Place(box, {0.5f, 0.5f}, {0, 0}, {320, 320});

@@ -33,14 +33,7 @@ GameObject& BuildSettingsPanel(Scene& scene) {
     SettingsGUI& gui = owner.AddComponent<SettingsGUI>();
 
     GameObject& panel = scene.CreateObject("SettingsPanel", &owner);
-    UiRect& shade = panel.AddComponent<UiRect>();
-    shade.anchorMin = {0, 0};
-    shade.anchorMax = {1, 1};
-    shade.size = {0, 0};
-    UiImage& shadeImage = panel.AddComponent<UiImage>();
-    shadeImage.color = {0.0f, 0.0f, 0.0f, 0.6f};
-    shadeImage.panel = true;
-    shadeImage.modal = true;
+    MakeModalShade(panel, {0.0f, 0.0f, 0.0f, 0.6f});
 
     GameObject& box = scene.CreateObject("SettingsBox", &panel);
     Place(box, {0.5f, 0.5f}, {0, 0}, BOX);

@@ -1,6 +1,7 @@
 #include "scenes/UiBuild.h"
 
 #include "engine/Scene.h"
+#include "ui/UiImage.h"
 
 UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     UiRect& r = o.AddComponent<UiRect>();
@@ -8,6 +9,17 @@ UiRect& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size)
     r.offset = offset;
     r.size = size;
     return r;
+}
+
+void MakeModalShade(GameObject& o, glm::vec4 color) {
+    UiRect& shade = o.AddComponent<UiRect>();
+    shade.anchorMin = {0, 0};
+    shade.anchorMax = {1, 1};
+    shade.size = {0, 0};
+    UiImage& image = o.AddComponent<UiImage>();
+    image.color = color;
+    image.panel = true;
+    image.modal = true;
 }
 
 UiButton& MakeButton(GameObject& o, const std::string& label, const std::string& operation,

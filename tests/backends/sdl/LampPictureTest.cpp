@@ -47,17 +47,9 @@ float MeanLuma(const Texture& t, glm::vec2 center, int half = 3) {
 class LampPicture : public testing::Test {
 protected:
     void SetUp() override {
-        UseOffscreenVideo();
-        EngineConfig config;
-        config.seed = 1;
-        config.echoLog = false;
-        engine_ = std::make_unique<Engine>(config);
-        WindowOptions w;
-        w.width = WIDTH;
-        w.height = HEIGHT;
-        w.dataDir = tmp_ / "data";
-        backend_ = CreateSdlBackend(w, *engine_);
-        engine_->SetBackend(backend_.get());
+        OffscreenGame game = MakeOffscreenGame(WIDTH, HEIGHT, tmp_ / "data");
+        engine_ = std::move(game.engine);
+        backend_ = std::move(game.backend);
         Scene& scene = engine_->scene();
         scene.Build([&] {
             GameObject& cam = scene.CreateObject("Main Camera");

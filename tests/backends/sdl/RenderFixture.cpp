@@ -1,11 +1,28 @@
 #include "RenderFixture.h"
 
+#include "backends/sdl/SdlBackend.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 
 namespace rendertest {
+
+OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::path& dataDir) {
+    UseOffscreenVideo();
+    EngineConfig config;
+    config.seed = 1;
+    config.echoLog = false;
+    OffscreenGame g;
+    g.engine = std::make_unique<Engine>(config);
+    WindowOptions w;
+    w.width = width;
+    w.height = height;
+    w.dataDir = dataDir;
+    g.backend = CreateSdlBackend(w, *g.engine);
+    g.engine->SetBackend(g.backend.get());
+    return g;
+}
 
 std::shared_ptr<Texture> Checker(glm::u8vec3 a, glm::u8vec3 b) {
     auto t = std::make_shared<Texture>();

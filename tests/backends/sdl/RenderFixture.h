@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Backend.h"
+#include "engine/Engine.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Scene.h"
@@ -22,6 +24,14 @@ inline void UseOffscreenVideo() {
     setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
+
+// A quiet engine (seed 1, no log echo) drawing into an offscreen window of
+// `width` x `height`, its saved keys in `dataDir`.
+struct OffscreenGame {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Backend> backend;  // goes first: reset it before the engine
+};
+OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::path& dataDir);
 
 // A 16x16 two-tone checker, so textured surfaces show contrast.
 std::shared_ptr<Texture> Checker(glm::u8vec3 a, glm::u8vec3 b);
