@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "CreatureWorld.h"
 #include "creatures/BallThrower.h"
@@ -149,6 +151,32 @@ TEST_F(Spawning, FirstSpawningLevelsFollowTheFieldedOrLastUnlockedKind) {
             EXPECT_GE(ai->random_lvl, c.min);
             EXPECT_LE(ai->random_lvl, c.max);
         }
+    }
+}
+
+// A spawned creature's level is drawn from the whole band, both ends
+// included: over many respawns the lowest and highest drawn are the band's.
+TEST_F(Spawning, RespawnsDrawEveryLevelOfTheBandFromEndToEnd) {
+    constexpr int RESPAWNS = 200;
+    struct Case {
+        int followed, min, max;
+    } cases[] = {{1, 1, 3}, {30, 25, 34}, {50, 45, 50}};
+    w.Tops(60);
+    std::set<const AnimalAI*> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.followed);
+        w.engine.keys.SetInt(std::string(COMPANION_KINDS[0].levelKey), c.followed);
+        for (int i = 0; i < RESPAWNS; ++i) w.spawner->RespawnKind(WILD_KINDS[0].tag);
+        int lo = 1 << 30, hi = 0, drawn = 0;
+        for (AnimalAI* ai : w.engine.scene().FindObjectsOfType<AnimalAI>()) {
+            if (!seen.insert(ai).second) continue;  // spawned for an earlier case
+            lo = std::min(lo, ai->random_lvl);
+            hi = std::max(hi, ai->random_lvl);
+            ++drawn;
+        }
+        EXPECT_GE(drawn, RESPAWNS);
+        EXPECT_EQ(lo, c.min);
+        EXPECT_EQ(hi, c.max);
     }
 }
 
