@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
 private:
     friend class RendererBoxes;
     friend class Scene;
+    friend class SceneCulling;
+    // The culling pass that last found it in view, and the one that last
+    // saw it among the renderers in view the pass before.
+    uint64_t inViewPass_ = 0;
+    uint64_t wasInViewPass_ = 0;
     mutable MeshFilter* filter_ = nullptr;
     glm::mat4 model_{1.0f};     // of a static renderer, when its box was made
     size_t slot_ = ~size_t(0);  // in the scene's box list

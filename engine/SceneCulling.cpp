@@ -1,7 +1,5 @@
 #include "engine/SceneCulling.h"
 
-#include <unordered_set>
-
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Scene.h"
@@ -61,23 +59,23 @@ void SceneCulling::Update(Scene& scene, const CameraView* view, std::vector<Draw
         if (r) r->isVisible = false;
     out.clear();
     if (view) Collect(scene, *view, out);
+    // Marks on the renderers instead of sets: entered and left in one pass each.
+    const uint64_t pass = ++lastPass_;
+    for (auto& r : visible_)
+        if (r) r->wasInViewPass_ = pass;
     next_.clear();
+    entered_.clear();
     for (auto& item : out) {
-        item.renderer->isVisible = true;
-        next_.push_back(item.renderer->ref<MeshRenderer>());
+        MeshRenderer& r = *item.renderer;
+        r.isVisible = true;
+        r.inViewPass_ = pass;
+        next_.push_back(r.ref<MeshRenderer>());
+        if (r.wasInViewPass_ != pass) entered_.push_back(next_.back());
     }
-    // Only live references go into the sets, so a reused address never
-    // counts as seen before.
-    std::unordered_set<const MeshRenderer*> before, now;
+    left_.clear();
     for (auto& r : visible_)
-        if (r) before.insert(r.get());
-    for (auto& r : next_) now.insert(r.get());
-    std::vector<Ref<MeshRenderer>> entered, left;
-    for (auto& r : next_)
-        if (!before.count(r.get())) entered.push_back(r);
-    for (auto& r : visible_)
-        if (r && !now.count(r.get())) left.push_back(r);
+        if (r && r->inViewPass_ != pass) left_.push_back(r);
     visible_.swap(next_);
-    Deliver(left, false);
-    Deliver(entered, true);
+    Deliver(left_, false);
+    Deliver(entered_, true);
 }

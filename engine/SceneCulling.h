@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,5 +31,8 @@ public:
     size_t visibleCount() const { return visible_.size(); }
 
 private:
-    std::vector<Ref<MeshRenderer>> visible_, next_;
+    // Passes are numbered across every culling, so a renderer's marks from
+    // one never read as another's.
+    static inline uint64_t lastPass_ = 0;
+    std::vector<Ref<MeshRenderer>> visible_, next_, entered_, left_;
 };

@@ -24,6 +24,7 @@ double WallSeconds() {
 
 constexpr double SMOOTHING = 0.2;  // weight of a new sample in the running estimates
 constexpr int MAX_THREADS = 64;
+constexpr size_t MAX_UNCHECKED_COMMITS = 256;
 }  // namespace
 
 void WorldGenerator::Awake() {
@@ -181,22 +182,12 @@ bool WorldGenerator::IsColumnReady(int cx, int cz) const {
 void WorldGenerator::TakeOnColumns(Vector3i centre, int radius) {
     searchExhausted = false;
     while (pending.size() < IN_FLIGHT) {
-        // The nearest column neither built nor under way; ties go to the
-        // first in scan order (smallest z, then x). The 3x3 around the centre
-        // always counts, so the player never waits for a column outside
-        // a small view distance.
-        std::optional<Vector3i> best;
-        int bestD = 0;
-        for (int z = centre.z - radius; z <= centre.z + radius; ++z)
-            for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
-                const int dx = x - centre.x, dz = z - centre.z, d = dx * dx + dz * dz;
-                const bool near = std::abs(dx) <= 1 && std::abs(dz) <= 1;
-                if (d > radius * radius && !near) continue;
-                if (best && d >= bestD) continue;
-                if (columnMap->IsBuiltConst(x, z) || takenOn.count({x, z})) continue;
-                best = Vector3i(x, 0, z);
-                bestD = d;
-            }
+        // The nearest column neither built nor under way. The 3x3 around the
+        // centre always counts, so the player never waits for a column
+        // outside a small view distance.
+        const std::optional<Vector3i> best = search.Next(centre, radius, [&](Vector3i c) {
+            return columnMap->IsBuiltConst(c.x, c.z) || takenOn.count({c.x, c.z}) > 0;
+        });
         if (!best) {
             searchExhausted = true;
             return;
@@ -266,19 +257,45 @@ void WorldGenerator::Commit(ColumnJob& job) {
     }
     time_loading += 1;
     loader->DirtyRenderers(job.cx, job.cz);
+    if (unloadsClean) {
+        committedSinceUnloadCheck.push_back({job.cx, job.cz});
+        // Long without a look (no player): the next look is a full one.
+        if (committedSinceUnloadCheck.size() > MAX_UNCHECKED_COMMITS) {
+            unloadsClean = false;
+            committedSinceUnloadCheck.clear();
+        }
+    }
     stats.columnsBuilt += 1;
     ++columnsLoaded;
 }
 
 void WorldGenerator::UnloadFarColumns(Vector3i centre) {
     const int keep = viewDistance + UNLOAD_MARGIN;
+    auto isFar = [&](int x, int z) {
+        const int dx = x - centre.x, dz = z - centre.z;
+        return dx * dx + dz * dz > keep * keep;
+    };
+    // Nothing was left far at the last look from here: only the columns
+    // committed since (and the ring they touched) can be far now.
+    if (unloadsClean && centre == unloadCentre && keep == unloadKeep) {
+        bool any = false;
+        for (const auto& [x, z] : committedSinceUnloadCheck)
+            for (int dz = -1; dz <= 1 && !any; ++dz)
+                for (int dx = -1; dx <= 1 && !any; ++dx) any = isFar(x + dx, z + dz);
+        committedSinceUnloadCheck.clear();
+        if (!any) return;
+    }
+    committedSinceUnloadCheck.clear();
     std::vector<std::pair<int, int>> far;
     for (const auto& [x, z] : loader->Touched()) {
-        const int dx = x - centre.x, dz = z - centre.z;
-        if (dx * dx + dz * dz <= keep * keep) continue;
+        if (!isFar(x, z)) continue;
         far.push_back({x, z});
         if (int(far.size()) >= UNLOADS_PER_FRAME) break;
     }
+    // Under the cap every far column goes now; at it, some may be left.
+    unloadsClean = int(far.size()) < UNLOADS_PER_FRAME;
+    unloadCentre = centre;
+    unloadKeep = keep;
     for (const auto& [x, z] : far) {
         const bool built = columnMap->IsBuiltConst(x, z);
         loader->Unload(x, z);
@@ -287,4 +304,6 @@ void WorldGenerator::UnloadFarColumns(Vector3i centre) {
             --columnsLoaded;
         }
     }
+    // An unbuilt column may be one the search has passed.
+    if (!far.empty()) search.Restart();
 }

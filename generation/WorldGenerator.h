@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "generation/ColumnJob.h"
 #include "generation/ColumnLoader.h"
+#include "generation/ColumnSearch.h"
 #include "generation/LoadState.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
@@ -146,6 +147,13 @@ private:
     std::set<std::pair<int, int>> takenOn;           // pending, as a set
     int startColumnsLeft = 0;                        // start disc columns not yet taken on
     bool searchExhausted = false;                    // the last search found no column to take on
+    ColumnSearch search;
+    // The last unload look: from where, how far it kept, and whether it left
+    // nothing far; the columns committed since.
+    bool unloadsClean = false;
+    Vector3i unloadCentre;
+    int unloadKeep = 0;
+    std::vector<std::pair<int, int>> committedSinceUnloadCheck;
     int columnsLoaded = 0;
     int time_loading = 0;
     int loadEndCount = 0;

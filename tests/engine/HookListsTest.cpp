@@ -215,3 +215,46 @@ TEST_F(HookFixture, FindWithHookLooksAmongThoseComponentsOnly) {
     EXPECT_EQ(scene().FindWithHook<Panel>(Component::GuiHook), &shown);
     EXPECT_EQ(scene().FindWithHook<Panel>(Component::UpdateHook), nullptr);
 }
+
+namespace {
+// Counts the visibility calls its object gets.
+struct Watcher : Component {
+    int shown = 0, hidden = 0;
+    void OnBecameVisible() override { ++shown; }
+    void OnBecameInvisible() override { ++hidden; }
+};
+}  // namespace
+
+// Each update tells a renderer once when it comes into view and once when
+// it leaves; staying in or out says nothing, and one culling's marks never
+// count for another's.
+TEST_F(CullFixture, VisibilityCallsComeOnceOnEachChange) {
+    Watcher& watcher = drawer->gameObject().AddComponent<Watcher>();
+    SceneCulling culling, other;
+    std::vector<DrawItem> items;
+    struct Step {
+        glm::vec3 at;
+        int shown, hidden;  // totals after the update
+    } steps[] = {
+        {{0, 0, 10}, 1, 0},   // comes into view
+        {{0, 0, 12}, 1, 0},   // stays in
+        {{0, 0, -10}, 1, 1},  // behind the camera
+        {{0, 0, -12}, 1, 1},  // stays out
+        {{0, 0, 10}, 2, 1},   // back
+    };
+    for (const Step& step : steps) {
+        SetMesh(step.at);
+        culling.Update(scene(), &view, items);
+        // A second culling seeing it every time marks the same renderer.
+        SetMesh({0, 0, 10});
+        other.Update(scene(), &view, items);
+        SetMesh(step.at);
+        const int byOther = 1;  // its first update
+        EXPECT_EQ(watcher.shown - byOther, step.shown) << step.at.z;
+        EXPECT_EQ(watcher.hidden, step.hidden) << step.at.z;
+    }
+    // Without a view everything in view leaves.
+    culling.Update(scene(), nullptr, items);
+    EXPECT_EQ(watcher.hidden, 2);
+    EXPECT_EQ(culling.visibleCount(), 0u);
+}
