@@ -135,6 +135,29 @@ TEST(MapRay, SolidDistanceMatchesTheBoxScanOnRandomRays) {
     EXPECT_GT(hits, 500) << "the field is dense enough to test something";
 }
 
+// A ray that starts inside a solid block meets it at once, whichever way
+// it points and wherever in the block it starts: it never passes through.
+TEST(MapRay, SolidDistanceFromInsideASolidBlockIsZero) {
+    CharacterWorld w;
+    w.Put(w.stone, 2, 10, 2);  // alone: leaving it, a ray meets nothing
+    struct Case {
+        const char* what;
+        glm::vec3 origin, direction;
+    } cases[] = {
+        {"centre, up", {2, 10, 2}, {0, 1, 0}},
+        {"centre, down", {2, 10, 2}, {0, -1, 0}},
+        {"by a face, outward", {2.45f, 10, 2}, {1, 0, 0}},
+        {"by a corner, outward", {1.55f, 9.55f, 1.55f}, glm::normalize(glm::vec3(-1, -1, -1))},
+        {"diagonal", {2.2f, 10.1f, 1.9f}, glm::normalize(glm::vec3(1, 2, -1))},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> d =
+            MapRayIntersection::SolidDistance(*w.map, {c.origin, c.direction}, 10.0f);
+        ASSERT_TRUE(d.has_value()) << c.what;
+        EXPECT_EQ(*d, 0.0f) << c.what;
+    }
+}
+
 TEST(MapRay, DiagonalRayFindsTheNearestOfTheBox) {
     CharacterWorld w;
     // Two blocks along a diagonal going down all three axes: the scan
