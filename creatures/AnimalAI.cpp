@@ -9,11 +9,11 @@
 #include "creatures/CreatureSpawner.h"
 #include "creatures/GameState.h"
 #include "creatures/RestPose.h"
+#include "creatures/SavedGameKey.h"
 #include "creatures/Visible.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "creatures/SavedGameKey.h"
 #include "ui/UiText.h"
 
 using namespace creature;

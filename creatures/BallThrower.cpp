@@ -5,9 +5,9 @@
 #include "character/MapRayIntersection.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
+#include "creatures/SavedGameKey.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
-#include "creatures/SavedGameKey.h"
 #include "world/Map.h"
 
 using namespace creature;

@@ -8,9 +8,9 @@
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
+#include "creatures/SavedGameKey.h"
 #include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
-#include "creatures/SavedGameKey.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"
 

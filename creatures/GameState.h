@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "creatures/GameNames.h"
 #include "engine/Ref.h"
 #include "generation/LoadState.h"
-#include "creatures/GameNames.h"
 
 class GameObject;
 

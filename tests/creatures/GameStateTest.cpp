@@ -4,8 +4,8 @@
 #include <string>
 
 #include "creatures/GameState.h"
-#include "services/Log.h"
 #include "creatures/SavedGameKey.h"
+#include "services/Log.h"
 
 TEST(GameState, KindKeysFollowTheTags) {
     std::set<std::string> tags;
