@@ -1,5 +1,7 @@
 #include "engine/RendererBoxes.h"
 
+#include <algorithm>
+
 #include "engine/CameraMatrices.h"
 #include "engine/GameObject.h"
 #include "engine/MeshFilter.h"
@@ -35,11 +37,30 @@ void RendererBoxes::Sync(const std::vector<Component*>& renderers, uint64_t vers
             renderers_[i] = r;
             r->slot_ = i;
         }
+        runs_.resize((n + RUN - 1) / RUN);
+        for (size_t run = 0; run < runs_.size(); ++run) Gather(run);
         return;
     }
     for (MeshRenderer* r : stale_)
-        if (r->boxStale_ && r->slot_ < boxes_.size()) boxes_[r->slot_] = Make(*r);
+        if (r->boxStale_ && r->slot_ < boxes_.size()) {
+            boxes_[r->slot_] = Make(*r);
+            Gather(r->slot_ / RUN);
+        }
     stale_.clear();
+}
+
+void RendererBoxes::Gather(size_t run) {
+    Run out;
+    const size_t end = std::min(boxes_.size(), (run + 1) * RUN);
+    for (size_t i = run * RUN; i < end; ++i) {
+        const Box& box = boxes_[i];
+        if (box.kind == Moving) out.anyMoving = true;
+        if (box.kind != Static) continue;
+        out.min = out.anyStatic ? glm::min(out.min, box.min) : box.min;
+        out.max = out.anyStatic ? glm::max(out.max, box.max) : box.max;
+        out.anyStatic = true;
+    }
+    runs_[run] = out;
 }
 
 const glm::mat4& RendererBoxes::ModelOf(const MeshRenderer& r) { return r.model_; }

@@ -29,7 +29,16 @@ void SceneCulling::Collect(const Scene& scene, const CameraView& view, std::vect
     Frustum frustum = Frustum::FromMatrix(view.viewProjection);
     const RendererBoxes& all = scene.SyncedRendererBoxes();
     const std::vector<RendererBoxes::Box>& boxes = all.boxes();
+    const std::vector<RendererBoxes::Run>& runs = all.runs();
     for (size_t i = 0; i < boxes.size(); ++i) {
+        // A run of static boxes wholly outside one plane has every box outside it.
+        if (i % RendererBoxes::RUN == 0) {
+            const RendererBoxes::Run& run = runs[i / RendererBoxes::RUN];
+            if (!run.anyMoving && (!run.anyStatic || !frustum.IntersectsBox(run.min, run.max))) {
+                i += RendererBoxes::RUN - 1;
+                continue;
+            }
+        }
         const RendererBoxes::Box& box = boxes[i];
         if (box.kind == RendererBoxes::Empty) continue;
         // A static box is tested before anything else is read.
