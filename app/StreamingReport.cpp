@@ -26,5 +26,6 @@ void AddStreamingReport(const Scene& scene, nlohmann::json& report) {
         {"frames_unbuilt_under_player", stats.framesUnbuiltUnderPlayer},
         {"frames_player_held", spawn ? spawn->framesHeld : 0},
         {"load_end_seconds", OrNull(stats.loadEndSeconds)},
+        {"view_filled_seconds", OrNull(stats.viewFilledSeconds)},
     };
 }

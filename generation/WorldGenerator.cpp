@@ -150,6 +150,9 @@ void WorldGenerator::Update() {
         if (at && loadEndCount > 0) {
             UnloadFarColumns(*at);
             if (!IsColumnBuilt(at->x, at->z)) ++stats.framesUnbuiltUnderPlayer;
+            // Looked for only once nothing is left to take on: a few frames.
+            if (!stats.viewFilledSeconds && IsIdle() && ViewMeshed(*at))
+                stats.viewFilledSeconds = WallSeconds() - awakeWall;
         }
     }
 }
@@ -267,6 +270,15 @@ void WorldGenerator::Commit(ColumnJob& job) {
     }
     stats.columnsBuilt += 1;
     ++columnsLoaded;
+}
+
+bool WorldGenerator::ViewMeshed(Vector3i centre) const {
+    const int r = viewDistance;
+    for (int dz = -r; dz <= r; ++dz)
+        for (int dx = -r; dx <= r; ++dx)
+            if (dx * dx + dz * dz <= r * r && !loader->IsMeshed(centre.x + dx, centre.z + dz))
+                return false;
+    return true;
 }
 
 void WorldGenerator::UnloadFarColumns(Vector3i centre) {

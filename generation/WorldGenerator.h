@@ -113,8 +113,11 @@ public:
         int64_t framesUnbuiltUnderPlayer = 0;  // after load_end
         std::optional<int64_t> loadEndFrame;   // frame of EndLoading
         std::optional<double> loadEndSeconds;  // wall clock from Awake to EndLoading
-        double lightingCpu = 0;                // sun rays, first scatter
-        double treeCpu = 0;                    // inside generationCpu since columns generate whole
+        // Wall clock from Awake until every column of the view disc was first
+        // built and meshed after loading.
+        std::optional<double> viewFilledSeconds;
+        double lightingCpu = 0;  // sun rays, first scatter
+        double treeCpu = 0;      // inside generationCpu since columns generate whole
         double generationCpu = 0;
         double commitCpu = 0;
     };
@@ -128,6 +131,8 @@ private:
     void CommitColumns(WorkerPool::Clock::time_point deadline);
     void Commit(ColumnJob& job);
     void UnloadFarColumns(Vector3i centre);
+    // Every column within the view distance of `centre` built and meshed.
+    bool ViewMeshed(Vector3i centre) const;
     // After every frame's updates: puts in the meshes the workers made.
     Routine FinishMeshes();
     void LetGoOfWorkers();

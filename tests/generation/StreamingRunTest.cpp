@@ -47,6 +47,11 @@ TEST(StreamingRun, ThreadCountsMakeTheSameWorld) {
             const nlohmann::json r = run->Report();
             ASSERT_FALSE(r.is_discarded()) << run->output();
             const std::string hash = r["world_hash"];
+            // Standing still, the whole view disc is built and meshed, after loading.
+            const nlohmann::json& streaming = r["streaming"];
+            ASSERT_TRUE(streaming["view_filled_seconds"].is_number()) << streaming;
+            EXPECT_GE(streaming["view_filled_seconds"].get<double>(),
+                      streaming["load_end_seconds"].get<double>());
             if (first.empty()) first = hash;
             EXPECT_EQ(hash, first)
                 << script.name << " with " << r["streaming"]["threads"] << " threads";
