@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
@@ -223,12 +225,39 @@ namespace {
 // The game killed at random moments while it builds: each restart reads a
 // whole world with the seed it started with and at least the cells the
 // last restart read; nothing is ever put aside.
+constexpr int EARLY_KILL_MS = 100;
+// How far into the building the later kills may come.
+constexpr int BUILDING_KILL_SPREAD_MS = 600;
+// Long enough for a sanitizer build on a loaded machine to start building.
+constexpr auto BUILDING_WAIT = std::chrono::seconds(120);
+// More frames than any round lives: the game is always killed, never ends.
+constexpr const char* ENDLESS_FRAMES = "100000000";
+constexpr auto POLL = std::chrono::milliseconds(20);
+
+// The bytes of edited cells a kept world file holds, read beside the game
+// that writes it (0 while there is no file or it cannot be read yet).
+size_t StoredCellBytes(const fs::path& file) {
+    sqlite3* db = nullptr;
+    size_t bytes = 0;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COALESCE(SUM(length(cells)), 0) FROM columns", -1, &st,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            bytes = size_t(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return bytes;
+}
+
 TEST(KeptWorldRun, EveryRestartAfterASigkillContinuesAWholeWorld) {
     TempDir tmp("kept-kill");
     const fs::path world = tmp / "w.sqlite";
     std::mt19937 rng(11);
     size_t cells = 0, first = 0;
     bool seen = false;
+    std::optional<std::chrono::steady_clock::duration> toBuilding;
     Log log;
     log.SetEcho(false);
     for (int round = 0; round < 20; ++round) {
@@ -248,15 +277,27 @@ TEST(KeptWorldRun, EveryRestartAfterASigkillContinuesAWholeWorld) {
             dup2(quiet, 2);
             const std::string data = (tmp / "data").string(), w = world.string(),
                               s = (tmp / "script.txt").string();
-            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--seed", "4", "--frames", "20000",
-                  "--data-dir", data.c_str(), "--world", w.c_str(), "--input-script", s.c_str(),
-                  static_cast<char*>(nullptr));
+            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--seed", "4", "--frames",
+                  ENDLESS_FRAMES, "--data-dir", data.c_str(), "--world", w.c_str(),
+                  "--input-script", s.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Every other kill comes late enough to find the building under way
-        // even on a loaded machine.
-        const int earliest = round % 2 ? 400 : 100;
-        std::this_thread::sleep_for(std::chrono::milliseconds(earliest + int(rng() % 400)));
+        // Even rounds kill at a moment of start-up. Odd ones kill while the
+        // game builds: the first waits for its first stored cells, which
+        // tells how long this machine and build take to get there, and later
+        // ones come that long after the start and a little more.
+        const auto forked = std::chrono::steady_clock::now();
+        if (round % 2 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(EARLY_KILL_MS + rng() % 400));
+        } else if (!toBuilding) {
+            const auto deadline = forked + BUILDING_WAIT;
+            while (StoredCellBytes(world) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(POLL);
+            if (StoredCellBytes(world) > 0) toBuilding = std::chrono::steady_clock::now() - forked;
+        } else {
+            std::this_thread::sleep_for(*toBuilding +
+                                        std::chrono::milliseconds(rng() % BUILDING_KILL_SPREAD_MS));
+        }
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
