@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t jsonSize = nul ? size_t(static_cast<const uint8_t*>(nul) - data) : size;
     {
         std::ofstream out(dir / "atlas.png", std::ios::binary | std::ios::trunc);
-        if (nul)
-            out.write(text + jsonSize + 1, std::streamsize(size - jsonSize - 1));
+        if (nul) out.write(text + jsonSize + 1, std::streamsize(size - jsonSize - 1));
     }
     BlockSet set;
     try {

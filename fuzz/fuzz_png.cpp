@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         auto tex = Texture::LoadPng(file, MAX_SIDE);
         if (!tex || tex->width <= 0 || tex->height <= 0 || tex->width > MAX_SIDE ||
-            tex->height > MAX_SIDE || tex->rgba.size() != size_t(tex->width) * size_t(tex->height) * 4)
+            tex->height > MAX_SIDE ||
+            tex->rgba.size() != size_t(tex->width) * size_t(tex->height) * 4)
             __builtin_trap();
     } catch (const std::runtime_error&) {
     }

@@ -29,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine engine(config);
     std::unique_ptr<Backend> backend = CreateHeadlessBackend();
     engine.SetBackend(backend.get());
-    engine.RegisterScene("Touch", [](Scene& s) {
-        s.CreateObject("Controls").AddComponent<TouchControls>();
-    });
+    engine.RegisterScene(
+        "Touch", [](Scene& s) { s.CreateObject("Controls").AddComponent<TouchControls>(); });
     engine.LoadScene("Touch");
     engine.input.touchControlsShown = true;
     engine.inputSource = [&](Input& input, int64_t frame) { script->Apply(input, frame); };

@@ -16,7 +16,7 @@ cmake -S . -B "$build" $gen -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVEXLINGS_FUZZ=ON -DVEXLINGS_BENCH=OFF
+  -DVEXLINGS_WERROR="${VEXLINGS_WERROR:-OFF}" -DVEXLINGS_FUZZ=ON -DVEXLINGS_BENCH=OFF
 if [ $# -gt 0 ]; then
   cmake --build "$build" -j"$(nproc)" --target "$@"
 else

@@ -14,7 +14,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-  -DVEXLINGS_BENCH=OFF -DVEXLINGS_FUZZ=OFF >/dev/null
+  -DVEXLINGS_WERROR="${VEXLINGS_WERROR:-OFF}" -DVEXLINGS_BENCH=OFF -DVEXLINGS_FUZZ=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target vexlings test_generation test_mesh test_app
 
 # As in the sanitizer step: the software GL driver stays mapped until exit.

@@ -15,7 +15,7 @@ PKGS="$GAME $TESTS"
 for arg in "$@"; do
   case "$arg" in
     --game) PKGS="$GAME" ;;
-    --ci) PKGS="$PKGS clang libclang-rt-14-dev llvm" ;;
+    --ci) PKGS="$PKGS clang libclang-rt-14-dev llvm clang-format" ;;
     *) echo "setup: unknown argument $arg" >&2; exit 2 ;;
   esac
 done

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up, builds (Release) and runs every test.
+# Sets up, builds (Release) and runs every test. VEXLINGS_WERROR=ON (as CI
+# sets it) makes every warning an error.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -7,6 +8,7 @@ cd "$(dirname "$0")/.."
 gen=""
 if [ ! -f build/CMakeCache.txt ] && command -v ninja >/dev/null; then gen="-G Ninja"; fi
 # shellcheck disable=SC2086
-cmake -S . -B build $gen -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+cmake -S . -B build $gen -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+  -DVEXLINGS_WERROR="${VEXLINGS_WERROR:-OFF}"
 cmake --build build -j"$(nproc)"
 cd build && ctest --output-on-failure -j"$(nproc)"

@@ -4,9 +4,9 @@
 
 #include "character/Builder.h"
 #include "character/MouseLook.h"
-#include "generation/WorldGenerator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "generation/WorldGenerator.h"
 #include "services/Random.h"
 #include "shell/GUIManager.h"
 #include "shell/WorldKeeping.h"
