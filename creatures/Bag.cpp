@@ -30,6 +30,8 @@ void SetText(GameObject* o, const std::string& text) {
 }
 }  // namespace
 
+std::string Bag::OutText(std::string_view tag) { return std::string(tag) + " is out!"; }
+
 std::string Bag::LevelText(int level) { return "Level " + std::to_string(level); }
 
 std::string Bag::WatchText(int index, bool locked) {
@@ -266,6 +268,9 @@ void Bag::OnKind(int index) {
     }
     scene().Instantiate(tpl, glm::vec3(float(c->x), float(c->y) - 0.5f, float(c->z)),
                         glm::quat(1, 0, 0, 0));
+    // The list would hide the new companion at the crosshair.
+    OnClose_Bag();
+    Tell(OutText(kind.tag));
 }
 
 void Bag::OnWatchAds(int index) {

@@ -29,6 +29,8 @@ public:
     // Why a kind button fielded nobody.
     static constexpr std::string_view NO_GROUND_MESSAGE =
         "Look at the ground nearby to place your Vexling.";
+    // Who came out of the bag.
+    static std::string OutText(std::string_view tag);
     // Intervals in game seconds.
     static constexpr float PANEL_SECONDS = 1.0f / 3;  // energy and balls panels refreshed
     static constexpr float PULSE_SECONDS = 1;         // low panels pulse
@@ -47,7 +49,7 @@ public:
     std::array<Ref<GameObject>, 7> button_evolve;  // evolved (Flarnet: final) pictures
     Ref<GameObject> button_evolve_flarnox;         // Flarnet's middle-form picture
     Ref<GameObject> text_balls;
-    Ref<GameObject> text_message;  // a UiText in the kind list: why nothing happened
+    Ref<GameObject> text_message;  // a UiText: why nothing happened, or who came out
     float messageTimeLeft = 0;
     Ref<GameObject> panel_balls, panel_energy;
     glm::vec4 color_green{0.0f}, color_alpha{0.0f};

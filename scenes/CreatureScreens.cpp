@@ -1,6 +1,8 @@
 #include "scenes/CreatureScreens.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "creatures/Bag.h"
 #include "creatures/BallThrower.h"
@@ -71,6 +73,34 @@ GameObject& OfferPanel(Scene& scene, GameObject& canvas, GameObject& bagObject, 
     MakeButton(Ui(scene, std::string(name) + "Close", &panel, {1, 1}, {-16, -16}, {144, 48}),
                "Close", closeOp, bagObject, {0.35f, 0.2f, 0.2f, 0.95f});
     return panel;
+}
+
+// A kind's picture left of its button: the form's boxes seen from the
+// front, back to front, fitted into a square. A child of the button, so it
+// shows with the form the button stands for.
+void KindPicture(Scene& scene, GameObject& button, std::vector<BoxPart> boxes) {
+    constexpr float SIDE = 40, GAP = 8;
+    GameObject& picture =
+        Ui(scene, "Picture" + button.name(), &button, {0, 0.5f}, {-SIDE - GAP, 0}, {SIDE, SIDE});
+    std::sort(boxes.begin(), boxes.end(), [](const BoxPart& a, const BoxPart& b) {
+        return a.center.z + a.size.z / 2 < b.center.z + b.size.z / 2;
+    });
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (const BoxPart& b : boxes) {
+        lo = glm::min(lo, glm::vec2(b.center - b.size / 2.0f));
+        hi = glm::max(hi, glm::vec2(b.center + b.size / 2.0f));
+    }
+    const glm::vec2 extent = hi - lo;
+    const float k = SIDE / std::max(extent.x, extent.y);
+    const glm::vec2 margin = (glm::vec2(SIDE) - extent * k) / 2.0f;
+    int n = 0;
+    for (const BoxPart& b : boxes) {
+        // Model y is up, the screen's down.
+        const glm::vec2 topLeft{b.center.x - b.size.x / 2 - lo.x, hi.y - b.center.y - b.size.y / 2};
+        GameObject& part = Ui(scene, picture.name() + std::to_string(n++), &picture, {0, 0},
+                              margin + topLeft * k, glm::vec2(b.size) * k);
+        part.AddComponent<UiImage>().color = b.color;
+    }
 }
 
 // A dark inset behind a HUD panel's labels, so they read on grass and sand;
@@ -193,13 +223,13 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
     // The kind list: a title, a scrolling view with a row per kind (the
     // pictures stacked in one place, the offer over them, then the level),
     // and the close button.
-    GameObject& list = Ui(scene, "SpisokVexlings", &canvas, {0.5f, 0.5f}, {0, 0}, {340, 340});
+    GameObject& list = Ui(scene, "SpisokVexlings", &canvas, {0.5f, 0.5f}, {0, 0}, {380, 340});
     UiImage& listImage = list.AddComponent<UiImage>();
     listImage.color = {0.08f, 0.1f, 0.14f, 0.95f};
     listImage.panel = true;
     Text(Ui(scene, "Title", &list, {0.5f, 0}, {0, 10}, {300, 30}), "Your Vexlings", 1.2f);
-    constexpr float ROW_HEIGHT = 56;
-    GameObject& rows = Ui(scene, "KindRows", &list, {0, 0}, {0, 46}, {340, 230});
+    constexpr float ROW_HEIGHT = 56, ROW_BUTTON_X = 56;
+    GameObject& rows = Ui(scene, "KindRows", &list, {0, 0}, {0, 46}, {380, 230});
     rows.AddComponent<UiScrollView>().contentHeight = ROW_HEIGHT * float(COMPANION_KINDS.size());
     for (const CompanionKind& kind : COMPANION_KINDS) {
         const size_t i = size_t(kind.index);
@@ -207,31 +237,39 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         const float y = ROW_HEIGHT * float(i);
         const glm::vec4 c = KindColor(kind.index);
         const glm::vec4 bright = glm::min(c + glm::vec4(0.2f, 0.2f, 0.2f, 0), glm::vec4(1));
-        auto kindButton = [&](const std::string& name, const std::string& label, glm::vec4 color) {
-            GameObject& b = Ui(scene, name, &rows, {0, 0}, {12, y + 4}, {210, 48});
+        auto kindButton = [&](const std::string& name, const std::string& label, glm::vec4 color,
+                              int form) {
+            GameObject& b = Ui(scene, name, &rows, {0, 0}, {ROW_BUTTON_X, y + 4}, {210, 48});
             MakeButton(b, label, "On_" + tag, bagObject, color);
+            KindPicture(scene, b, CompanionModelBoxes(tag, form));
             return b.ref();
         };
-        bag.button_base[i] = kindButton("Button" + tag, tag, c);
+        const int last = CompanionFormCount(tag) - 1;
+        bag.button_base[i] = kindButton("Button" + tag, tag, c, 0);
         if (tag == "Flarnet") {
-            bag.button_evolve[i] = kindButton("ButtonEvolveFlarnet", "Flarnet (final)", bright);
-            bag.button_evolve_flarnox = kindButton("ButtonEvolveFlarnox", "Flarnox", bright);
+            bag.button_evolve[i] =
+                kindButton("ButtonEvolveFlarnet", "Flarnet (final)", bright, last);
+            bag.button_evolve_flarnox = kindButton("ButtonEvolveFlarnox", "Flarnox", bright, 1);
             bag.button_evolve_flarnox->SetActive(false);
         } else {
-            bag.button_evolve[i] = kindButton("ButtonEvolve" + tag, tag + " (evolved)", bright);
+            bag.button_evolve[i] =
+                kindButton("ButtonEvolve" + tag, tag + " (evolved)", bright, last);
         }
         bag.button_evolve[i]->SetActive(false);
-        GameObject& watch = Ui(scene, "Watch" + tag, &rows, {0, 0}, {12, y + 4}, {210, 48});
+        GameObject& watch =
+            Ui(scene, "Watch" + tag, &rows, {0, 0}, {ROW_BUTTON_X, y + 4}, {210, 48});
         MakeButton(watch, tag + ": watch video", "On_watch_Ads_" + tag, bagObject,
                    {0.25f, 0.25f, 0.3f, 0.97f});
         watch.SetActive(false);
         bag.buttons_watch[i] = watch.ref();
-        GameObject& level = Ui(scene, "Level" + tag, &rows, {0, 0}, {236, y + 14}, {80, 28});
+        GameObject& level =
+            Ui(scene, "Level" + tag, &rows, {0, 0}, {ROW_BUTTON_X + 224, y + 14}, {80, 28});
         Text(level, Bag::LevelText(1));
         bag.text_lvl[i] = level.ref();
     }
-    // Why a kind button fielded nobody, just above the list.
-    GameObject& message = Ui(scene, "BagMessage", &list, {0.5f, 0}, {0, -32}, {420, 26});
+    // Why a kind button fielded nobody, or who came out: at the top of the
+    // screen, above the list and in view once it closes.
+    GameObject& message = Ui(scene, "BagMessage", &canvas, {0.5f, 0}, {0, 8}, {420, 26});
     UiText& messageText = Text(message, "");
     messageText.color = {1, 0.85f, 0.5f, 1};
     messageText.backing = HUD_BACKING;

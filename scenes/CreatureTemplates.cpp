@@ -269,6 +269,14 @@ bool HasSpell(std::string_view tag, bool lastForm) {
            (tag == "Mirri" && lastForm);
 }
 
+}  // namespace
+
+std::vector<BoxPart> CompanionModelBoxes(std::string_view tag, int form) {
+    return CreatureBoxes(CompanionLook(tag), form * 2);
+}
+
+namespace {
+
 void BuildCompanion(GameObject& root, std::string_view tag, int form) {
     const CompanionKind* kind = FindCompanionKind(tag);
     const Look look = CompanionLook(tag);
@@ -283,7 +291,7 @@ void BuildCompanion(GameObject& root, std::string_view tag, int form) {
 
     GameObject& model = Child(root, "Model", {0, 0, 0});
     model.transform().localScale = glm::vec3(s);
-    AddBoxModel(model, CreatureBoxes(look, form * 2));
+    AddBoxModel(model, CompanionModelBoxes(tag, form));
 
     if (HasHands(tag, last)) {
         GameObject& hands = Child(model, "Hands", {0, 0.45f, 0.2f});

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/Scene.h"
+#include "scenes/BoxModel.h"
 
 // Templates of the creature game, built in code: wild creatures, the
 // companion forms, the ball pickup and the thrown ball. Models are boxes in
@@ -19,6 +21,9 @@ std::array<Template, 14> WildSlotTemplates();
 // form. Every form but the last carries the next as its evolve template.
 int CompanionFormCount(std::string_view tag);
 Template CompanionTemplate(std::string_view tag, int form);
+// The boxes of a companion form's body (in model units, before its scale),
+// for pictures of the kind outside the world.
+std::vector<BoxPart> CompanionModelBoxes(std::string_view tag, int form);
 
 Template BallPickupTemplate();
 Template ThrownBallTemplate();

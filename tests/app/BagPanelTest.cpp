@@ -10,8 +10,9 @@
 #include "ui/UiText.h"
 
 // The bag in the real game scene from the keyboard: B opens and closes its
-// kind list, one panel at a time has the pointer, and a kind button that
-// fields nobody says why. The player stands on seed 1's plain from frame 400.
+// kind list, one panel at a time has the pointer, and a kind button says
+// who came out (the list shuts) or why nobody did (it stays open). The player stands on seed 1's
+// plain from frame 400.
 
 namespace {
 
@@ -63,39 +64,43 @@ TEST(BagPanel, BOpensAndClosesTheListAndOnePanelAtATimeHasThePointer) {
     }
 }
 
-TEST(BagPanel, AKindButtonThatFieldsNobodySaysWhy) {
+TEST(BagPanel, AKindButtonSaysWhoCameOutOrWhyNobodyDid) {
     struct Case {
         const char* what;
         std::string script;
         int companions;
-        const char* message;  // null: none shows
+        std::string message;  // empty: none shows
+        bool listOpen;        // open to try again after a refusal, shut after a pick
     };
     const std::string openAndPick = At(410, "tap B") + At(415, "click ButtonZibbit");
+    const std::string out = Bag::OutText("Zibbit");
+    const std::string noGround(Bag::NO_GROUND_MESSAGE);
     const Case cases[] = {
-        {"looking at the sky", At(405, "look 0 18") + openAndPick, 0,
-         Bag::NO_GROUND_MESSAGE.data()},
-        {"looking at the ground nearby", At(405, "look 0 -60") + openAndPick, 1, nullptr},
+        {"looking at the sky", At(405, "look 0 18") + openAndPick, 0, noGround, true},
+        {"looking at the ground nearby", At(405, "look 0 -60") + openAndPick, 1, out, false},
         {"picked again with the companion out: it is replaced",
-         At(405, "look 0 -60") + openAndPick + At(425, "click ButtonZibbit"), 1, nullptr},
-        {"picked again with the companion out, looking at the sky (the view turns with the list "
-         "shut)",
-         At(405, "look 0 -60") + openAndPick + At(418, "tap B") + At(420, "look 0 36") +
-             At(422, "tap B") + At(425, "click ButtonZibbit"),
-         1, Bag::NO_GROUND_MESSAGE.data()},
+         At(405, "look 0 -60") + openAndPick + At(420, "tap B") + At(425, "click ButtonZibbit"), 1,
+         out, false},
+        {"picked again with the companion out, looking at the sky",
+         At(405, "look 0 -60") + openAndPick + At(420, "look 0 36") + At(422, "tap B") +
+             At(425, "click ButtonZibbit"),
+         1, noGround, true},
+        {"the line goes after a while", At(405, "look 0 -60") + openAndPick, 1, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedScene game(c.script);
-        game.To(440);
+        // The line lasts its seconds from the press at 415 or 425.
+        game.To(c.message.empty() ? 415 + int(Bag::MESSAGE_SECONDS * 60) + 20 : 440);
         EXPECT_EQ(game.scene().FindGameObjectsWithTag("Zibbit").size(), size_t(c.companions));
         const Bag* bag = game.scene().FindObjectOfType<Bag>();
         const GameObject* line = bag->text_message.get();
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->activeInHierarchy(), c.message != nullptr);
-        if (c.message) {
+        EXPECT_EQ(line->activeInHierarchy(), !c.message.empty());
+        if (!c.message.empty()) {
             EXPECT_EQ(line->GetComponent<UiText>()->text, c.message);
         }
-        EXPECT_TRUE(Shown(bag->kindList.get())) << "the list stays open to try again";
+        EXPECT_EQ(Shown(bag->kindList.get()), c.listOpen);
     }
 }
 

@@ -121,12 +121,18 @@ TEST_F(BagScreen, FlarnetsFormAndPictureFollowItsLevel) {
 TEST_F(BagScreen, AKindButtonPlacesItsCompanionOnThePointedBlock) {
     Open();
     EXPECT_EQ(bag->GetCursor(false), Vector3i(0, 51, 0));
+    Press("OnBag");
     Press("On_Zibbit");
     w.Frame();
     GameObject* c = BattleRayShared::companion_object.get();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->CompareTag("Zibbit"));
     EXPECT_NEAR(c->transform().position().y, 50.5f, 0.05f) << "on top of the block";
+    // The list shuts so the companion at the crosshair shows, and a line says who came.
+    EXPECT_FALSE(Shown(bag->kindList));
+    EXPECT_TRUE(Shown(bag->bagPanel));
+    EXPECT_TRUE(Shown(bag->text_message));
+    EXPECT_EQ(Text(bag->text_message), "Zibbit is out!");
     // One companion at a time: a locked kind's press changes nothing.
     Press("On_Wobbet");
     w.Frame();
