@@ -7,8 +7,9 @@
 #include "engine/Mesh.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
 
-std::unique_ptr<Mesh> BuildBoxMesh(std::span<const BoxPart> parts) {
+std::unique_ptr<Mesh> BuildBoxMesh(std::span<const BoxPart> parts, bool inward) {
     std::vector<glm::vec3> vertices, normals;
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> uv;
@@ -31,7 +32,8 @@ std::unique_ptr<Mesh> BuildBoxMesh(std::span<const BoxPart> parts) {
                 colors.push_back(part.color);
                 uv.push_back({0.5f, 0.5f});
             }
-            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+            static constexpr int OUTWARD[6] = {0, 1, 2, 0, 2, 3}, INWARD[6] = {0, 2, 1, 0, 3, 2};
+            for (int i : inward ? INWARD : OUTWARD) indices.push_back(base + i);
         }
     }
     auto mesh = std::make_unique<Mesh>();
@@ -51,4 +53,21 @@ void AddBoxModel(GameObject& o, std::span<const BoxPart> parts, bool unlit) {
     material->shader = unlit ? "Unlit" : "Lit";
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
     r.materials.push_back(std::move(material));
+}
+
+void AddBoxOutline(GameObject& o, std::span<const BoxPart> parts, glm::vec4 color, float margin) {
+    std::vector<BoxPart> hull(parts.begin(), parts.end());
+    for (BoxPart& part : hull) {
+        part.size += glm::vec3(2 * margin);
+        part.color = color;
+    }
+    GameObject& outline = o.scene().CreateObject("Outline", &o);
+    outline.AddComponent<MeshFilter>().mesh = BuildBoxMesh(hull, true);
+    auto material = std::make_shared<Material>();
+    material->name = "Outline";
+    material->shader = "Unlit";
+    MeshRenderer& r = outline.AddComponent<MeshRenderer>();
+    r.materials.push_back(std::move(material));
+    r.castShadows = false;
+    r.receiveShadows = false;
 }

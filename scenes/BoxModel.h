@@ -15,6 +15,11 @@ struct BoxPart {
     glm::vec4 color{1.0f};
 };
 
-std::unique_ptr<Mesh> BuildBoxMesh(std::span<const BoxPart> parts);
+// `inward`: faces wind to be seen from inside the boxes.
+std::unique_ptr<Mesh> BuildBoxMesh(std::span<const BoxPart> parts, bool inward = false);
 // A mesh holder and drawer on `o` with the boxes; "Unlit" ignores face shading.
 void AddBoxModel(GameObject& o, std::span<const BoxPart> parts, bool unlit = false);
+// An outline round a model of `parts`, on a new child "Outline" of `o`: the
+// boxes grown by `margin` and seen from inside (an inverted hull), so only
+// a rim of `color` shows past the model's edges. One more draw, no shadow.
+void AddBoxOutline(GameObject& o, std::span<const BoxPart> parts, glm::vec4 color, float margin);

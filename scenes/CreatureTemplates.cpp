@@ -91,6 +91,10 @@ private:
     const Map* map_ = nullptr;
 };
 
+// A rim in the kind's accent colour round every creature, so a grey one
+// on grey stone still stands out (model units, about 2 px at 17 blocks).
+constexpr float OUTLINE_MARGIN = 0.06f;
+
 struct Look {
     glm::vec4 body, accent;
     float scale;
@@ -221,7 +225,9 @@ void BuildWild(GameObject& root, std::string_view tag) {
 
     GameObject& model = Child(root, "Model", {0, 0, 0});
     model.transform().localScale = glm::vec3(s);
-    AddBoxModel(model, CreatureBoxes(look, tag == "Brawlo" ? 1 : 0));
+    const std::vector<BoxPart> boxes = CreatureBoxes(look, tag == "Brawlo" ? 1 : 0);
+    AddBoxModel(model, boxes);
+    AddBoxOutline(model, boxes, look.accent, OUTLINE_MARGIN);
     model.AddComponent<Visible>();
     model.AddComponent<RestPose>();
     ai.bodyRoot = model.ref();
@@ -291,7 +297,9 @@ void BuildCompanion(GameObject& root, std::string_view tag, int form) {
 
     GameObject& model = Child(root, "Model", {0, 0, 0});
     model.transform().localScale = glm::vec3(s);
-    AddBoxModel(model, CompanionModelBoxes(tag, form));
+    const std::vector<BoxPart> boxes = CompanionModelBoxes(tag, form);
+    AddBoxModel(model, boxes);
+    AddBoxOutline(model, boxes, look.accent, OUTLINE_MARGIN);
 
     if (HasHands(tag, last)) {
         GameObject& hands = Child(model, "Hands", {0, 0.45f, 0.2f});
