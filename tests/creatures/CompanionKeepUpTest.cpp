@@ -104,6 +104,43 @@ TEST_F(KeepUp, FollowingAWalkingPlayerAtItsPaceItIsNotPutDown) {
     EXPECT_EQ(z.placements(), 0);
 }
 
+// Walking toward its place it is tested once a game second: it hops unless
+// it got on along both x and z; standing at its place it is never tested.
+TEST_F(KeepUp, StuckTestEverySecondOfWalkingHopsUnlessBothXAndZMoved) {
+    struct Case {
+        const char* name;
+        glm::vec3 toPlace;  // from the companion, walking speed, out of the player's view
+        bool jumps;
+    } cases[] = {
+        {"along x only", {4, 0, 0}, true},
+        {"along z only", {0, 0, 4}, true},
+        {"diagonal", {3, 0, 3}, false},
+        {"at its place", {0, 0, 0}, false},
+    };
+    const glm::vec3 start{0.5f, FEET, 0.5f};
+    const glm::vec3 placeOffset = CompanionAI::FollowPlace({}, {0, 0, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompanionAI& z = Zibbit(start);
+        w.player->transform().SetPosition(start + c.toPlace - placeOffset);
+        z.stuckTestSeconds = 0;
+        z.pos_x = 0;
+        z.pos_z = 0;
+        w.Seconds(0.5);
+        EXPECT_EQ(z.jumpPressedTime, -100.0f) << "no test half a second in";
+        w.Seconds(0.5);
+        if (c.jumps) {
+            EXPECT_NEAR(z.jumpPressedTime, w.Now() + 0.3, 1e-3);
+        } else {
+            EXPECT_EQ(z.jumpPressedTime, -100.0f);
+        }
+        EXPECT_NEAR(z.stuckTestSeconds, 0, 1e-3) << "tested after one second, or never";
+        EXPECT_EQ(z.placements(), 0);
+        w.engine.scene().Destroy(z.gameObject());
+        w.Frame();
+    }
+}
+
 TEST_F(KeepUp, RecallKeepsTheExperienceAndLetsGoOfItsTarget) {
     CompanionAI& z = Zibbit({0, FEET, 0});
     AnimalAI& wild = w.Wild("Aero", {4, FEET, 0});
