@@ -333,6 +333,31 @@ TEST_F(Spell, ACompanionSpellIsSpentOnBrawloAndPukichOnly) {
     }
 }
 
+TEST_F(Spell, ASpentSpellRetiresThreeTenthsOfASecondAfterTheTouchAtAnyFrameRate) {
+    constexpr double RETIRE_SECONDS = 0.3;  // the rule, not the code's constant
+    for (const double dt : {CreatureWorld::DT, 1.0 / 144}) {
+        SCOPED_TRACE("frame " + std::to_string(dt));
+        Make("Flarnet", {0, 60, 0});
+        auto* owner = spell->transform().parent()->gameObject().GetComponent<CompanionAI>();
+        AnimalAI& victim = w.Wild("Brawlo", {0, 60, 3});
+        owner->currentEnemy = victim.gameObject().ref();
+        double touched = -1, retired = -1;
+        for (int i = 0; i < int(2 / dt) && retired < 0; ++i) {
+            w.engine.Frame(dt);
+            if (touched < 0 && bolt->in_collider) touched = w.Now();
+            if (!spell->activeSelf()) retired = w.Now();
+        }
+        ASSERT_GE(touched, 0) << "it reaches the victim";
+        ASSERT_GE(retired, 0);
+        // Counted in whole frames from the start of the one that touched.
+        EXPECT_GE(retired - touched, RETIRE_SECONDS - dt - 1e-4);
+        EXPECT_LE(retired - touched, RETIRE_SECONDS + 1e-4);
+        w.engine.scene().Destroy(spell->transform().parent()->gameObject());
+        w.engine.scene().Destroy(victim.gameObject());
+        w.Frame();
+    }
+}
+
 TEST_F(Spell, AWildSpellFliesToTheCompanionAndStaysWithoutOne) {
     Make("Aero", {0, 60, 0});
     const glm::vec3 rest = spell->transform().position();
