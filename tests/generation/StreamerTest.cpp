@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkRenderer.h"
@@ -224,6 +225,31 @@ bool BuiltArePrefix(WorldGenerator& s, const std::vector<Vector3i>& order, int* 
         if (s.IsColumnBuilt(order[i].x, order[i].z)) return false;
     if (count) *count = int(n);
     return true;
+}
+
+// The fog (the camera's far clip) closes inside the last ring of columns kept
+// built around the player, one column farther for each step of the view
+// distance, which is held to its range.
+TEST_F(StreamerStartUp, FogClosesInTheLastBuiltRingOfEachViewDistance) {
+    EmptyWorld e;
+    Camera& camera = e.camera->AddComponent<Camera>();
+    float last = 0;
+    for (int asked = WorldGenerator::MIN_VIEW_DISTANCE - 1;
+         asked <= WorldGenerator::MAX_VIEW_DISTANCE + 1; ++asked) {
+        SCOPED_TRACE("view distance " + std::to_string(asked));
+        e.streamer->SetViewDistance(asked);
+        const int r =
+            std::clamp(asked, WorldGenerator::MIN_VIEW_DISTANCE, WorldGenerator::MAX_VIEW_DISTANCE);
+        const float fog = camera.farClip;
+        EXPECT_EQ(fog, WorldGenerator::FogDistance(r));
+        EXPECT_GT(fog, float((r - 1) * CHUNK_SIZE)) << "within the last built ring";
+        EXPECT_LE(fog, float(r * CHUNK_SIZE));
+        if (asked > WorldGenerator::MIN_VIEW_DISTANCE + 1 &&
+            asked <= WorldGenerator::MAX_VIEW_DISTANCE) {
+            EXPECT_EQ(fog - last, float(CHUNK_SIZE)) << "a column farther per step";
+        }
+        last = fog;
+    }
 }
 
 TEST_F(StreamerStartUp, ColumnsAreCommittedInSearchOrderWhateverTheThreads) {
