@@ -110,6 +110,45 @@ TEST(TerrainGenerator, HeightsFollowTheNoiseAndTheGroundIsWholeUpToTheFloor) {
     EXPECT_EQ(floorsSeen, 3 * 256);
 }
 
+// Islands stand whole across the chunk layers' borders: each cell above the
+// sea floor up to the island's height holds the island's block for its 3D
+// noise (or the sea, or air, where a cave carves it), the cell above its top
+// none, on both sides of y 31/32 and of the borders above (this world's
+// islands top out at 51..87, in those upper layers).
+TEST(TerrainGenerator, IslandLayersAreWholeOnBothSidesOfChunkBorders) {
+    TestWorld w(TERRAIN_BLOCKS);
+    TerrainGenerator gen(*w.map);
+    const Block* water = w.B("Water");
+    const int layers[] = {31, 32, 47, 48, 63, 64, 79, 80};
+    int checked[std::size(layers)] = {};
+    for (int cz = -6; cz <= 6; cz += 3)
+        for (int cx = -6; cx <= 6; cx += 3) {
+            gen.GenerateColumn(cx, cz);
+            for (size_t i = 0; i < std::size(layers); ++i) {
+                const int y = layers[i];
+                gen.GetIslandNoise3D().GenerateNoise(ChunkOrigin(cx), ChunkOrigin(ChunkOf(y)),
+                                                     ChunkOrigin(cz));
+                gen.GetCaveNoise3D().GenerateNoise(ChunkOrigin(cx), ChunkOrigin(ChunkOf(y)),
+                                                   ChunkOrigin(cz));
+                for (int z = ChunkOrigin(cz); z < ChunkOrigin(cz + 1); ++z)
+                    for (int x = ChunkOrigin(cx); x < ChunkOrigin(cx + 1); ++x) {
+                        const int island = gen.GetIslandHeight(x, z);
+                        if (y <= gen.GetTerrainHeight(x, z) || y > island + 1) continue;
+                        const Block* sea = y <= TerrainGenerator::WATER_LEVEL ? water : nullptr;
+                        const Block* land =
+                            y > island ? nullptr
+                                       : gen.IslandBlock(gen.GetCaveNoise3D().GetNoise(x, y, z),
+                                                         gen.GetIslandNoise3D().GetNoise(x, y, z));
+                        ASSERT_EQ(w.At(x, y, z), land ? land : sea)
+                            << x << "," << y << "," << z << (y > island ? " above the top" : "");
+                        if (land) ++checked[i];
+                    }
+            }
+        }
+    for (size_t i = 0; i < std::size(layers); ++i)
+        EXPECT_GT(checked[i], 0) << "island blocks seen at y " << layers[i];
+}
+
 TEST(TerrainGenerator, BorderCellsMatchTheNeighbourColumn) {
     // Generating (0, 0) writes the border cells of (1, 0); generating (1, 0)
     // itself must write the same values there.
