@@ -101,6 +101,10 @@ void Bag::UnlockChain() {
 void Bag::Update() {
     const float dt = FrameSeconds(engine());
     TickMessage(text_message.get(), messageTimeLeft, dt);
+    // The inventory window takes the screen's top on small screens: the line is stale by then.
+    if (const auto* inventory = scene().FindObjectOfType<InventoryGUI>();
+        inventory && inventory->show)
+        Show(text_message.get(), false);
     // B opens and closes the kind list, so a locked pointer can reach it.
     if (!engine().time.IsPaused() && engine().input.GetKeyDown(Key::B)) {
         if (Shown(kindList.get()))

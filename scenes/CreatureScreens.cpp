@@ -267,9 +267,10 @@ GameObject& BuildBagScreen(Scene& scene, GameObject& camera) {
         Text(level, Bag::LevelText(1));
         bag.text_lvl[i] = level.ref();
     }
-    // Why a kind button fielded nobody, or who came out: at the top of the
-    // screen, above the list and in view once it closes.
-    GameObject& message = Ui(scene, "BagMessage", &canvas, {0.5f, 0}, {0, 8}, {420, 26});
+    // Why a kind button fielded nobody, or who came out: near the top of the
+    // screen, under the touch pads there and in view once the list closes.
+    constexpr float MESSAGE_TOP = 88;
+    GameObject& message = Ui(scene, "BagMessage", &canvas, {0.5f, 0}, {0, MESSAGE_TOP}, {420, 26});
     UiText& messageText = Text(message, "");
     messageText.color = {1, 0.85f, 0.5f, 1};
     messageText.backing = HUD_BACKING;

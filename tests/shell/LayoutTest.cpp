@@ -13,6 +13,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "character/InventoryGUI.h"
 #include "character/QuickBar.h"
+#include "creatures/Bag.h"
 #include "creatures/GameState.h"
 #include "engine/Engine.h"
 #include "scenes/SceneData.h"
@@ -329,6 +330,15 @@ TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
     // Every HUD line at once, as they show in play.
     for (const char* name : {"TextEnergy", "TextKaptoballOut", "KaptoballReady"})
         if (GameObject* o = g.Find(name)) o->SetActive(true);
+    // The bag's line, with its longest text, up on every screen until the
+    // inventory opens (which drops it).
+    Bag* bag = g.engine.scene().FindObjectOfType<Bag>();
+    ASSERT_NE(bag, nullptr);
+    auto showBagLine = [bag] {
+        bag->text_message->GetComponent<UiText>()->text = std::string(Bag::NO_GROUND_MESSAGE);
+        bag->text_message->SetActive(true);
+        bag->messageTimeLeft = 1e9f;
+    };
     Ads* ads = Ads::Find(g.engine.scene());
     ASSERT_NE(ads, nullptr);
 
@@ -337,6 +347,7 @@ TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
         for (Size s : SIZES) {
             const std::string at = Name(s, touch);
             g.backend.SetScreen({s.w, s.h});
+            showBagLine();
             g.Frames(2);
             Check(g.engine, "HUD " + at, touch);
 
