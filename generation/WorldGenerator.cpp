@@ -150,8 +150,11 @@ void WorldGenerator::Update() {
         if (at && loadEndCount > 0) {
             UnloadFarColumns(*at);
             if (!IsColumnBuilt(at->x, at->z)) ++stats.framesUnbuiltUnderPlayer;
-            // Looked for only once nothing is left to take on: a few frames.
-            if (!stats.viewFilledSeconds && IsIdle() && ViewMeshed(*at))
+            // Looked for only while the player stays in the column where
+            // loading ended and nothing is left to take on: a few frames. A
+            // walk leaves it unset rather than scan the disc every frame.
+            if (!fillColumn) fillColumn = *at;
+            if (!stats.viewFilledSeconds && *fillColumn == *at && IsIdle() && ViewMeshed(*at))
                 stats.viewFilledSeconds = WallSeconds() - awakeWall;
         }
     }

@@ -114,7 +114,7 @@ public:
         std::optional<int64_t> loadEndFrame;   // frame of EndLoading
         std::optional<double> loadEndSeconds;  // wall clock from Awake to EndLoading
         // Wall clock from Awake until every column of the view disc was first
-        // built and meshed after loading.
+        // built and meshed after loading; unset if the player moved first.
         std::optional<double> viewFilledSeconds;
         double lightingCpu = 0;  // sun rays, first scatter
         double treeCpu = 0;      // inside generationCpu since columns generate whole
@@ -159,6 +159,7 @@ private:
     Vector3i unloadCentre;
     int unloadKeep = 0;
     std::vector<std::pair<int, int>> committedSinceUnloadCheck;
+    std::optional<Vector3i> fillColumn;  // the player's column when loading ended
     int columnsLoaded = 0;
     int time_loading = 0;
     int loadEndCount = 0;
