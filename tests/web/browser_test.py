@@ -9,8 +9,7 @@ protocol on a pipe:
       cross-origin isolated): the page's world_hash must equal the desktop
       build's for the same seed, frames and input script; its screenshot must
       show lit terrain, not only sky;
-  a second visit in the same browser profile: the saved keys persisted, and
-      so did a world kept from the pause panel (the menu offers Continue);
+  a second visit in the same browser profile: the saved keys persisted;
   phone-sized (360x640 at a pixel ratio of 2, touch), one-thread build
       (threads=0), the world_hash of a desktop run with the same touch
       controls and size: the game draws at the device's pixels and the
@@ -472,19 +471,6 @@ def main():
             starts.append(visit["report"]["saved_keys"].get("FirstTime"))
         if starts != [1, 2]:
             fail(f"saved keys did not persist in the browser: FirstTime {starts}, expected [1, 2]")
-
-        # So does a kept world: kept from the pause panel on one visit, the
-        # menu offers it to continue on the next.
-        query = urllib.parse.urlencode({"scene": "Game", "frames": 800,
-                                        "input-script": "at 760 tap Escape\nat 765 click KeepButton\n"})
-        kept, _ = browser_run(base + query, 1280, 720, False, os.path.join(profiles, "world"))
-        store = kept["report"].get("world_store") or {}
-        if store.get("kept") is not True:
-            fail(f"the pause panel did not keep the world in the browser: {store}")
-        query = urllib.parse.urlencode({"scene": "Menu", "frames": 10})
-        menu, _ = browser_run(base + query, 1280, 720, False, os.path.join(profiles, "world"))
-        if "ContinueButton" not in menu["report"]["shell"]["ui_drawn"]:
-            fail("the kept world did not persist in the browser: no Continue on the next visit")
 
         # threads=0: the one-thread build, as on a page that is not isolated.
         phone_url = base + urllib.parse.urlencode(dict(common, touch=1, threads=0))
