@@ -13,6 +13,7 @@
 
 #include "services/Log.h"
 #include "services/QuotedText.h"
+#include "services/StoreFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -34,20 +35,9 @@ double SteadySeconds() {
         .count();
 }
 
-fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-// Only these say the file itself is damaged; every other failure (read-only,
-// locked, full disk, I/O) leaves the store where it is.
-bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+using store_files::Exists;
+using store_files::IsDamage;
+using store_files::WithSuffix;
 
 // A stored value as the game reads it: numbers clamp to the int range,
 // anything else reads as absent.

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "services/Log.h"
+#include "services/StoreFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -139,19 +140,9 @@ std::string ImmutableUri(const fs::path& path) {
     return out + "?immutable=1";
 }
 
-// Only these say the file itself is damaged; any other failure leaves it be.
-bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
-
-fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
+using store_files::Exists;
+using store_files::IsDamage;
+using store_files::WithSuffix;
 }  // namespace
 
 KeptWorldFile::KeptWorldFile(fs::path file, Log& log) : file_(std::move(file)), log_(log) {}
