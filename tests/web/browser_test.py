@@ -147,27 +147,12 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
             dt.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         dt.send("Page.enable")
         dt.send("Page.navigate", {"url": url})
-        deadline = time.monotonic() + RUN_TIMEOUT_S
-        text = ""
-        while time.monotonic() < deadline:
-            time.sleep(0.5)
-            r = dt.send("Runtime.evaluate", {"expression": "document.getElementById('result') ? "
-                                             "document.getElementById('result').textContent : ''",
-                                             "returnByValue": True})
-            text = r.get("result", {}).get("value", "")
-            if text:
-                break
-        if not text:
-            title = dt.send("Runtime.evaluate", {"expression": "document.title + ' / ' + "
-                            "document.getElementById('status').textContent",
-                            "returnByValue": True})["result"].get("value")
-            fail(f"no result from the page within {RUN_TIMEOUT_S} s ({title})")
+        result = wait_result(dt, f"page run {width}x{height}")
         title = dt.send("Runtime.evaluate", {"expression": "document.title",
                                              "returnByValue": True})["result"]["value"]
         shot = base64.b64decode(dt.send("Page.captureScreenshot", {"format": "png"})["data"])
         # The game's own picture of its last frame (read back from WebGL).
         own = dt.send("Runtime.evaluate", {"expression": GAME_SHOT_JS, "returnByValue": True})
-        result = json.loads(text)
         result["game_screenshot"] = own["result"].get("value") or ""
         result["title"] = title
         print(f"page run {width}x{height}: {time.monotonic() - started:.0f} s", flush=True)
@@ -187,7 +172,10 @@ def wait_result(dt, what):
         text = r.get("result", {}).get("value", "")
         if text:
             return json.loads(text)
-    fail(f"{what}: no result from the page within {RUN_TIMEOUT_S} s")
+    title = dt.send("Runtime.evaluate", {"expression": "document.title + ' / ' + "
+                    "document.getElementById('status').textContent",
+                    "returnByValue": True})["result"].get("value")
+    fail(f"{what}: no result from the page within {RUN_TIMEOUT_S} s ({title})")
 
 
 def evaluate(dt, expression):
