@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "creatures/AnimalAI.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "creatures/Visible.h"
 #include "engine/Engine.h"
 #include "scenes/CreatureTemplates.h"
@@ -21,9 +21,9 @@ struct CreatureScene {
     Engine engine{QuietConfig()};
 
     explicit CreatureScene(bool companion) {
-        ResetSharedGameState();
         Map* map = nullptr;
         engine.scene().Build([&] {
+            engine.scene().CreateObject("GameSession").AddComponent<GameSession>();
             map = &AddTestMap(engine.scene());
             GameObject& player = engine.scene().CreateObject("Player");
             player.SetTag("Player");
@@ -48,7 +48,6 @@ struct CreatureScene {
                                        glm::quat(1, 0, 0, 0));
         for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);  // settle on the ground
     }
-    ~CreatureScene() { ResetSharedGameState(); }
 };
 
 void BM_CreatureFrame(benchmark::State& state) {

@@ -7,9 +7,9 @@
 #include "PacedFrames.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "creatures/AnimalAI.h"
-#include "creatures/GameState.h"
 #include "engine/Engine.h"
 #include "engine/Tags.h"
+#include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "scenes/SceneData.h"
 #include "support/QuietConfig.h"
@@ -30,7 +30,6 @@ void BM_GameWalkFrame(benchmark::State& state) {
     PacedFrames paced;
     double creatures = 0, walked = 0;
     for (auto _ : state) {
-        ResetSharedGameState();
         auto backend = CreateHeadlessBackend();
         EngineConfig config = QuietConfig();
         config.settings.viewDistance = int(state.range(0));
@@ -62,7 +61,6 @@ void BM_GameWalkFrame(benchmark::State& state) {
         paced.Report(state);
         creatures = double(engine.scene().FindObjectsOfType<AnimalAI>().size());
         WorldGeneratorShared::load_end = false;
-        ResetSharedGameState();
     }
     state.counters["creatures"] = creatures;
     state.counters["walked_blocks"] = walked;

@@ -19,8 +19,8 @@
 using namespace creature;
 
 namespace {
-CompanionAI* Companion() {
-    GameObject* o = BattleRayShared::companion_object.get();
+CompanionAI* Companion(const GameSession& game) {
+    GameObject* o = game.companion_object.get();
     return o ? o->GetComponent<CompanionAI>() : nullptr;
 }
 void SetParam(Animator* a, int value) {
@@ -102,14 +102,13 @@ void AnimalAI::Update() {
     wanderLookAt = glm::vec3(wanderGoal.x, p.y, wanderGoal.z);
 
     if (HP < 1 && !gone_) {
-        CompanionAIShared::nearEnemy = false;
-        CompanionAIShared::companion_fighting = false;
-        if (BattleRayShared::energy_left > 0) --BattleRayShared::energy_left;
-        if (GameObject* c = BattleRayShared::companion_object.get()) {
+        game().nearEnemy = false;
+        game().companion_fighting = false;
+        if (game().energy_left > 0) --game().energy_left;
+        if (GameObject* c = game().companion_object.get()) {
             if (ReadSavedKey(e.keys, LevelKey(c->tag())) < SavedRange::MAX_LEVEL &&
-                CompanionAIShared::level > 0)
-                CompanionAIShared::companion_experience +=
-                    40.0f * float(random_lvl) / float(CompanionAIShared::level);
+                game().level > 0)
+                game().companion_experience += 40.0f * float(random_lvl) / float(game().level);
         }
         e.audio.Play(Sound::Defeated);
         Replace();
@@ -124,7 +123,7 @@ void AnimalAI::Update() {
     }
     if (!fighting) {
         if (visible) Wander();
-    } else if (CompanionAIShared::nearEnemy) {
+    } else if (game().nearEnemy) {
         Melee();
     } else {
         Chase();
@@ -184,7 +183,7 @@ void AnimalAI::Wander() {
 }
 
 void AnimalAI::Melee() {
-    GameObject* c = BattleRayShared::companion_object.get();
+    GameObject* c = game().companion_object.get();
     if (!c) return;
     glm::vec3 cp = c->transform().position();
     transform().LookAt({cp.x, transform().position().y, cp.z});
@@ -208,7 +207,7 @@ void AnimalAI::StopAttack() {
 void AnimalAI::Chase() {
     if (attacking) StopAttack();
     if (HasBodyAnimator()) SetParam(anim, 0);
-    GameObject* c = BattleRayShared::companion_object.get();
+    GameObject* c = game().companion_object.get();
     if (!c) {
         Disengage();
         return;
@@ -224,7 +223,7 @@ void AnimalAI::Chase() {
 void AnimalAI::Disengage() {
     fighting = false;
     attacking = false;
-    CompanionAIShared::nearEnemy = false;
+    game().nearEnemy = false;
     if (!FliesSpell() && restPose) restPose->ReturnToRest();
     if (IsPukich()) ShowGasPuffs(false);
 }
@@ -235,7 +234,7 @@ void AnimalAI::ShowGasPuffs(bool shown) {
 
 Routine AnimalAI::AttackRoutine() {
     for (;;) {
-        GameObject* c = BattleRayShared::companion_object.get();
+        GameObject* c = game().companion_object.get();
         if (!c) {
             Disengage();
             co_return;
@@ -254,10 +253,10 @@ Routine AnimalAI::AttackRoutine() {
         }
         co_await WaitForSeconds{WIND_UP};
 
-        int level = CompanionAIShared::level;
+        int level = game().level;
         int r = engine().random.Range(1, 11);
         // Every strike tells, whatever the levels.
-        if (level > 0) CompanionAIShared::companion_hp -= std::max(1, (r * random_lvl) / level);
+        if (level > 0) game().companion_hp -= std::max(1, (r * random_lvl) / level);
         if (IsPukich()) ShowGasPuffs(false);
         co_await WaitForSeconds{AFTER_STRIKE};
     }
@@ -265,16 +264,16 @@ Routine AnimalAI::AttackRoutine() {
 
 bool AnimalAI::IsTargetedBy(const Collider& other) const {
     if (!IsCompanionTag(other.gameObject().tag())) return false;
-    CompanionAI* c = Companion();
+    CompanionAI* c = Companion(game());
     return c && c->currentEnemy.get() == &gameObject();
 }
 
 void AnimalAI::OnTriggerStay(Collider& other) {
     if (!IsTargetedBy(other)) return;
-    CompanionAIShared::nearEnemy = true;
+    game().nearEnemy = true;
     fighting = true;
 }
 
 void AnimalAI::OnTriggerExit(Collider& other) {
-    if (IsTargetedBy(other)) CompanionAIShared::nearEnemy = false;
+    if (IsTargetedBy(other)) game().nearEnemy = false;
 }

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "creatures/Every.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -20,6 +20,8 @@ class Visible;
 // companion has come for it fights until one side runs out of hit points.
 class AnimalAI : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr float FALL_OUT_Y = 45;
     static constexpr float WANDER_SPEED = 2;  // blocks per second, also chasing
     static constexpr float WANDER_RANGE = 30;
@@ -90,4 +92,5 @@ private:
     bool gone_ = false;
     int hopTakeOffs_ = 0;  // the motor's take-offs when the last hop was pressed
     creature::Every visibilityCheck_, barRefresh_, turn_, chaseTurn_;
+    GameSession::Link game_;
 };

@@ -48,7 +48,7 @@ int Bag::Level(int index) const {
 void Bag::Start() {
     Show(vexballs_rewarded.get(), false);
     Show(energy_rewarded.get(), false);
-    for (const CompanionKind& kind : COMPANION_KINDS) *kind.alive = true;
+    game().alive.fill(true);
     map = scene().FindObjectOfType<Map>();
     Show(kindList.get(), false);
 
@@ -118,17 +118,17 @@ void Bag::Update() {
 }
 
 void Bag::RefreshPanels(bool pulse) {
-    const int n = BattleRayShared::energy_left;
+    const int n = game().energy_left;
     if (n >= 0 && n <= 5)
         for (int i = 0; i < 5; ++i) Show(energyPips[size_t(i)].get(), i < n);
-    SetText(text_balls.get(), std::to_string(BallThrowerShared::balls_count));
+    SetText(text_balls.get(), std::to_string(game().balls_count));
     Show(energyPlus.get(), n < BattleRay::MAX_ENERGY);  // no offer of what is already full
 
     auto panel = [&](bool low, UiImage* image, Animator* anim) {
         if (image) image->color = low ? color_green : color_alpha;
         if (pulse && anim) anim->SetInteger("Button", low ? 1 : 0);
     };
-    panel(BallThrowerShared::balls_count <= 2, im_panel_balls, anim_button_balls);
+    panel(game().balls_count <= 2, im_panel_balls, anim_button_balls);
     panel(n <= 1, im_panel_energy, anim_button_energy);
 }
 
@@ -156,7 +156,7 @@ void Bag::RefreshList() {
     for (int i = 0; i < 7; ++i) {
         const CompanionKind& kind = COMPANION_KINDS[size_t(i)];
         GameObject* watch = buttons_watch[size_t(i)].get();
-        const bool alive = *kind.alive;
+        const bool alive = game().Alive(kind);
         if (kind.unlockKey.empty()) {
             if (alive && Shown(watch))
                 Show(watch, false);
@@ -226,15 +226,15 @@ void Bag::CloseOffer(GameObject* offer) {
 
 void Bag::On_energy_button() {
     Show(energy_rewarded.get(), false);
-    ShowVideo([](Bag&) { BattleRayShared::energy_left = 5; });
+    ShowVideo([](Bag& bag) { bag.game().energy_left = BattleRay::MAX_ENERGY; });
 }
 
 void Bag::OnBallsGet() {
     Show(vexballs_rewarded.get(), false);
     ShowVideo([](Bag& bag) {
-        BallThrowerShared::balls_count =
-            std::min(BallThrowerShared::balls_count + 5, SavedRange::MAX_BALLS);
-        bag.engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
+        int& balls = bag.game().balls_count;
+        balls = std::min(balls + 5, SavedRange::MAX_BALLS);
+        bag.engine().keys.SetInt(SavedKey::Balls, balls);
     });
 }
 
@@ -256,7 +256,7 @@ void Bag::OnKind(int index) {
     // click lands on both, so the covered button gives way. The offer shows
     // a frame late, so the kind's own state decides.
     const CompanionKind& kind = COMPANION_KINDS[size_t(index)];
-    if (Locked(engine().keys, kind) || !*kind.alive) return;
+    if (Locked(engine().keys, kind) || !game().Alive(kind)) return;
     if (Shown(buttons_watch[size_t(index)].get())) return;
     const std::optional<Vector3i> c = GetCursor(false);
     if (!c) return Tell(NO_GROUND_MESSAGE);
@@ -264,7 +264,7 @@ void Bag::OnKind(int index) {
     if (!tpl.build) return;
     // A companion already out goes back into the bag for the new one; one
     // that cannot be placed leaves the one out where it is.
-    if (GameObject* out = BattleRayShared::companion_object.get()) {
+    if (GameObject* out = game().companion_object.get()) {
         if (CompanionAI* ai = out->GetComponent<CompanionAI>())
             ai->Recall();
         else
@@ -284,7 +284,7 @@ void Bag::OnWatchAds(int index) {
         if (locked)
             bag.engine().keys.SetInt(kind.unlockKey, 1);
         else
-            *kind.alive = true;
+            bag.game().Alive(kind) = true;
     });
 }
 
@@ -301,7 +301,7 @@ bool Bag::OnMessage(std::string_view op) {
     if (op == "OnBag") return OnBag(), true;
     if (op == "OnClose_Bag") return OnClose_Bag(), true;
     if (op == "energy_rewardedq") {
-        if (BattleRayShared::energy_left < BattleRay::MAX_ENERGY) Show(energy_rewarded.get(), true);
+        if (game().energy_left < BattleRay::MAX_ENERGY) Show(energy_rewarded.get(), true);
         return true;
     }
     if (op == "energy_rewarded_clse") return CloseOffer(energy_rewarded.get()), true;

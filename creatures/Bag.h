@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "creatures/Every.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -22,8 +22,10 @@ class UiImage;
 // Per-kind arrays follow the companion order of COMPANION_KINDS (Zibbit,
 // Flarnet, Leafro, Drizzop, Mirri, Gobbun, Wobbet). Its buttons send their
 // operation names to this component's object.
-class Bag : public Component, public BagShared {
+class Bag : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr float REACH = 10;
     static constexpr float MESSAGE_SECONDS = 2.5f;
     // Why a kind button fielded nobody.
@@ -102,4 +104,5 @@ private:
     void Tell(std::string_view message);
 
     creature::Every panelRefresh_, pulse_;
+    GameSession::Link game_;
 };

@@ -16,14 +16,14 @@ void BallThrower::Start() {
     Show(outOfBallsText.get(), false);
     SavedKeys& keys = engine().keys;
     if (ReadSavedKey(keys, SavedKey::FirstBallStart) != 0) {
-        balls_count = ReadSavedKey(keys, SavedKey::Balls);
+        game().balls_count = ReadSavedKey(keys, SavedKey::Balls);
     } else {
         keys.SetInt(SavedKey::FirstBallStart, 1);
-        balls_count = FIRST_BALLS;
+        game().balls_count = FIRST_BALLS;
         keys.SetInt(SavedKey::Balls, FIRST_BALLS);
     }
     coolDownLeft = 0;
-    Show(ballReadyIndicator.get(), balls_count >= 1);  // nothing to throw: not ready
+    Show(ballReadyIndicator.get(), game().balls_count >= 1);  // nothing to throw: not ready
     if (GameObject* c = scene().FindWithTag(Tag::MainCamera)) aimCamera = c->ref();
 }
 
@@ -35,13 +35,13 @@ void BallThrower::Update() {
 
     // The pause panel alone takes input while paused.
     const bool pressed = !e.time.IsPaused() && e.input.GetButtonDown("Kaptoball");
-    if (pressed && coolDownLeft <= 0 && balls_count == 0) {
+    if (pressed && coolDownLeft <= 0 && game().balls_count == 0) {
         messageTimeLeft = MESSAGE_SECONDS;
         Show(outOfBallsText.get(), true);
     }
-    if (pressed && coolDownLeft <= 0 && balls_count >= 1) {
-        --balls_count;
-        e.keys.SetInt(SavedKey::Balls, balls_count);
+    if (pressed && coolDownLeft <= 0 && game().balls_count >= 1) {
+        --game().balls_count;
+        e.keys.SetInt(SavedKey::Balls, game().balls_count);
         Show(ballReadyIndicator.get(), false);
         coolDownLeft = COOL_DOWN;
         const GameObject* from = throwPoint ? throwPoint.get() : &gameObject();
@@ -49,8 +49,8 @@ void BallThrower::Update() {
         scene().Instantiate(thrownBall, from->transform().position(), rot);
         e.audio.Play(Sound::BallThrow);
     }
-    if (coolDownLeft <= 0 && balls_count >= 1) Show(ballReadyIndicator.get(), true);
-    if (balls_count < 1) Show(ballReadyIndicator.get(), false);
+    if (coolDownLeft <= 0 && game().balls_count >= 1) Show(ballReadyIndicator.get(), true);
+    if (game().balls_count < 1) Show(ballReadyIndicator.get(), false);
 }
 
 void ThrownBall::Start() {
@@ -105,7 +105,7 @@ void ThrownBall::FixedUpdate() {
 void ThrownBall::RecallNearbyCompanion() {
     // A companion in a dip is out of a ball's flight: one that comes to
     // rest on the ledge beside it, or just past it, calls it back too.
-    GameObject* c = BattleRayShared::companion_object.get();
+    GameObject* c = game().companion_object.get();
     auto* companion = c ? c->GetComponent<CompanionAI>() : nullptr;
     if (!companion) return;
     const glm::vec3 feet = c->transform().position(), p = transform().position();
@@ -120,9 +120,9 @@ void ThrownBall::Update() {
 
 void Balls::OnTriggerEnter(Collider& other) {
     if (!other.gameObject().CompareTag(Tag::Hand)) return;
-    BallThrowerShared::balls_count =
-        std::min(BallThrowerShared::balls_count + PER_PICKUP, SavedRange::MAX_BALLS);
-    engine().keys.SetInt(SavedKey::Balls, BallThrowerShared::balls_count);
+    int& balls = game().balls_count;
+    balls = std::min(balls + PER_PICKUP, SavedRange::MAX_BALLS);
+    engine().keys.SetInt(SavedKey::Balls, balls);
     engine().audio.Play(Sound::BallPickup);
     scene().Destroy(gameObject());
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -8,8 +8,10 @@ class Map;
 class Rigidbody;
 
 // On the player: throws balls from the hand along the view, 3 s apart.
-class BallThrower : public Component, public BallThrowerShared {
+class BallThrower : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr float COOL_DOWN = 3;
     static constexpr float MESSAGE_SECONDS = 1.8f;
     static constexpr int FIRST_BALLS = 5;
@@ -24,6 +26,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    GameSession::Link game_;
 };
 
 // On a thrown ball: the launch push and a 4 s life.
@@ -32,6 +37,8 @@ public:
 // it; it comes to rest on the ground, and falls on if that is dug away.
 class ThrownBall : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr float LIFETIME = 4;
     static constexpr float PUSH = 14;
     static constexpr float RADIUS = 0.2f;         // the ball's trigger sphere
@@ -51,11 +58,17 @@ public:
 
 private:
     void RecallNearbyCompanion();
+    GameSession::Link game_;
 };
 
 // On a ball pickup: the hand collects it for 5 balls.
 class Balls : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr int PER_PICKUP = 5;
     void OnTriggerEnter(Collider& other) override;
+
+private:
+    GameSession::Link game_;
 };

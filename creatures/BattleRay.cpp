@@ -19,7 +19,7 @@ void BattleRay::Start() {
     Show(text_energy.get(), false);
     Show(text_ray.get(), false);
     time_respawn_energy = -100;
-    energy_left = MAX_ENERGY;
+    game().energy_left = MAX_ENERGY;
 }
 
 void BattleRay::Update() {
@@ -27,13 +27,13 @@ void BattleRay::Update() {
     const float dt = float(e.time.deltaTime);
     TickMessage(text_energy.get(), messageTimeLeft, dt);
 
-    if (energy_left == MAX_ENERGY) {
+    if (game().energy_left == MAX_ENERGY) {
         time_respawn_energy = -100;
     } else {
         if (time_respawn_energy == -100) time_respawn_energy = ENERGY_SECONDS;
         if (time_respawn_energy >= 0) time_respawn_energy -= dt;
         if (time_respawn_energy < 0) {
-            energy_left = std::min(energy_left + 1, MAX_ENERGY);
+            game().energy_left = std::min(game().energy_left + 1, MAX_ENERGY);
             time_respawn_energy = -100;
         }
     }
@@ -44,10 +44,10 @@ void BattleRay::Update() {
     if (e.time.IsPaused() || !e.input.GetButtonDown("AttackRay")) return;
     const Transform* origin = ray_orig ? &ray_orig->transform() : &transform();
     const glm::vec3 from = origin->position();
-    if (CompanionAIShared::nearEnemy) {
+    if (game().nearEnemy) {
         // In melee the press changes nothing; the player is told so.
         Record(RayOutcome::Fighting, from, from, nullptr);
-    } else if (energy_left == 0) {
+    } else if (game().energy_left == 0) {
         Show(text_energy.get(), true);
         messageTimeLeft = MESSAGE_SECONDS;
         Record(RayOutcome::NoEnergy, from, from, nullptr);
@@ -105,7 +105,7 @@ BattleRay::RayOutcome BattleRay::CastBattleRay() {
         if (auto d = MapRayIntersection::SolidDistance(*m, {from, dir}, reach))
             reach = *d, blocked = true;
     const glm::vec3 to = from + dir * reach;
-    GameObject* c = companion_object.get();
+    GameObject* c = game().companion_object.get();
     auto* companion = c ? c->GetComponent<CompanionAI>() : nullptr;
     RayOutcome outcome = RayOutcome::Targeted;
     GameObject* target = nullptr;
@@ -121,19 +121,19 @@ BattleRay::RayOutcome BattleRay::CastBattleRay() {
         // The first battle of a game is never against a stronger creature,
         // so a new player's first fight can be won.
         if (auto* wild = target->GetComponent<AnimalAI>(); wild && battlesStarted_ == 0)
-            wild->SetLevel(std::min(wild->random_lvl, std::max(CompanionAIShared::level, 1)));
+            wild->SetLevel(std::min(wild->random_lvl, std::max(game().level, 1)));
         ++battlesStarted_;
         companion->currentEnemy = target->ref();
-        CompanionAIShared::companion_fighting = true;
+        game().companion_fighting = true;
     }
     Record(outcome, from, to, target);
     return outcome;
 }
 
 void BattleRay::OnTriggerStay(Collider& other) {
-    if (IsCompanionTag(other.gameObject().tag())) CompanionAIShared::nearPlayer = true;
+    if (IsCompanionTag(other.gameObject().tag())) game().nearPlayer = true;
 }
 
 void BattleRay::OnTriggerExit(Collider& other) {
-    if (IsCompanionTag(other.gameObject().tag())) CompanionAIShared::nearPlayer = false;
+    if (IsCompanionTag(other.gameObject().tag())) game().nearPlayer = false;
 }

@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -11,8 +11,10 @@ class Map;
 
 // On the player: the energy counter and the battle ray that picks the
 // companion's target; tells the companion whether it is near the player.
-class BattleRay : public Component, public BattleRayShared {
+class BattleRay : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr int MAX_ENERGY = 5;
     static constexpr float ENERGY_SECONDS = 75;
     static constexpr float RAY_LENGTH = 200;
@@ -58,4 +60,5 @@ public:
 private:
     void Record(RayOutcome outcome, glm::vec3 from, glm::vec3 to, GameObject* target);
     int battlesStarted_ = 0;  // targets sent in this game
+    GameSession::Link game_;
 };

@@ -48,11 +48,11 @@ void CompanionAI::Start() {
     if (ReadSavedKey(keys, ExpKeyName()) == 0) keys.SetInt(ExpKeyName(), 1);
     Show(drizzopMist.get(), false);
 
-    nearPlayer = false;
-    nearEnemy = false;
-    level = ReadSavedKey(keys, LevelKeyName());
-    companion_hp = FULL_HIT_POINTS;
-    BattleRayShared::companion_object = gameObject().ref();
+    game().nearPlayer = false;
+    game().nearEnemy = false;
+    game().level = ReadSavedKey(keys, LevelKeyName());
+    game().companion_hp = FULL_HIT_POINTS;
+    game().companion_object = gameObject().ref();
 
     afterJump = false;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
@@ -63,15 +63,15 @@ void CompanionAI::Start() {
     pos_z = Trunc(pos.z);
     motor = gameObject().GetComponent<CharacterMotor>();
 
-    companion_experience = float(ReadSavedKey(keys, ExpKeyName()));
+    game().companion_experience = float(ReadSavedKey(keys, ExpKeyName()));
     currentEnemy.reset();
-    companion_fighting = false;
+    game().companion_fighting = false;
     StepTowardPlayer();
 }
 
 void CompanionAI::SetEnemy(GameObject* enemy) {
     currentEnemy = enemy ? enemy->ref() : Ref<GameObject>();
-    companion_fighting = true;
+    game().companion_fighting = true;
     // Following starts afresh after the fight.
     closest_ = std::numeric_limits<float>::max();
     stallSeconds_ = 0;
@@ -87,39 +87,40 @@ void CompanionAI::Update() {
 
     const float dt = FrameSeconds(e);
     const bool save = save_.Due(SAVE_SECONDS, dt);
-    if (heal_.Due(HEAL_SECONDS, dt) && !companion_fighting && companion_hp != FULL_HIT_POINTS)
-        companion_hp = std::min(companion_hp + HEAL_STEP, FULL_HIT_POINTS);
+    if (heal_.Due(HEAL_SECONDS, dt) && !game().companion_fighting &&
+        game().companion_hp != FULL_HIT_POINTS)
+        game().companion_hp = std::min(game().companion_hp + HEAL_STEP, FULL_HIT_POINTS);
 
-    if (companion_hp < 1 && !dead_) {
+    if (game().companion_hp < 1 && !dead_) {
         dead_ = true;
-        if (BattleRayShared::energy_left > 0) --BattleRayShared::energy_left;
-        if (BattleRayShared::companion_object.get() == &gameObject())
-            BattleRayShared::companion_object.reset();
-        if (const CompanionKind* kind = FindCompanionKind(gameObject().tag())) *kind->alive = false;
+        if (game().energy_left > 0) --game().energy_left;
+        if (game().companion_object.get() == &gameObject()) game().companion_object.reset();
+        if (const CompanionKind* kind = FindCompanionKind(gameObject().tag()))
+            game().Alive(*kind) = false;
         e.audio.Play(Sound::Defeated);
         scene().Destroy(gameObject());
     }
 
     if (save && ReadSavedKey(keys, LevelKeyName()) == MAX_LEVEL)
-        companion_experience = EXPERIENCE_PER_LEVEL;
+        game().companion_experience = EXPERIENCE_PER_LEVEL;
 
-    if (companion_experience >= EXPERIENCE_PER_LEVEL &&
+    if (game().companion_experience >= EXPERIENCE_PER_LEVEL &&
         ReadSavedKey(keys, LevelKeyName()) < MAX_LEVEL) {
-        companion_experience = companion_experience - EXPERIENCE_PER_LEVEL + 1;
+        game().companion_experience = game().companion_experience - EXPERIENCE_PER_LEVEL + 1;
         keys.SetInt(LevelKeyName(), ReadSavedKey(keys, LevelKeyName()) + 1);
-        companion_hp = FULL_HIT_POINTS;
+        game().companion_hp = FULL_HIT_POINTS;
         ++levelUps_;
         e.audio.Play(Sound::LevelUp);
         StartCoroutine(LevelUpRoutine());
-        level = ReadSavedKey(keys, LevelKeyName());
-        e.log.Debug(std::to_string(level));
+        game().level = ReadSavedKey(keys, LevelKeyName());
+        e.log.Debug(std::to_string(game().level));
     }
 
-    if (save) keys.SetInt(ExpKeyName(), int(companion_experience));
+    if (save) keys.SetInt(ExpKeyName(), int(game().companion_experience));
 
     if (barRefresh_.Due(BAR_SECONDS, dt)) {
-        SetFill(barHP.get(), float(companion_hp) / FULL_HIT_POINTS);
-        SetFill(bar_exp1.get(), companion_experience / EXPERIENCE_PER_LEVEL);
+        SetFill(barHP.get(), float(game().companion_hp) / FULL_HIT_POINTS);
+        SetFill(bar_exp1.get(), game().companion_experience / EXPERIENCE_PER_LEVEL);
         if (player) {
             glm::vec3 playerPos = player->transform().position();
             for (GameObject* b : {bar.get(), bar_exp.get()})
@@ -135,7 +136,7 @@ void CompanionAI::Update() {
     }
 
     const glm::vec3 pos = transform().position();
-    if (companion_fighting && nearEnemy) {
+    if (game().companion_fighting && game().nearEnemy) {
         if (GameObject* t = currentEnemy.get()) {
             glm::vec3 tp = t->transform().position();
             walkGoal = glm::vec3(tp.x, pos.y, tp.z);
@@ -145,7 +146,7 @@ void CompanionAI::Update() {
                 attack_ = StartCoroutine(AttackRoutine());
             }
         }
-    } else if (companion_fighting) {
+    } else if (game().companion_fighting) {
         HideSpell();
         StopCoroutine(attack_);
         attacking = false;
@@ -278,14 +279,13 @@ Routine CompanionAI::ArrivalRoutine() {
 }
 
 void CompanionAI::Recall() {
-    engine().keys.SetInt(ExpKeyName(), int(companion_experience));
+    engine().keys.SetInt(ExpKeyName(), int(game().companion_experience));
     if (GameObject* enemy = currentEnemy.get())
         if (AnimalAI* ai = enemy->GetComponent<AnimalAI>()) ai->Disengage();
     currentEnemy.reset();
-    companion_fighting = false;
-    nearEnemy = false;
-    if (BattleRayShared::companion_object.get() == &gameObject())
-        BattleRayShared::companion_object.reset();
+    game().companion_fighting = false;
+    game().nearEnemy = false;
+    if (game().companion_object.get() == &gameObject()) game().companion_object.reset();
     scene().Destroy(gameObject());
 }
 
@@ -358,7 +358,8 @@ Routine CompanionAI::AttackRoutine() {
         if (GameObject* t = currentEnemy.get())
             if (auto* ai = t->GetComponent<AnimalAI>(); ai && ai->random_lvl != 0) {
                 // Every strike tells, whatever the levels.
-                ai->HP -= std::max(1, (engine().random.Range(2, 15) * level) / ai->random_lvl);
+                ai->HP -=
+                    std::max(1, (engine().random.Range(2, 15) * game().level) / ai->random_lvl);
                 engine().audio.Play(Sound::Hit);
             }
         co_await WaitForSeconds{AFTER_STRIKE};
@@ -368,7 +369,7 @@ Routine CompanionAI::AttackRoutine() {
 Routine CompanionAI::LevelUpRoutine() {
     Show(level_up.get(), true);
     co_await WaitForSeconds{1};
-    if (evolve && (level == 3 || level == 6)) {
+    if (evolve && (game().level == 3 || game().level == 6)) {
         engine().audio.Play(Sound::Evolution);
         scene().Instantiate(*evolve, transform().position(), glm::quat(1, 0, 0, 0));
         scene().Destroy(gameObject());

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "creatures/Every.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "creatures/SavedGameKey.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -17,8 +17,10 @@ class CharacterMotor;
 
 // The player's companion: follows the player, walks to the target the
 // battle ray picked and fights it, levels up and evolves into its next form.
-class CompanionAI : public Component, public CompanionAIShared {
+class CompanionAI : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr int MAX_LEVEL = SavedRange::MAX_LEVEL;
     static constexpr float WALK_SPEED = 3;
     static constexpr double WIND_UP = 1;
@@ -128,4 +130,5 @@ private:
     float closest_ = std::numeric_limits<float>::max();  // nearest since it last came closer
     glm::vec3 stallPlace_{0.0f};                         // its place when the count started
     float stallSeconds_ = 0;                             // following without coming closer
+    GameSession::Link game_;
 };

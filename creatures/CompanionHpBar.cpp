@@ -11,11 +11,10 @@
 using namespace creature;
 
 void CompanionHpBar::Update() {
-    const bool fighting =
-        BattleRayShared::companion_object && CompanionAIShared::companion_fighting;
+    const bool fighting = game().companion_object && game().companion_fighting;
     Show(bar.get(), fighting);
     if (!fighting) return;
-    const int hp = std::clamp(CompanionAIShared::companion_hp, 0, FULL_HIT_POINTS);
+    const int hp = std::clamp(game().companion_hp, 0, FULL_HIT_POINTS);
     if (hp == shownHp_) return;
     shownHp_ = hp;
     ShowHitPoints(fill.get(), label.get(), hp, "HP ");

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -9,6 +10,8 @@
 // shows or hides its `bar` child.
 class CompanionHpBar : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     // Scene data.
     Ref<GameObject> bar;    // shown while the companion fights
     Ref<GameObject> fill;   // its UiRect's right anchor follows the hit points
@@ -21,4 +24,5 @@ public:
 
 private:
     int shownHp_ = -1;  // the figure on the bar; none yet
+    GameSession::Link game_;
 };

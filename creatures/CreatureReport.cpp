@@ -9,6 +9,7 @@
 #include "creatures/BattleRay.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureSpawner.h"
+#include "creatures/GameSession.h"
 #include "engine/Scene.h"
 #include "world/Map.h"
 
@@ -51,17 +52,17 @@ const char* OutcomeName(BattleRay::RayOutcome outcome) {
     return "";
 }
 
-nlohmann::json CompanionReport() {
-    const GameObject* o = BattleRayShared::companion_object.get();
+nlohmann::json CompanionReport(const GameSession& game) {
+    const GameObject* o = game.companion_object.get();
     const CompanionAI* c = o ? o->GetComponent<CompanionAI>() : nullptr;
     if (!c) return nullptr;
     return {
         {"kind", o->tag()},
         {"position", Position(*o)},
-        {"level", CompanionAIShared::level},
-        {"hp", CompanionAIShared::companion_hp},
-        {"fighting", CompanionAIShared::companion_fighting},
-        {"near_enemy", CompanionAIShared::nearEnemy},
+        {"level", game.level},
+        {"hp", game.companion_hp},
+        {"fighting", game.companion_fighting},
+        {"near_enemy", game.nearEnemy},
         {"enemy", KindOf(c->GetEnemy())},
         {"grounded", c->motor && c->motor->IsGrounded()},
     };
@@ -108,7 +109,8 @@ nlohmann::json BattleRayReport(const BattleRay& ai) {
 
 void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
     const BattleRay* battleRay = scene.FindObjectOfType<BattleRay>();
-    if (!battleRay) {
+    const GameSession* game = scene.FindObjectOfType<GameSession>();
+    if (!battleRay || !game) {
         report["creatures"] = nullptr;
         return;
     }
@@ -131,12 +133,12 @@ void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
         if (!pickup->gameObject().destroyPending())
             pickups.push_back({{"position", Position(pickup->gameObject())}});
     report["creatures"] = {
-        {"companion", CompanionReport()},
+        {"companion", CompanionReport(*game)},
         {"wild", wild},
         {"thrown_balls", thrown},
         {"ball_pickups", pickups},
-        {"balls", BallThrowerShared::balls_count},
-        {"energy", BattleRayShared::energy_left},
+        {"balls", game->balls_count},
+        {"energy", game->energy_left},
         {"battle_ray", BattleRayReport(*battleRay)},
         {"spawned", spawner ? spawner->spawnedCount() : 0},
         {"removed", spawner ? spawner->removedCount() : 0},

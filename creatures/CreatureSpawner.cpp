@@ -91,7 +91,7 @@ void CreatureSpawner::KeepAroundPlayer() {
     // Taken away before the ground under them is unloaded, where they would
     // fall out and come back as respawns.
     const float removeAt = RemoveDistance();
-    const GameObject* companion = BattleRayShared::companion_object.get();
+    const GameObject* companion = game().companion_object.get();
     const CompanionAI* companionAi = companion ? companion->GetComponent<CompanionAI>() : nullptr;
     const GameObject* enemy = companionAi ? companionAi->GetEnemy() : nullptr;
 
@@ -248,7 +248,7 @@ void CreatureSpawner::SpawnCreature(const Template& tpl, const glm::vec3& at) {
 }
 
 int CreatureSpawner::FollowedLevel() const {
-    if (BattleRayShared::companion_object) return CompanionAIShared::level;
+    if (game().companion_object) return game().level;
     const SavedKeys& keys = engine().keys;
     int level = 1;
     for (const CompanionKind& kind : COMPANION_KINDS)

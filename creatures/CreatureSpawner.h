@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -23,6 +24,8 @@ class Random;
 // Sits on the object tagged "Respawn".
 class CreatureSpawner : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr float CREATURE_HALF_WIDTH = 80;
     static constexpr float BALLS_HALF_WIDTH = 70;
     static constexpr int MIN_TOP = 51;         // lower columns are sea or beach
@@ -111,4 +114,5 @@ private:
     double topUpSeconds_ = 0;
     int spawned_ = 0;
     int removed_ = 0;
+    GameSession::Link game_;
 };

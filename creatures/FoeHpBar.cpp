@@ -12,11 +12,11 @@
 using namespace creature;
 
 void FoeHpBar::Update() {
-    const GameObject* companion = BattleRayShared::companion_object.get();
+    const GameObject* companion = game().companion_object.get();
     const CompanionAI* ai = companion ? companion->GetComponent<CompanionAI>() : nullptr;
     const GameObject* enemy = ai ? ai->GetEnemy() : nullptr;
     const AnimalAI* foe = enemy ? enemy->GetComponent<AnimalAI>() : nullptr;
-    const bool fighting = foe && CompanionAIShared::companion_fighting;
+    const bool fighting = foe && game().companion_fighting;
     Show(bar.get(), fighting);
     if (!fighting) {
         shownHp_ = -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -8,6 +9,8 @@ class GameObject;
 // companion's own bar, so a battle at the screen's edge still shows both sides.
 class FoeHpBar : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     // Scene data.
     Ref<GameObject> bar;    // shown while the companion fights
     Ref<GameObject> fill;   // its UiRect's right anchor follows the hit points
@@ -17,4 +20,5 @@ public:
 
 private:
     int shownHp_ = -1;  // the figure on the bar; none yet
+    GameSession::Link game_;
 };

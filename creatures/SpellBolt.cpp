@@ -58,7 +58,7 @@ void SpellBolt::Update() {
         glm::vec3 t = target->transform().position();
         goal = {t.x, t.y + 1, t.z};
     } else if (OwnerFliesForWild()) {
-        GameObject* c = BattleRayShared::companion_object.get();
+        GameObject* c = game().companion_object.get();
         if (!c) return;
         glm::vec3 t = c->transform().position();
         goal = {t.x, t.y + 1, t.z};

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "creatures/Every.h"
+#include "creatures/GameSession.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
@@ -11,6 +12,8 @@ class CompanionAI;
 // to its victim while shown and retires shortly after touching one.
 class SpellBolt : public Component {
 public:
+    // This game's companion, fight, energy and balls.
+    GameSession& game() const { return game_(*this); }
     static constexpr float SPEED = 4;
     static constexpr float RETIRE_AFTER = 0.3f;
 
@@ -31,6 +34,7 @@ private:
     bool OwnerFliesForCompanion() const;
     bool OwnerFliesForWild() const;
     bool started_ = false;
+    GameSession::Link game_;
 };
 
 // Keeps a bar turned toward the player.

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "generation/LoadState.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/UiBuild.h"
 #include "ui/Ads.h"

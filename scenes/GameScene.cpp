@@ -17,7 +17,7 @@
 #include "character/PlayerSpawn.h"
 #include "character/QuickBar.h"
 #include "creatures/CreatureSpawner.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -177,7 +177,8 @@ UiButton& BuildPausePanel(Scene& scene, GameObject& manager) {
 }  // namespace
 
 void BuildGameScene(Scene& scene, WorldKeeping* keeping) {
-    ResetBattleState();      // a battle left through the menu ends with its scene
+    // This game's companion, fight and energy, first so that look-ups find it at once.
+    scene.CreateObject("GameSession").AddComponent<GameSession>();
     EnsureAdsObject(scene);  // opened directly, without the menu
 
     // A kept world to continue decides the seed before anything draws.

@@ -34,7 +34,7 @@ TEST(BallRecall, ABallAtRestWithinABlockOfTheCompanionCallsItBack) {
         SCOPED_TRACE(c.what);
         FightScene game("");
         game.To(SETTLED_FRAME);
-        GameObject* companion = BattleRayShared::companion_object.get();
+        GameObject* companion = game.game().companion_object.get();
         ASSERT_NE(companion, nullptr);
         Map* map = game.scene().FindObjectOfType<Map>();
         const glm::vec3 feet = companion->transform().position();
@@ -44,7 +44,7 @@ TEST(BallRecall, ABallAtRestWithinABlockOfTheCompanionCallsItBack) {
         map->SetBlock(BlockData(), x, top, z);
         companion->transform().SetPosition({float(x), feet.y, float(z)});
         game.To(DUG_FRAME);
-        ASSERT_TRUE(BattleRayShared::companion_object);
+        ASSERT_TRUE(game.game().companion_object);
         ASSERT_NEAR(companion->transform().position().y, feet.y - 1, 0.05) << "in the dip";
 
         // Dropped straight down from above its spot.
@@ -58,7 +58,7 @@ TEST(BallRecall, ABallAtRestWithinABlockOfTheCompanionCallsItBack) {
             ASSERT_EQ(balls.size(), 1u);
             EXPECT_TRUE(balls[0]->landed) << "it came to rest";
         }
-        EXPECT_EQ(!BattleRayShared::companion_object, c.recalled);
+        EXPECT_EQ(!game.game().companion_object, c.recalled);
     }
 }
 

@@ -11,8 +11,8 @@
 
 #include "Sanitized.h"
 #include "backends/headless/HeadlessBackend.h"
-#include "creatures/GameState.h"
 #include "engine/Engine.h"
+#include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "light/ReferenceLight.h"
 #include "light/WorldEdit.h"
@@ -43,10 +43,8 @@ struct BudgetRun {
         for (WorldGenerator* g : engine.scene().FindObjectsOfType<WorldGenerator>()) streamer = g;
         player = engine.scene().FindWithTag("Player");
     }
-    ~BudgetRun() { ResetSharedGameState(); }
 
     static EngineConfig Config(uint64_t seed, int viewDistance, int threads) {
-        ResetSharedGameState();
         EngineConfig c = QuietConfig(seed);
         c.settings.viewDistance = viewDistance;
         c.settings.threads = threads;

@@ -40,7 +40,7 @@ TEST(FairFight, TheFirstFightIsWinnableAndEveryStrikeTells) {
         FightScene game(script, c.companionLevel > 2 ? "ButtonEvolveZibbit" : "ButtonZibbit");
         game.engine().keys.SetInt("Zibbit_lvl", c.companionLevel);
         game.To(FIGHT_FRAME - 1);
-        ASSERT_TRUE(BattleRayShared::companion_object) << "fielded";
+        ASSERT_TRUE(game.game().companion_object) << "fielded";
         std::vector<AnimalAI*> wild = game.Wild();
         ASSERT_GE(wild.size(), 2u);
         AnimalAI& target = *wild[0];
@@ -65,34 +65,33 @@ TEST(FairFight, TheFirstFightIsWinnableAndEveryStrikeTells) {
         const int wildHp = target.HP;
         const CompanionHpBar* hpBar = game.scene().FindObjectOfType<CompanionHpBar>();
         ASSERT_NE(hpBar, nullptr);
-        int meleeFrames = 0, barFrames = 0, hp = CompanionAIShared::companion_hp;
+        int meleeFrames = 0, barFrames = 0, hp = game.game().companion_hp;
         const int end = int(game.engine().time.frameCount) + LONGEST_FIGHT_FRAMES;
-        while (game.engine().time.frameCount < end && wildObject &&
-               BattleRayShared::companion_object) {
+        while (game.engine().time.frameCount < end && wildObject && game.game().companion_object) {
             game.To(int(game.engine().time.frameCount) + 1);
-            if (!CompanionAIShared::nearEnemy || !BattleRayShared::companion_object) continue;
+            if (!game.game().nearEnemy || !game.game().companion_object) continue;
             ++meleeFrames;
             // The HUD bar beside the Bag button shows the companion's hit points.
             // Its figure is a frame late after a strike.
             const GameObject* bar = hpBar->bar.get();
             const UiText* label = hpBar->label->GetComponent<UiText>();
             if (bar && bar->activeInHierarchy() &&
-                (label->text == "HP " + std::to_string(CompanionAIShared::companion_hp) ||
+                (label->text == "HP " + std::to_string(game.game().companion_hp) ||
                  label->text == "HP " + std::to_string(hp)))
                 ++barFrames;
-            hp = CompanionAIShared::companion_hp;
-            if (c.toughWild && CompanionAIShared::companion_hp < FULL_HIT_POINTS) break;
+            hp = game.game().companion_hp;
+            if (c.toughWild && game.game().companion_hp < FULL_HIT_POINTS) break;
         }
         EXPECT_GT(meleeFrames, 0);
         EXPECT_GE(barFrames, meleeFrames - 1) << "the bar shows from the melee's first frame on";
         if (c.companionWins) {
             EXPECT_FALSE(wildObject) << "the wild creature lost";
-            EXPECT_TRUE(BattleRayShared::companion_object) << "the companion lives";
-            EXPECT_TRUE(*COMPANION_KINDS[0].alive) << "the bag still offers it, not a video";
+            EXPECT_TRUE(game.game().companion_object) << "the companion lives";
+            EXPECT_TRUE(game.game().alive[0]) << "the bag still offers it, not a video";
             game.To(int(game.engine().time.frameCount) + 2);
             EXPECT_FALSE(hpBar->bar->activeSelf()) << "the bar goes with the fight";
         } else if (c.toughWild) {
-            EXPECT_LT(CompanionAIShared::companion_hp, FULL_HIT_POINTS)
+            EXPECT_LT(game.game().companion_hp, FULL_HIT_POINTS)
                 << "a level-1 creature's strikes reach a level-30 companion";
         } else {
             ASSERT_TRUE(wildObject);

@@ -8,7 +8,7 @@
 #include "creatures/BallThrower.h"
 #include "creatures/BattleRay.h"
 #include "creatures/CompanionAI.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 
 // What a fight scene's game state is at one moment.
 struct Snapshot {
@@ -42,7 +42,7 @@ public:
     // The wild creature nearest the companion, at level 1 so the fight
     // lasts, set beside it as its target.
     AnimalAI* StartFight() {
-        GameObject* c = BattleRayShared::companion_object.get();
+        GameObject* c = game().companion_object.get();
         if (!c) return nullptr;
         AnimalAI* nearest = nullptr;
         for (AnimalAI* ai : scene().FindObjectsOfType<AnimalAI>())
@@ -80,10 +80,10 @@ public:
 
     Snapshot Take(const AnimalAI& wild) {
         const BattleRay* ai = player()->GetComponent<BattleRay>();
-        return {BallThrowerShared::balls_count,
+        return {game().balls_count,
                 int(scene().FindObjectsOfType<ThrownBall>().size()),
                 ai->lastShot.count,
-                CompanionAIShared::companion_hp,
+                game().companion_hp,
                 wild.HP,
                 player()->transform().position()};
     }

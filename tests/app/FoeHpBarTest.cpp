@@ -19,7 +19,7 @@ TEST(FoeHpBar, TheWildCreaturesHitPointsShowThroughTheFight) {
     FightScene game("at " + std::to_string(PRESS_FRAME) + " tap AttackRay\n", "ButtonZibbit");
     game.engine().keys.SetInt("Zibbit_lvl", 1);
     game.To(FIGHT_FRAME - 1);
-    ASSERT_TRUE(BattleRayShared::companion_object) << "fielded";
+    ASSERT_TRUE(game.game().companion_object) << "fielded";
     std::vector<AnimalAI*> wild = game.Wild();
     ASSERT_FALSE(wild.empty());
     AnimalAI& target = *wild[0];
@@ -33,9 +33,9 @@ TEST(FoeHpBar, TheWildCreaturesHitPointsShowThroughTheFight) {
     const Ref<GameObject> wildObject = target.gameObject().ref();
     int meleeFrames = 0, shownFrames = 0, hp = target.HP;
     const int end = int(game.engine().time.frameCount) + LONGEST_FIGHT_FRAMES;
-    while (game.engine().time.frameCount < end && wildObject && BattleRayShared::companion_object) {
+    while (game.engine().time.frameCount < end && wildObject && game.game().companion_object) {
         game.To(int(game.engine().time.frameCount) + 1);
-        if (!wildObject || !CompanionAIShared::nearEnemy) continue;
+        if (!wildObject || !game.game().nearEnemy) continue;
         ++meleeFrames;
         // A frame late after a strike.
         const UiText* label = foeBar->label->GetComponent<UiText>();

@@ -9,7 +9,7 @@
 
 #include "GameProcess.h"
 #include "GameSceneRun.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/InputScript.h"
 
 // The same game time played at phone and desktop frame lengths gives the same
@@ -90,14 +90,16 @@ TEST(FrameRateTable, TheCompanionHealsEverySevenAndAHalfSecondsAtEveryFrameLengt
             "heal-script"));
         engine.inputSource = [script](Input& in, int64_t frame) { script->Apply(in, frame); };
         while (engine.time.time < 12) engine.Frame(f.dt);
-        ASSERT_TRUE(BattleRayShared::companion_object) << "fielded";
-        CompanionAIShared::companion_hp = 40;
+        ASSERT_TRUE(GameSession::Of(engine.scene()).companion_object) << "fielded";
+        GameSession::Of(engine.scene()).companion_hp = 40;
         std::vector<double> heals;
         int hp = 40;
-        while (engine.time.time < 12 + 6 * HEAL_SECONDS + 1 && BattleRayShared::companion_object) {
+        while (engine.time.time < 12 + 6 * HEAL_SECONDS + 1 &&
+               GameSession::Of(engine.scene()).companion_object) {
             engine.Frame(f.dt);
-            if (CompanionAIShared::companion_hp > hp) heals.push_back(engine.time.time);
-            hp = CompanionAIShared::companion_hp;
+            if (GameSession::Of(engine.scene()).companion_hp > hp)
+                heals.push_back(engine.time.time);
+            hp = GameSession::Of(engine.scene()).companion_hp;
         }
         ASSERT_GE(heals.size(), 5u) << "healed up to full";
         for (size_t i = 1; i < heals.size(); ++i)

@@ -3,22 +3,19 @@
 #include <memory>
 
 #include "backends/headless/HeadlessBackend.h"
-#include "creatures/GameState.h"
 #include "engine/Engine.h"
 #include "scenes/SceneData.h"
 #include "support/QuietConfig.h"
 
-// The real game scene, headless, with the creature game's class-wide values
-// reset before and after: for runs that play it frame by frame.
+// The real game scene, headless: for runs that play it frame by frame.
 struct GameSceneRun {
     static constexpr double DT = 1.0 / 60;
 
-    explicit GameSceneRun(uint64_t seed) : engine(Start(seed)) {
+    explicit GameSceneRun(uint64_t seed) : engine(QuietConfig(seed)) {
         engine.SetBackend(backend.get());
         RegisterScenes(engine);
         engine.LoadScene("Game");
     }
-    ~GameSceneRun() { ResetSharedGameState(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(DT);
@@ -26,10 +23,4 @@ struct GameSceneRun {
 
     std::unique_ptr<Backend> backend = CreateHeadlessBackend();
     Engine engine;
-
-private:
-    static EngineConfig Start(uint64_t seed) {
-        ResetSharedGameState();
-        return QuietConfig(seed);
-    }
 };

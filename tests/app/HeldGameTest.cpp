@@ -67,11 +67,11 @@ TEST(HeldGame, NothingOfTheGameMovesWhilePausedOrUnderAnAd) {
         game.To(FIGHT_FRAME);
         AnimalAI* wild = game.StartFight();
         ASSERT_NE(wild, nullptr) << "a companion and a wild creature out";
-        const int hpBefore = CompanionAIShared::companion_hp;
+        const int hpBefore = game.game().companion_hp;
         game.To(HELD_FRAME);
-        ASSERT_TRUE(CompanionAIShared::nearEnemy) << "in melee";
-        ASSERT_LT(CompanionAIShared::companion_hp, hpBefore) << "struck while the game runs";
-        const int ballsBefore = BallThrowerShared::balls_count;
+        ASSERT_TRUE(game.game().nearEnemy) << "in melee";
+        ASSERT_LT(game.game().companion_hp, hpBefore) << "struck while the game runs";
+        const int ballsBefore = game.game().balls_count;
         game.To(HELD_FRAME + 3);
         if (c.paused) {
             EXPECT_TRUE(GUIManager::IsPause(game.engine()));

@@ -5,7 +5,8 @@
 #include "FightScene.h"
 
 // A game left through the pause panel's Main menu and started again from the
-// menu starts with no battle of the last one: no companion, no fight.
+// menu starts with no battle of the last one: no companion, no fight. The
+// state was the old scene's session, gone with it; nothing resets it.
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST(SceneRestart, AGameStartedAgainKeepsNoBattleOrCompanionOfTheLastOne) {
         SCOPED_TRACE(c.what);
         FightScene game(script);
         game.To(FIGHT_FRAME);
-        ASSERT_TRUE(BattleRayShared::companion_object) << "fielded";
+        ASSERT_TRUE(game.game().companion_object) << "fielded";
+        const Ref<GameSession> first = game.game().ref<GameSession>();
         if (c.left != Left::Following) {
             AnimalAI* wild = game.StartFight();
             ASSERT_NE(wild, nullptr);
@@ -40,15 +42,16 @@ TEST(SceneRestart, AGameStartedAgainKeepsNoBattleOrCompanionOfTheLastOne) {
                 wild->transform().SetPosition(wild->transform().position() + glm::vec3(0, 0, 30));
         }
         game.To(LEAVE_FRAME);
-        EXPECT_EQ(CompanionAIShared::nearEnemy, c.left == Left::InMelee);
-        EXPECT_EQ(CompanionAIShared::companion_fighting, c.left != Left::Following);
+        EXPECT_EQ(game.game().nearEnemy, c.left == Left::InMelee);
+        EXPECT_EQ(game.game().companion_fighting, c.left != Left::Following);
 
         game.To(PRESS_FRAME + 2);
         ASSERT_EQ(game.scene().name(), "Game");
-        EXPECT_FALSE(BattleRayShared::companion_object);
-        EXPECT_FALSE(CompanionAIShared::nearEnemy);
-        EXPECT_FALSE(CompanionAIShared::companion_fighting);
-        EXPECT_FALSE(CompanionAIShared::nearPlayer);
+        EXPECT_FALSE(first) << "the last game's session went with its scene";
+        EXPECT_FALSE(game.game().companion_object);
+        EXPECT_FALSE(game.game().nearEnemy);
+        EXPECT_FALSE(game.game().companion_fighting);
+        EXPECT_FALSE(game.game().nearPlayer);
         const BattleRay* ray = game.player()->GetComponent<BattleRay>();
         ASSERT_EQ(ray->lastShot.count, 1);
         EXPECT_EQ(ray->lastShot.outcome, BattleRay::RayOutcome::NoCompanion)

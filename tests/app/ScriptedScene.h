@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameSceneRun.h"
+#include "creatures/GameSession.h"
 #include "engine/InputScript.h"
 
 // The real game scene (seed 1, 1/60 s frames) played by an input script.
@@ -17,6 +18,8 @@ public:
     }
     Engine& engine() { return run_.engine; }
     Scene& scene() { return run_.engine.scene(); }
+    // The current game's session (a new one after a restart).
+    GameSession& game() { return GameSession::Of(scene()); }
 
 private:
     GameSceneRun run_{1};

@@ -26,7 +26,7 @@
 #include "creatures/BattleRay.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/GameNames.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/Camera.h"
 #include "engine/CameraMatrices.h"
 #include "scenes/SceneData.h"
@@ -80,7 +80,8 @@ public:
         for (int m : mouseTaps_) input.SetMouseButton(m, false);
         taps_.clear(), keyTaps_.clear(), mouseTaps_.clear();
         // The opening fight lasts until a battle is over.
-        if (openingFight_ && BattleRay::energy_left < BattleRay::MAX_ENERGY) segmentEnd_ = frame;
+        if (openingFight_ && GameSession::Of(engine_.scene()).energy_left < BattleRay::MAX_ENERGY)
+            segmentEnd_ = frame;
         if (frame >= segmentEnd_) NextActivity(frame);
 
         input.SetAxis("Horizontal", move_.x);
@@ -104,7 +105,7 @@ public:
                 // Once the companion has a target, let it fight.
                 const Aim aim = AimAtNearestWild(input);
                 if (aim == Aim::Hidden && t % HOP_EVERY == 0) Tap(input, "Jump");  // up the hill
-                if (aim == Aim::OnTarget && !CompanionAIShared::companion_fighting &&
+                if (aim == Aim::OnTarget && !GameSession::Of(engine_.scene()).companion_fighting &&
                     frame - lastRay_ >= RAY_EVERY) {
                     Tap(input, "AttackRay");
                     lastRay_ = frame;
@@ -224,10 +225,10 @@ private:
 // Every stated range, with the frame in the message when one fails.
 void CheckRanges(Engine& engine, int64_t frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    EXPECT_GE(BattleRay::energy_left, 0);
-    EXPECT_LE(BattleRay::energy_left, 5);
-    EXPECT_LE(CompanionAI::companion_hp, 100);
-    EXPECT_GE(BallThrower::balls_count, 0);
+    EXPECT_GE(GameSession::Of(engine.scene()).energy_left, 0);
+    EXPECT_LE(GameSession::Of(engine.scene()).energy_left, 5);
+    EXPECT_LE(GameSession::Of(engine.scene()).companion_hp, 100);
+    EXPECT_GE(GameSession::Of(engine.scene()).balls_count, 0);
     EXPECT_GE(engine.keys.GetInt(SavedKey::Balls), 0);
     for (const CompanionKind& kind : COMPANION_KINDS) {
         int level = engine.keys.GetInt(kind.levelKey, 1);
@@ -245,7 +246,6 @@ void CheckRanges(Engine& engine, int64_t frame) {
 
 TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     TempDir tmp("soak");
-    ResetSharedGameState();
     auto backend = CreateHeadlessBackend();
     EngineConfig config = QuietConfig(20261224);
     config.dataDir = tmp / "data";  // keys stored as in a real session
@@ -262,7 +262,7 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     int lowestEnergy = BattleRay::MAX_ENERGY;
     for (int64_t frame = 1; frame <= FRAMES; ++frame) {
         engine.Frame(1.0 / 60);
-        lowestEnergy = std::min(lowestEnergy, BattleRay::energy_left);
+        lowestEnergy = std::min(lowestEnergy, GameSession::Of(engine.scene()).energy_left);
         if (!map) map = engine.scene().FindObjectOfType<Map>();
         if (map && EyeInsideOpaqueBlock(engine.scene(), *map) && eyeInBlockFrames++ == 0)
             ADD_FAILURE() << "frame " << frame << ": the camera's eye is inside a block";
@@ -284,8 +284,9 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
     std::printf(
         "soak: player %s; energy %d (lowest %d), balls %d, wild creatures %zu, "
         "companions %zu\n",
-        report["player"].dump().c_str(), BattleRay::energy_left, lowestEnergy,
-        BallThrower::balls_count, engine.scene().FindObjectsOfType<AnimalAI>().size(),
+        report["player"].dump().c_str(), GameSession::Of(engine.scene()).energy_left, lowestEnergy,
+        GameSession::Of(engine.scene()).balls_count,
+        engine.scene().FindObjectsOfType<AnimalAI>().size(),
         engine.scene().FindObjectsOfType<CompanionAI>().size());
     EXPECT_GT(report["player"].value("distance_walked", 0.0), 100.0) << "the player got around";
     EXPECT_GE(report["player"].value("lowest_y", -1.0), double(Map::FLOOR_Y))
@@ -297,5 +298,4 @@ TEST(Soak, TenMinutesOfRandomPlayKeepEveryRangeAndBoundedMemory) {
         EXPECT_LT(endRss - halfRss, MAX_SECOND_HALF_GROWTH_MI_B);
         EXPECT_LT(peak - halfPeak, MAX_SECOND_HALF_GROWTH_MI_B);
     }
-    ResetSharedGameState();
 }

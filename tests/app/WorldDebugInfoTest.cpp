@@ -2,7 +2,6 @@
 
 #include "app/WorldReport.h"
 #include "backends/headless/HeadlessBackend.h"
-#include "creatures/GameState.h"
 #include "mesh/WorldCounts.h"
 #include "scenes/SceneData.h"
 #include "scenes/WorldDebugInfo.h"
@@ -12,7 +11,6 @@
 // The overlay's world figures after the start-up load, looking down at the
 // ground in front of the player.
 TEST(WorldDebugInfo, CountsTheWorldAndReadsTheLightInFrontOfThePointedFace) {
-    ResetSharedGameState();
     auto backend = CreateHeadlessBackend();
     Engine engine{QuietConfig(1)};
     engine.SetBackend(backend.get());
@@ -38,5 +36,4 @@ TEST(WorldDebugInfo, CountsTheWorldAndReadsTheLightInFrontOfThePointedFace) {
     EXPECT_GE(info.blockLight, 1);
     EXPECT_LE(info.blockLight, 15);
     EXPECT_EQ(info.sunLight, map.GetSunLightmap().GetLight(cell));
-    ResetSharedGameState();
 }

@@ -8,7 +8,6 @@
 #include "character/CharacterInputController.h"
 #include "character/CharacterMotor.h"
 #include "character/PlayerSpawn.h"
-#include "creatures/GameState.h"
 #include "engine/InputScript.h"
 #include "scenes/SceneData.h"
 #include "support/QuietConfig.h"
@@ -24,7 +23,6 @@ struct GameScene {
     GameObject* player = nullptr;
 
     explicit GameScene(std::string_view scriptText) {
-        ResetSharedGameState();
         engine.SetBackend(&backend);
         script = std::make_unique<InputScript>(InputScript::Parse(scriptText, "test-script"));
         engine.inputSource = [this](Input& in, int64_t frame) { script->Apply(in, frame); };
@@ -32,7 +30,6 @@ struct GameScene {
         engine.LoadScene("Game");
         player = engine.scene().FindWithTag("Player");
     }
-    ~GameScene() { ResetSharedGameState(); }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
     }

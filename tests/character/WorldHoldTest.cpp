@@ -3,7 +3,6 @@
 #include "character/CharacterCollider.h"
 #include "character/CharacterMotor.h"
 #include "character/WorldHold.h"
-#include "creatures/GameState.h"
 #include "generation/WorldGenerator.h"
 #include "support/TestWorld.h"
 
@@ -13,7 +12,6 @@ namespace {
 // is; once its column and the ones beside it are built and meshed it walks
 // (falls) again.
 TEST(WorldHold, WalkerWaitsInTheAirUntilItsGroundIsThere) {
-    ResetSharedGameState();
     GameObject* player = nullptr;
     GameObject* walker = nullptr;
     WorldGenerator* streamer = nullptr;
@@ -50,7 +48,6 @@ TEST(WorldHold, WalkerWaitsInTheAirUntilItsGroundIsThere) {
     for (int i = 0; i < 200; ++i) w.engine.Frame(0.02);
     EXPECT_LT(walker->transform().position().y, start.y);
     EXPECT_GT(walker->transform().position().y, 1.0f) << "landed on the ground, not through it";
-    ResetSharedGameState();
 }
 
 }  // namespace

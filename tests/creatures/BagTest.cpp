@@ -49,7 +49,7 @@ TEST_F(BagScreen, FirstRunGivesEveryKindLevelOneAndOffersTheLockedOnes) {
     Open();
     for (const CompanionKind& kind : COMPANION_KINDS) {
         EXPECT_EQ(keys.GetInt(kind.levelKey), 1) << kind.tag;
-        EXPECT_TRUE(*kind.alive) << kind.tag;
+        EXPECT_TRUE(w.game().Alive(kind)) << kind.tag;
         if (!kind.unlockKey.empty()) {
             EXPECT_FALSE(keys.HasKey(kind.unlockKey)) << kind.tag;
         }
@@ -124,7 +124,7 @@ TEST_F(BagScreen, AKindButtonPlacesItsCompanionOnThePointedBlock) {
     Press("OnBag");
     Press("On_Zibbit");
     w.Frame();
-    GameObject* c = BattleRayShared::companion_object.get();
+    GameObject* c = w.game().companion_object.get();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->CompareTag("Zibbit"));
     EXPECT_NEAR(c->transform().position().y, 50.5f, 0.05f) << "on top of the block";
@@ -145,14 +145,14 @@ TEST_F(BagScreen, WithACompanionOutAKindButtonRecallsItAndFieldsTheNewKind) {
     keys.SetInt(std::string(COMPANION_KINDS[1].unlockKey), 1);
     Press("On_Zibbit");
     w.Frame();
-    GameObject* first = BattleRayShared::companion_object.get();
+    GameObject* first = w.game().companion_object.get();
     ASSERT_NE(first, nullptr);
     // Wandered off: the press brings the new kind to the pointed block.
     first->transform().SetPosition({40, 50.5f, 40});
     Press("On_Flarnet");
     w.Frame();
     EXPECT_EQ(w.Count("Zibbit"), 0u) << "back in the bag";
-    GameObject* second = BattleRayShared::companion_object.get();
+    GameObject* second = w.game().companion_object.get();
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->CompareTag("Flarnet"));
     EXPECT_NEAR(second->transform().position().x, 0, 0.5f) << "at the pointed block";
@@ -162,7 +162,7 @@ TEST_F(BagScreen, WithACompanionOutAKindButtonRecallsItAndFieldsTheNewKind) {
     camera->transform().localRotation = EulerDegrees(-90, 0, 0);
     Press("On_Zibbit");
     w.Frame();
-    EXPECT_EQ(BattleRayShared::companion_object.get(), second);
+    EXPECT_EQ(w.game().companion_object.get(), second);
     EXPECT_EQ(w.Count("Flarnet"), 1u);
     EXPECT_EQ(w.Count("Zibbit"), 0u);
 }
@@ -173,16 +173,16 @@ TEST_F(BagScreen, ACompanionPlacedByAClickStartsBeforeItsFirstUpdate) {
     Open();
     WorldGeneratorShared::load_end = true;  // the bag's buttons are on screen
     Press("OnBag");
-    BattleRayShared::energy_left = 5;
-    CompanionAIShared::companion_hp = 0;
+    w.game().energy_left = 5;
+    w.game().companion_hp = 0;
     w.engine.inputSource = [](Input& input, int64_t frame) {
         if (frame == 5) input.Click("ButtonZibbit");
     };
     w.Frame(10);
-    ASSERT_TRUE(BattleRayShared::companion_object);
-    EXPECT_EQ(CompanionAIShared::companion_hp, 100);
-    EXPECT_EQ(BattleRayShared::energy_left, 5);
-    EXPECT_TRUE(BagShared::zibbit_alive);
+    ASSERT_TRUE(w.game().companion_object);
+    EXPECT_EQ(w.game().companion_hp, 100);
+    EXPECT_EQ(w.game().energy_left, 5);
+    EXPECT_TRUE(w.game().Alive(CreatureWorld::Kind("Zibbit")));
 }
 
 TEST_F(BagScreen, NothingPointedOrAnOfferInFrontPlacesNothing) {
@@ -190,7 +190,7 @@ TEST_F(BagScreen, NothingPointedOrAnOfferInFrontPlacesNothing) {
     camera->transform().localRotation = EulerDegrees(-90, 0, 0);  // the sky
     Press("On_Zibbit");
     w.Frame();
-    EXPECT_FALSE(BattleRayShared::companion_object);
+    EXPECT_FALSE(w.game().companion_object);
     camera->transform().localRotation = EulerDegrees(90, 0, 0);
     Press("OnBag");
     w.Frame(10);
@@ -198,7 +198,7 @@ TEST_F(BagScreen, NothingPointedOrAnOfferInFrontPlacesNothing) {
     // A click on the covered picture lands on both buttons.
     bag->button_base[4]->GetComponent<UiButton>()->Press();
     w.Frame();
-    EXPECT_FALSE(BattleRayShared::companion_object) << "a locked Mirri cannot be fielded";
+    EXPECT_FALSE(w.game().companion_object) << "a locked Mirri cannot be fielded";
 }
 
 // The fixture outside a TEST_F, so that one test can make several.
@@ -215,20 +215,18 @@ TEST(BagRefusal, ALockedOrDeadKindIsRefusedOnEveryFrameAfterTheListOpens) {
     };
     for (const Case c : {Case{"Flarnet", false}, Case{"Wobbet", false}, Case{"Zibbit", true}}) {
         for (int frame = 0; frame < 10; ++frame) {
-            ResetSharedGameState();
             FreshBag t;
             t.Open();
             WorldGeneratorShared::load_end = true;
-            if (c.dead) *FindCompanionKind(c.kind)->alive = false;
+            if (c.dead) t.w.game().Alive(CreatureWorld::Kind(c.kind)) = false;
             t.Press("OnBag");
             t.w.Frame(frame);
             t.Press(std::string("On_") + c.kind);
             t.w.Frame();
-            EXPECT_FALSE(BattleRayShared::companion_object) << c.kind << " at frame " << frame;
+            EXPECT_FALSE(t.w.game().companion_object) << c.kind << " at frame " << frame;
             EXPECT_EQ(t.w.Count(c.kind), 0u) << c.kind << " at frame " << frame;
         }
     }
-    ResetSharedGameState();
 }
 
 TEST_F(BagScreen, ClosingTheBagOrAnOfferGivesThePointerBackToTheGame) {
@@ -266,31 +264,31 @@ TEST_F(BagScreen, ClosingTheBagOrAnOfferGivesThePointerBackToTheGame) {
 
 TEST_F(BagScreen, WatchingAVideoUnlocksALockedKindAndRevivesADeadOne) {
     Open();
-    BagShared::flarnet_alive = false;
+    w.game().Alive(CreatureWorld::Kind("Flarnet")) = false;
     Press("On_watch_Ads_Flarnet");
     EXPECT_EQ(videos, 1);
     EXPECT_EQ(keys.GetInt("Flarn_unlock"), 1);
-    EXPECT_FALSE(BagShared::flarnet_alive) << "unlocking does not revive";
+    EXPECT_FALSE(w.game().Alive(CreatureWorld::Kind("Flarnet"))) << "unlocking does not revive";
     Press("OnBag");
     w.Frame();
     EXPECT_TRUE(Shown(bag->buttons_watch[1])) << "the revive offer";
     Press("On_watch_Ads_Flarnet");
-    EXPECT_TRUE(BagShared::flarnet_alive);
+    EXPECT_TRUE(w.game().Alive(CreatureWorld::Kind("Flarnet")));
     w.Frame();
     EXPECT_FALSE(Shown(bag->buttons_watch[1]));
 
-    BagShared::zibbit_alive = false;
+    w.game().Alive(CreatureWorld::Kind("Zibbit")) = false;
     w.Frame();
     EXPECT_TRUE(Shown(bag->buttons_watch[0]));
     Press("On_watch_Ads_Zibbit");
-    EXPECT_TRUE(BagShared::zibbit_alive);
+    EXPECT_TRUE(w.game().Alive(CreatureWorld::Kind("Zibbit")));
     EXPECT_EQ(videos, 3);
 }
 
 TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
     Open();
-    BattleRayShared::energy_left = 3;
-    BallThrowerShared::balls_count = 2;
+    w.game().energy_left = 3;
+    w.game().balls_count = 2;
     ThroughFrameDivisibleBy(20);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Shown(bag->energyPips[size_t(i)]), i < 3) << i;
     EXPECT_EQ(Text(bag->text_balls), "2");
@@ -300,8 +298,8 @@ TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
     EXPECT_EQ(bag->anim_button_balls->GetInteger("Button"), 1);
     EXPECT_EQ(bag->anim_button_energy->GetInteger("Button"), 0);
 
-    BallThrowerShared::balls_count = 3;
-    BattleRayShared::energy_left = 1;
+    w.game().balls_count = 3;
+    w.game().energy_left = 1;
     ThroughFrameDivisibleBy(20);
     EXPECT_EQ(bag->im_panel_balls->color.w, 0.0f);
     EXPECT_EQ(bag->im_panel_energy->color.w, 1.0f);
@@ -309,16 +307,16 @@ TEST_F(BagScreen, PanelsShowEnergyIconsAndHighlightLowCounts) {
 
 TEST_F(BagScreen, OffersRefillEnergyAndAddFiveBalls) {
     Open();
-    BattleRayShared::energy_left = 1;
+    w.game().energy_left = 1;
     Press("energy_rewardedq");
     EXPECT_TRUE(Shown(bag->energy_rewarded));
     Press("On_energy_button");
-    EXPECT_EQ(BattleRayShared::energy_left, 5);
+    EXPECT_EQ(w.game().energy_left, 5);
     EXPECT_FALSE(Shown(bag->energy_rewarded));
-    BallThrowerShared::balls_count = 1;
+    w.game().balls_count = 1;
     Press("veexballs_rewarded");
     Press("OnBallsGet");
-    EXPECT_EQ(BallThrowerShared::balls_count, 6);
+    EXPECT_EQ(w.game().balls_count, 6);
     EXPECT_EQ(keys.GetInt("Balls"), 6);
     EXPECT_FALSE(Shown(bag->vexballs_rewarded));
     EXPECT_EQ(videos, 2);
@@ -337,7 +335,7 @@ TEST_F(BagScreen, TheEnergyOfferShowsOnlyWhileEnergyIsShort) {
     } cases[] = {{BattleRay::MAX_ENERGY, false}, {BattleRay::MAX_ENERGY - 1, true}, {0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.energy);
-        BattleRayShared::energy_left = c.energy;
+        w.game().energy_left = c.energy;
         ThroughFrameDivisibleBy(20);
         EXPECT_EQ(Shown(bag->energyPlus), c.offered) << "the + beside the energy";
         Press("energy_rewardedq");
@@ -362,11 +360,11 @@ TEST_F(BagScreen, ALockedKindSaysWhichKindUnlocksIt) {
     EXPECT_EQ(label(1), "Flarnet: watch a video\nor Zibbit to level 3");
     EXPECT_EQ(label(6), "Wobbet: watch a video\nor Gobbun to level 3");
     keys.SetInt("Zibbit_lvl", 3);  // the chain unlocks Flarnet
-    *COMPANION_KINDS[1].alive = false;
+    w.game().alive[1] = false;
     ThroughFrameDivisibleBy(10);
     EXPECT_EQ(label(1), "Flarnet: watch video") << "now the revive offer";
     EXPECT_TRUE(Shown(bag->buttons_watch[1]));
-    *COMPANION_KINDS[1].alive = true;
+    w.game().alive[1] = true;
 }
 
 }  // namespace

@@ -23,36 +23,36 @@ struct Battle : testing::Test, BattlePlayer {
 };
 
 TEST_F(Battle, EnergyComesBackOnePointEverySeventyFiveSeconds) {
-    EXPECT_EQ(BattleRayShared::energy_left, 5);
-    BattleRayShared::energy_left = 4;
+    EXPECT_EQ(w.game().energy_left, 5);
+    w.game().energy_left = 4;
     w.Seconds(74.9);
-    EXPECT_EQ(BattleRayShared::energy_left, 4);
+    EXPECT_EQ(w.game().energy_left, 4);
     w.Seconds(0.15);
-    EXPECT_EQ(BattleRayShared::energy_left, 5);
+    EXPECT_EQ(w.game().energy_left, 5);
     EXPECT_EQ(ai->time_respawn_energy, -100.0f) << "idle when full";
 
-    BattleRayShared::energy_left = 0;
+    w.game().energy_left = 0;
     w.Seconds(4 * 75 + 70);
-    EXPECT_EQ(BattleRayShared::energy_left, 4);
+    EXPECT_EQ(w.game().energy_left, 4);
     w.Seconds(6);
-    EXPECT_EQ(BattleRayShared::energy_left, 5);
+    EXPECT_EQ(w.game().energy_left, 5);
 }
 
 TEST_F(Battle, ARefillWhileCountingLeavesTheTimerIdle) {
-    BattleRayShared::energy_left = 2;
+    w.game().energy_left = 2;
     w.Seconds(30);
-    BattleRayShared::energy_left = 5;  // the bag's energy offer
+    w.game().energy_left = 5;  // the bag's energy offer
     w.Frame();
     EXPECT_EQ(ai->time_respawn_energy, -100.0f);
-    BattleRayShared::energy_left = 4;
+    w.game().energy_left = 4;
     w.Seconds(74.9);
-    EXPECT_EQ(BattleRayShared::energy_left, 4) << "a fresh 75 s";
+    EXPECT_EQ(w.game().energy_left, 4) << "a fresh 75 s";
 }
 
 TEST_F(Battle, NoEnergyShowsTheMessageForAboutTwoSecondsAndCastsNoRay) {
     AnimalAI& wild = w.Wild("Shadrel", {0, 60, 10});
     CompanionAI& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
-    BattleRayShared::energy_left = 0;
+    w.game().energy_left = 0;
     Press("AttackRay");
     EXPECT_TRUE(Shown(ai->text_energy));
     EXPECT_FALSE(c.currentEnemy);
@@ -78,7 +78,7 @@ TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
           Case{"the companion itself", "Zibbit", 20, false}}) {
         SCOPED_TRACE(k.name);
         c.currentEnemy.reset();
-        CompanionAIShared::companion_fighting = false;
+        w.game().companion_fighting = false;
         GameObject* hit = nullptr;
         if (std::string(k.tag) == "Zibbit") {
             c.transform().SetPosition({0, 61, k.distance});
@@ -87,12 +87,12 @@ TEST_F(Battle, TheRayPicksAWildCreatureWithin200) {
         }
         Press("AttackRay");
         EXPECT_EQ(c.currentEnemy.get(), k.picked ? hit : nullptr);
-        EXPECT_EQ(CompanionAIShared::companion_fighting, k.picked);
+        EXPECT_EQ(w.game().companion_fighting, k.picked);
         if (hit) w.engine.scene().Destroy(*hit);
         c.transform().SetPosition({3, 60, 0});
         w.Frame();
     }
-    EXPECT_EQ(BattleRayShared::energy_left, 5) << "the ray spends no energy";
+    EXPECT_EQ(w.game().energy_left, 5) << "the ray spends no energy";
 }
 
 TEST_F(Battle, TheRayStopsAtBlocksBetweenThePlayerAndTheCreature) {
@@ -106,7 +106,7 @@ TEST_F(Battle, TheRayStopsAtBlocksBetweenThePlayerAndTheCreature) {
     for (const Case k : {Case{"open view", -1, true}, Case{"a hill in the way", 61, false},
                          Case{"a wall below the line", 58, true}}) {
         c.currentEnemy.reset();
-        CompanionAIShared::companion_fighting = false;
+        w.game().companion_fighting = false;
         if (k.wallY >= 0)
             for (int y : {k.wallY, k.wallY + 1}) w.Floor(y, -3, 3, 30, 30);
         GameObject& wild = w.Wild("Nibbor", {0, 61, 80}).gameObject();
@@ -163,12 +163,12 @@ TEST_F(Battle, AThrownBallThatMeetsAWallDropsToItsFoot) {
 TEST_F(Battle, NoRayInMeleeOrWithoutACompanion) {
     AnimalAI& wild = w.Wild("Nibbor", {0, 61, 20});
     Press("AttackRay");  // no companion: nothing to do, nothing breaks
-    EXPECT_FALSE(CompanionAIShared::companion_fighting);
+    EXPECT_FALSE(w.game().companion_fighting);
     CompanionAI& c = w.StandInCompanion("Zibbit", {3, 60, 0}, 1);
-    CompanionAIShared::nearEnemy = true;
+    w.game().nearEnemy = true;
     Press("AttackRay");
     EXPECT_FALSE(c.currentEnemy);
-    CompanionAIShared::nearEnemy = false;
+    w.game().nearEnemy = false;
     Press("AttackRay");
     EXPECT_EQ(c.currentEnemy.get(), &wild.gameObject());
 }
@@ -208,8 +208,8 @@ TEST_F(Battle, EachPressSaysWhatTheRayDidAndWhyNothingHappened) {
             c->transform().SetPosition({0, 61, 20});
         else if (k.wildTag)
             wild = &w.Wild(k.wildTag, {0, 61, 20}).gameObject();
-        BattleRayShared::energy_left = k.energy;
-        CompanionAIShared::nearEnemy = k.melee;
+        w.game().energy_left = k.energy;
+        w.game().nearEnemy = k.melee;
         Press("AttackRay");
         ++presses;
         EXPECT_EQ(ai->lastShot.count, presses);
@@ -223,11 +223,11 @@ TEST_F(Battle, EachPressSaysWhatTheRayDidAndWhyNothingHappened) {
         EXPECT_EQ(Shown(ai->text_energy), k.energy == 0);
         w.Seconds(2.0);
         EXPECT_FALSE(line->activeSelf()) << "the line goes after about two seconds";
-        CompanionAIShared::nearEnemy = false;
-        CompanionAIShared::companion_fighting = false;
+        w.game().nearEnemy = false;
+        w.game().companion_fighting = false;
         if (wild) w.engine.scene().Destroy(*wild);
         if (c) {
-            BattleRayShared::companion_object.reset();
+            w.game().companion_object.reset();
             w.engine.scene().Destroy(c->gameObject());
         }
         w.Frame();
@@ -277,10 +277,10 @@ TEST_F(Battle, TheBeamFadesAndTheMarkerFramesThePickedCreature) {
 TEST_F(Battle, TheCompanionIsNearWhileInsideThePlayersArea) {
     CompanionAI& c = w.StandInCompanion("Gobbun", {1, 60, 1}, 1);
     w.Frame(2);
-    EXPECT_TRUE(CompanionAIShared::nearPlayer);
+    EXPECT_TRUE(w.game().nearPlayer);
     c.transform().SetPosition({10, 60, 10});
     w.Frame();
-    EXPECT_FALSE(CompanionAIShared::nearPlayer);
+    EXPECT_FALSE(w.game().nearPlayer);
 }
 
 // A flying spell on an owner of tag `owner`, shown at once, aimed at `victim`.
@@ -369,24 +369,24 @@ TEST_F(Spell, AWildSpellFliesToTheCompanionAndStaysWithoutOne) {
 }
 
 TEST_F(Battle, FirstStartGrantsFiveBallsAndLaterStartsReadThemBack) {
-    EXPECT_EQ(BallThrowerShared::balls_count, 5);
+    EXPECT_EQ(w.game().balls_count, 5);
     EXPECT_EQ(w.engine.keys.GetInt("First_Time"), 1);
     EXPECT_EQ(w.engine.keys.GetInt("Balls"), 5);
     w.engine.keys.SetInt("Balls", 7);
     w.player->AddComponent<BallThrower>();
     w.Frame();
-    EXPECT_EQ(BallThrowerShared::balls_count, 7);
+    EXPECT_EQ(w.game().balls_count, 7);
 }
 
 TEST_F(Battle, AThrowSpendsABallAndCoolsDownThreeSeconds) {
     Press("Kaptoball");
-    EXPECT_EQ(BallThrowerShared::balls_count, 4);
+    EXPECT_EQ(w.game().balls_count, 4);
     EXPECT_EQ(w.engine.keys.GetInt("Balls"), 4);
     EXPECT_FALSE(Shown(thrower->ballReadyIndicator));
     ASSERT_EQ(w.Count("KaptoBall"), 1u);
     w.Seconds(1);
     Press("Kaptoball");
-    EXPECT_EQ(BallThrowerShared::balls_count, 4) << "in the cool-down";
+    EXPECT_EQ(w.game().balls_count, 4) << "in the cool-down";
     EXPECT_EQ(w.Count("KaptoBall"), 1u);
     w.Seconds(2.1);
     EXPECT_TRUE(Shown(thrower->ballReadyIndicator));
@@ -408,9 +408,9 @@ TEST_F(Battle, AThrownBallFliesAlongTheView) {
 }
 
 TEST_F(Battle, WithoutBallsThePressShowsTheMessageOnlyAfterTheCoolDown) {
-    BallThrowerShared::balls_count = 1;
+    w.game().balls_count = 1;
     Press("Kaptoball");
-    EXPECT_EQ(BallThrowerShared::balls_count, 0);
+    EXPECT_EQ(w.game().balls_count, 0);
     w.Seconds(1);
     Press("Kaptoball");
     EXPECT_FALSE(Shown(thrower->outOfBallsText)) << "cool-down: nothing at all";
@@ -435,14 +435,14 @@ TEST_F(Battle, StoredBallsOutOfRangeAndTheReadyIndicatorFollowTheCount) {
         BallThrower& t = w.player->AddComponent<BallThrower>();
         t.ballReadyIndicator = thrower->ballReadyIndicator;
         w.Frame();
-        EXPECT_EQ(BallThrowerShared::balls_count, c.balls) << c.stored;
+        EXPECT_EQ(w.game().balls_count, c.balls) << c.stored;
         EXPECT_EQ(Shown(thrower->ballReadyIndicator), c.ready) << c.stored;
         t.SetEnabled(false);
     }
 }
 
 TEST_F(Battle, TheHandPicksUpBallsForFive) {
-    BallThrowerShared::balls_count = 0;
+    w.game().balls_count = 0;
     w.engine.scene().Instantiate({"Pickup",
                                   [](GameObject& o) {
                                       Collider& c = o.AddComponent<Collider>();
@@ -451,14 +451,14 @@ TEST_F(Battle, TheHandPicksUpBallsForFive) {
                                   }},
                                  {10, 60, 10}, glm::quat(1, 0, 0, 0));
     w.Frame(3);
-    EXPECT_EQ(BallThrowerShared::balls_count, 0) << "out of reach";
+    EXPECT_EQ(w.game().balls_count, 0) << "out of reach";
     w.player->transform().SetPosition({10, 59.5f, 10});
     w.Frame(2);
-    EXPECT_EQ(BallThrowerShared::balls_count, 5);
+    EXPECT_EQ(w.game().balls_count, 5);
     EXPECT_EQ(w.engine.keys.GetInt("Balls"), 5);
     EXPECT_TRUE(Shown(thrower->ballReadyIndicator));
     w.Frame(3);
-    EXPECT_EQ(BallThrowerShared::balls_count, 5) << "picked up once";
+    EXPECT_EQ(w.game().balls_count, 5) << "picked up once";
 }
 
 }  // namespace

@@ -146,11 +146,11 @@ TEST_F(KeepUp, RecallKeepsTheExperienceAndLetsGoOfItsTarget) {
     AnimalAI& wild = w.Wild("Aero", {4, FEET, 0});
     z.SetEnemy(&wild.gameObject());
     wild.fighting = true;
-    CompanionAIShared::companion_experience = 42;
+    w.game().companion_experience = 42;
     z.Recall();
     w.Frame();
-    EXPECT_FALSE(BattleRayShared::companion_object);
-    EXPECT_FALSE(CompanionAIShared::companion_fighting);
+    EXPECT_FALSE(w.game().companion_object);
+    EXPECT_FALSE(w.game().companion_fighting);
     EXPECT_FALSE(wild.fighting) << "the next companion out is not its opponent";
     EXPECT_EQ(w.engine.keys.GetInt("Zibbit_exp"), 42);
     EXPECT_EQ(w.Count("Zibbit"), 0u);

@@ -23,26 +23,25 @@ struct Companion : testing::Test {
     }
 };
 
-TEST_F(Companion, StartFillsMissingKeysAndTakesTheClassWideValues) {
-    CompanionAIShared::nearPlayer = CompanionAIShared::nearEnemy = true;
-    CompanionAIShared::companion_fighting = true;
-    CompanionAIShared::companion_hp = 3;
+TEST_F(Companion, StartFillsMissingKeysAndTakesOverTheSession) {
+    w.game().nearPlayer = w.game().nearEnemy = true;
+    w.game().companion_fighting = true;
+    w.game().companion_hp = 3;
     CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Gobbun"), {0, 60, 0});
     EXPECT_EQ(keys.GetInt("Gobbun_lvl"), 1);
     EXPECT_EQ(keys.GetInt("Gobbun_exp"), 1);
-    EXPECT_EQ(CompanionAIShared::level, 1);
-    EXPECT_EQ(CompanionAIShared::companion_experience, 1.0f);
-    EXPECT_EQ(CompanionAIShared::companion_hp, 100);
-    EXPECT_FALSE(CompanionAIShared::nearPlayer || CompanionAIShared::nearEnemy ||
-                 CompanionAIShared::companion_fighting);
-    EXPECT_EQ(BattleRayShared::companion_object.get(), &c.gameObject());
+    EXPECT_EQ(w.game().level, 1);
+    EXPECT_EQ(w.game().companion_experience, 1.0f);
+    EXPECT_EQ(w.game().companion_hp, 100);
+    EXPECT_FALSE(w.game().nearPlayer || w.game().nearEnemy || w.game().companion_fighting);
+    EXPECT_EQ(w.game().companion_object.get(), &c.gameObject());
     EXPECT_FALSE(c.currentEnemy);
 
     keys.SetInt("Wobbet_lvl", 12);
     keys.SetInt("Wobbet_exp", 57);
     w.Companion(CreatureWorld::BareCompanion("Wobbet"), {5, 60, 0});
-    EXPECT_EQ(CompanionAIShared::level, 12);
-    EXPECT_EQ(CompanionAIShared::companion_experience, 57.0f);
+    EXPECT_EQ(w.game().level, 12);
+    EXPECT_EQ(w.game().companion_experience, 57.0f);
 }
 
 TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsAtItsPlace) {
@@ -52,7 +51,7 @@ TEST_F(Companion, FollowsThePlayerAtThreeBlocksPerSecondAndStandsAtItsPlace) {
     const float x0 = c.transform().position().x;
     w.Seconds(1);
     EXPECT_NEAR(c.transform().position().x - x0, 3.0f, 0.1f);
-    CompanionAIShared::nearPlayer = true;
+    w.game().nearPlayer = true;
     w.Seconds(8);
     const glm::vec3 stand = c.transform().position();
     w.Seconds(1);
@@ -66,7 +65,7 @@ TEST_F(Companion, StandsBesideThePlayerWhicheverWayThePlayerFaces) {
         CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Zibbit"), {-3, 60, -3});
         w.player->transform().SetPosition({0, 60, 0});
         w.player->transform().localRotation = EulerDegrees(0, yaw, 0);
-        CompanionAIShared::nearPlayer = true;
+        w.game().nearPlayer = true;
         w.Seconds(4);
         const glm::vec3 forward = w.player->transform().forward();
         const glm::vec3 right(forward.z, 0, -forward.x);
@@ -117,7 +116,7 @@ TEST_F(Companion, NeverCoversTheScreenCentreWhileFollowing) {
             eye->transform().localRotation = EulerDegrees(leg.pitch, 0, 0);
             // Near while inside the player's 5 x 3 x 5 area, as the player's trigger says.
             const glm::vec3 d = c.transform().position() - body.position();
-            CompanionAIShared::nearPlayer =
+            w.game().nearPlayer =
                 std::abs(d.x) < 2.5f && std::abs(d.z) < 2.5f && std::abs(d.y - 0.9f) < 1.5f;
             w.Frame();
             const CameraView view = ComputeCameraView(*eye->GetComponent<Camera>(), screen);
@@ -153,13 +152,13 @@ TEST_F(Companion, LevelUpAtAHundredKeepsTheRestAndLogsTheLevel) {
     keys.SetInt("Mirri_lvl", 4);
     keys.SetInt("Mirri_exp", 95);
     CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Mirri"), {0, 60, 0});
-    CompanionAIShared::companion_hp = 40;
-    CompanionAIShared::companion_experience += 40;  // a kill of equal level
+    w.game().companion_hp = 40;
+    w.game().companion_experience += 40;  // a kill of equal level
     w.Frame();
-    EXPECT_FLOAT_EQ(CompanionAIShared::companion_experience, 36.0f);
-    EXPECT_EQ(CompanionAIShared::companion_hp, 100);
+    EXPECT_FLOAT_EQ(w.game().companion_experience, 36.0f);
+    EXPECT_EQ(w.game().companion_hp, 100);
     EXPECT_EQ(keys.GetInt("Mirri_lvl"), 5);
-    EXPECT_EQ(CompanionAIShared::level, 5);
+    EXPECT_EQ(w.game().level, 5);
     EXPECT_EQ(c.levelUps(), 1);
     bool logged = false;
     for (const auto& line : w.engine.log.ring()) logged |= line == "5";
@@ -173,15 +172,15 @@ TEST_F(Companion, AStoredLevelPastFiftyIsHeldAtFiftyAndNeverOverflows) {
         keys.SetInt("Leafro_lvl", stored);
         keys.SetInt("Leafro_exp", 2147483647);
         CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
-        EXPECT_EQ(CompanionAIShared::level, 50) << stored;
-        EXPECT_EQ(CompanionAIShared::companion_experience, 100.0f) << stored;
-        CompanionAIShared::companion_experience = 250;
+        EXPECT_EQ(w.game().level, 50) << stored;
+        EXPECT_EQ(w.game().companion_experience, 100.0f) << stored;
+        w.game().companion_experience = 250;
         w.Frame(21);
         EXPECT_EQ(c.levelUps(), 0) << stored;
         EXPECT_EQ(keys.GetInt("Leafro_lvl"), stored) << "left as stored, read as 50";
-        EXPECT_EQ(CompanionAIShared::level, 50) << stored;
+        EXPECT_EQ(w.game().level, 50) << stored;
         w.engine.scene().Destroy(c.gameObject());
-        BattleRayShared::companion_object.reset();
+        w.game().companion_object.reset();
         w.Frame();
     }
 }
@@ -190,9 +189,9 @@ TEST_F(Companion, AtLevelFiftyExperienceIsHeldAndNoLevelUpHappens) {
     keys.SetInt("Drizzop_lvl", 50);
     keys.SetInt("Drizzop_exp", 100);
     CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Drizzop"), {0, 60, 0});
-    CompanionAIShared::companion_experience = 250;
+    w.game().companion_experience = 250;
     w.Frame(21);
-    EXPECT_EQ(CompanionAIShared::companion_experience, 100.0f);
+    EXPECT_EQ(w.game().companion_experience, 100.0f);
     EXPECT_EQ(keys.GetInt("Drizzop_lvl"), 50);
     EXPECT_EQ(c.levelUps(), 0);
 }
@@ -204,8 +203,8 @@ TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
     w.player->transform().SetPosition(
         glm::vec3(3, 60, 4) - glm::vec3(CompanionAI::FOLLOW_SIDE, 0, CompanionAI::FOLLOW_AHEAD));
     CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
-    CompanionAIShared::nearPlayer = true;
-    CompanionAIShared::companion_experience = 100;
+    w.game().nearPlayer = true;
+    w.game().companion_experience = 100;
     w.Frame();
     const glm::vec3 at = c.transform().position();
     EXPECT_TRUE(c.level_up->activeSelf());
@@ -218,8 +217,8 @@ TEST_F(Companion, ReachingLevelThreeEvolvesIntoTheNextFormAfterOneSecond) {
     // Where the old form stood; the new one has taken its first steps since.
     EXPECT_LT(glm::length(forms[0]->transform().position() - at), 0.7f);
     w.Frame();
-    EXPECT_EQ(BattleRayShared::companion_object.get(), forms[0]) << "the new form is the companion";
-    EXPECT_EQ(CompanionAIShared::level, 3);
+    EXPECT_EQ(w.game().companion_object.get(), forms[0]) << "the new form is the companion";
+    EXPECT_EQ(w.game().level, 3);
 }
 
 // A form with a next one evolves on reaching level 3 or 6, and on no other
@@ -235,10 +234,10 @@ TEST(CompanionEvolution, EvolvesOnReachingLevelThreeOrSixOnly) {
         w.engine.keys.SetInt("Leafro_lvl", c.startLevel);
         Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
         w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {0, 60, 0});
-        CompanionAIShared::nearPlayer = true;
-        CompanionAIShared::companion_experience = 100;
+        w.game().nearPlayer = true;
+        w.game().companion_experience = 100;
         w.Frame();
-        EXPECT_EQ(CompanionAIShared::level, c.startLevel + 1);
+        EXPECT_EQ(w.game().level, c.startLevel + 1);
         w.Seconds(2);
         int forms = 0, evolved = 0;
         for (GameObject* o : w.engine.scene().FindGameObjectsWithTag("Leafro"))
@@ -251,8 +250,8 @@ TEST(CompanionEvolution, EvolvesOnReachingLevelThreeOrSixOnly) {
 TEST_F(Companion, WithoutANextFormTheLevelUpEffectShowsFiveSeconds) {
     keys.SetInt("Leafro_lvl", 2);
     CompanionAI& c = w.Companion(CreatureWorld::BareCompanion("Leafro"), {0, 60, 0});
-    CompanionAIShared::nearPlayer = true;
-    CompanionAIShared::companion_experience = 100;
+    w.game().nearPlayer = true;
+    w.game().companion_experience = 100;
     w.Seconds(4.9);
     EXPECT_TRUE(c.level_up->activeSelf());
     w.Seconds(0.2);
@@ -264,10 +263,10 @@ TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
     keys.SetInt("Zibbit_lvl", 2);
     Template next = CreatureWorld::BareCompanion("Zibbit", "Zibbit Evolved");
     w.Companion(CreatureWorld::BareCompanion("Zibbit", "", next), {0, 60, 0});
-    CompanionAIShared::nearPlayer = true;
-    CompanionAIShared::companion_experience = 100;
+    w.game().nearPlayer = true;
+    w.game().companion_experience = 100;
     w.Frame();
-    CompanionAIShared::companion_experience = 100;
+    w.game().companion_experience = 100;
     w.Frame();
     EXPECT_EQ(keys.GetInt("Zibbit_lvl"), 4);
     w.Seconds(2);
@@ -278,24 +277,24 @@ TEST_F(Companion, TwoLevelUpsInARowSkipTheEvolution) {
 
 TEST_F(Companion, RegeneratesTenEverySevenAndAHalfSecondsOutsideBattle) {
     w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0, 60, 0});
-    CompanionAIShared::nearPlayer = true;
-    CompanionAIShared::companion_hp = 75;
+    w.game().nearPlayer = true;
+    w.game().companion_hp = 75;
     const int healFrames = int(std::lround(CompanionAI::HEAL_SECONDS / CreatureWorld::DT));
     int frames = 0;
-    while (CompanionAIShared::companion_hp == 75 && frames < healFrames + 50) w.Frame(), ++frames;
-    ASSERT_EQ(CompanionAIShared::companion_hp, 85);
+    while (w.game().companion_hp == 75 && frames < healFrames + 50) w.Frame(), ++frames;
+    ASSERT_EQ(w.game().companion_hp, 85);
     struct Case {
         int hp;
         bool fighting;
         int after;
     };
     for (const Case& k : {Case{95, false, 100}, Case{85, false, 95}, Case{50, true, 50}}) {
-        CompanionAIShared::companion_hp = k.hp;
-        CompanionAIShared::companion_fighting = k.fighting;
+        w.game().companion_hp = k.hp;
+        w.game().companion_fighting = k.fighting;
         w.Frame(healFrames - 1);
-        EXPECT_EQ(CompanionAIShared::companion_hp, k.hp) << "not before the next 7.5 s are up";
+        EXPECT_EQ(w.game().companion_hp, k.hp) << "not before the next 7.5 s are up";
         w.Frame();
-        EXPECT_EQ(CompanionAIShared::companion_hp, k.after) << k.hp;
+        EXPECT_EQ(w.game().companion_hp, k.after) << k.hp;
     }
 }
 
@@ -304,15 +303,15 @@ TEST_F(Companion, DeathCostsEnergyMarksTheKindDeadAndKeepsItsKeys) {
         keys.SetInt("Flarnet_lvl", 7);
         keys.SetInt("Flarnet_exp", 42);
         w.Companion(CreatureWorld::BareCompanion("Flarnet"), {0, 60, 0});
-        BagShared::flarnet_alive = true;
-        BagShared::zibbit_alive = true;
-        BattleRayShared::energy_left = energy;
-        CompanionAIShared::companion_hp = 0;
+        w.game().Alive(CreatureWorld::Kind("Flarnet")) = true;
+        w.game().Alive(CreatureWorld::Kind("Zibbit")) = true;
+        w.game().energy_left = energy;
+        w.game().companion_hp = 0;
         w.Frame();
-        EXPECT_EQ(BattleRayShared::energy_left, std::max(energy - 1, 0));
-        EXPECT_FALSE(BattleRayShared::companion_object);
-        EXPECT_FALSE(BagShared::flarnet_alive);
-        EXPECT_TRUE(BagShared::zibbit_alive);
+        EXPECT_EQ(w.game().energy_left, std::max(energy - 1, 0));
+        EXPECT_FALSE(w.game().companion_object);
+        EXPECT_FALSE(w.game().Alive(CreatureWorld::Kind("Flarnet")));
+        EXPECT_TRUE(w.game().Alive(CreatureWorld::Kind("Zibbit")));
         EXPECT_TRUE(Tagged("Flarnet").empty());
         EXPECT_EQ(keys.GetInt("Flarnet_lvl"), 7);
         EXPECT_EQ(keys.GetInt("Flarnet_exp"), 42);
@@ -321,17 +320,17 @@ TEST_F(Companion, DeathCostsEnergyMarksTheKindDeadAndKeepsItsKeys) {
 
 TEST_F(Companion, AThrownBallRecallsItWithoutOtherChanges) {
     w.Companion(CreatureWorld::BareCompanion("Mirri"), {0, 60, 0});
-    BagShared::mirri_alive = true;
-    BattleRayShared::energy_left = 4;
+    w.game().Alive(CreatureWorld::Kind("Mirri")) = true;
+    w.game().energy_left = 4;
     GameObject& ball = w.engine.scene().CreateObject("KaptoBall");
     ball.SetTag("KaptoBall");
     ball.transform().SetPosition({0, 60.5f, 0});
     ball.AddComponent<Collider>().isTrigger = true;
     w.Frame();
-    EXPECT_FALSE(BattleRayShared::companion_object);
+    EXPECT_FALSE(w.game().companion_object);
     EXPECT_TRUE(Tagged("Mirri").empty());
-    EXPECT_TRUE(BagShared::mirri_alive);
-    EXPECT_EQ(BattleRayShared::energy_left, 4);
+    EXPECT_TRUE(w.game().Alive(CreatureWorld::Kind("Mirri")));
+    EXPECT_EQ(w.game().energy_left, 4);
 }
 
 // The companion in melee with a wild creature whose hit points the strikes lower.
@@ -343,14 +342,14 @@ struct CompanionMelee : Companion {
     void SetUp() override {
         target = &w.Wild("Shadrel", {0, 60, 0}, 1);
         c = &w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0.5f, 60, 0.5f});
-        CompanionAIShared::companion_hp = 100000;  // the creature strikes back
+        w.game().companion_hp = 100000;  // the creature strikes back
         target->HP = lastHp = 100000;
         c->SetEnemy(&target->gameObject());
     }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds / CreatureWorld::DT + 0.5); ++i) {
             w.Frame();
-            CompanionAIShared::companion_hp = 100000;
+            w.game().companion_hp = 100000;
             if (target->HP != lastHp) strikes.push_back(w.Now());
             lastHp = target->HP;
         }
@@ -389,10 +388,9 @@ TEST_F(CompanionMelee, StrikesOfEqualLevelsSpanTheirWholeRanges) {
     for (int i = 0; i < int(SECONDS / CreatureWorld::DT); ++i) {
         w.Frame();
         if (target->HP != lastHp) note(companion, lastHp - target->HP);
-        if (CompanionAIShared::companion_hp != FULL)
-            note(wild, FULL - CompanionAIShared::companion_hp);
+        if (w.game().companion_hp != FULL) note(wild, FULL - w.game().companion_hp);
         target->HP = lastHp = FULL;
-        CompanionAIShared::companion_hp = FULL;
+        w.game().companion_hp = FULL;
     }
     for (const Side& side : sides) {
         SCOPED_TRACE(side.who);
@@ -404,7 +402,7 @@ TEST_F(CompanionMelee, StrikesOfEqualLevelsSpanTheirWholeRanges) {
 
 TEST_F(CompanionMelee, LeavingMeleeStopsTheAttack) {
     Run(0.5);
-    CompanionAIShared::nearEnemy = false;
+    w.game().nearEnemy = false;
     target->transform().SetPosition({30, 60, 0});  // out of reach: the companion approaches
     Run(3);
     EXPECT_TRUE(strikes.empty());
@@ -417,9 +415,9 @@ TEST_F(CompanionMelee, KillingTheTargetEndsTheFight) {
     target->HP = 0;
     lastHp = 0;
     w.Frame();
-    EXPECT_FALSE(CompanionAIShared::companion_fighting);
-    EXPECT_FALSE(CompanionAIShared::nearEnemy);
-    EXPECT_FLOAT_EQ(CompanionAIShared::companion_experience, 41.0f);
+    EXPECT_FALSE(w.game().companion_fighting);
+    EXPECT_FALSE(w.game().nearEnemy);
+    EXPECT_FLOAT_EQ(w.game().companion_experience, 41.0f);
 }
 
 }  // namespace

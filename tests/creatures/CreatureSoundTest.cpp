@@ -44,7 +44,7 @@ TEST(CreatureSounds, EachActionIsHeard) {
              AnimalAI& target = t.w.Wild("Shadrel", {0, 60, 20}, 1);
              CompanionAI& c =
                  t.w.Companion(CreatureWorld::BareCompanion("Zibbit"), {0.5f, 60, 20.5f});
-             CompanionAIShared::companion_hp = 100000;
+             t.w.game().companion_hp = 100000;
              target.HP = 100000;
              c.SetEnemy(&target.gameObject());
              t.w.Seconds(1.2);  // the wind-up, then the first strike
@@ -58,8 +58,8 @@ TEST(CreatureSounds, EachActionIsHeard) {
         {Sound::LevelUp,
          [](CreatureSounds& t) {
              t.w.Companion(CreatureWorld::BareCompanion("Zibbit"), {3, 60, 4});
-             CompanionAIShared::nearPlayer = true;
-             CompanionAIShared::companion_experience = 100;
+             t.w.game().nearPlayer = true;
+             t.w.game().companion_experience = 100;
              t.w.Frame();
          }},
         {Sound::Evolution,
@@ -67,14 +67,14 @@ TEST(CreatureSounds, EachActionIsHeard) {
              t.w.engine.keys.SetInt("Leafro_lvl", 2);
              Template next = CreatureWorld::BareCompanion("Leafro", "Leafro Evolved");
              t.w.Companion(CreatureWorld::BareCompanion("Leafro", "", next), {3, 60, 4});
-             CompanionAIShared::nearPlayer = true;
-             CompanionAIShared::companion_experience = 100;
+             t.w.game().nearPlayer = true;
+             t.w.game().companion_experience = 100;
              t.w.Seconds(1.2);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sound));
-        CreatureSounds rig;  // a fresh world each: class-wide creature values reset
+        CreatureSounds rig;  // a fresh world and game session each
         EXPECT_EQ(rig.Played(c.sound), 0) << "not before the action";
         c.act(rig);
         EXPECT_GE(rig.Played(c.sound), 1);

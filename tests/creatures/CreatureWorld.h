@@ -7,29 +7,33 @@
 #include "creatures/AnimalAI.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureSpawner.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "creatures/Visible.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "generation/LoadState.h"
 #include "support/TestWorld.h"
 
-// Built before the world (class-wide values reset first) so that the
-// world's scene build can fill it in.
+// Built before the world (the streamer's loading flag cleared first) so
+// that the world's scene build can fill it in.
 struct CreatureParts {
-    CreatureParts() { ResetSharedGameState(); }
+    CreatureParts() { WorldGeneratorShared::load_end = false; }
     GameObject* player = nullptr;
     CreatureSpawner* spawner = nullptr;
+    GameSession* session = nullptr;
 };
 
-// The test world with the player (tagged "Player") and the spawner (tagged
-// "Respawn"). Frames last one physics step (0.02 s). Class-wide values are
-// reset around each fixture.
+// The test world with its game session, the player (tagged "Player") and
+// the spawner (tagged "Respawn"). Frames last one physics step (0.02 s).
+// Tests that stand in for the streamer set its loading flag; it is cleared
+// around each fixture.
 
 struct CreatureWorld : CreatureParts, TestWorld {
     static constexpr double DT = 0.02;
 
     CreatureWorld()
         : TestWorld(STANDARD_BLOCKS, 1, [&](TestWorld&) {
+              session = &engine.scene().CreateObject("GameSession").AddComponent<GameSession>();
               player = &engine.scene().CreateObject("Player");
               player->SetTag("Player");
               player->transform().SetPosition({0, 200, -300});  // far from everything
@@ -40,7 +44,10 @@ struct CreatureWorld : CreatureParts, TestWorld {
           }) {
         Frame();  // start-up: the spawner finds the map and starts waiting
     }
-    ~CreatureWorld() { ResetSharedGameState(); }
+    ~CreatureWorld() { WorldGeneratorShared::load_end = false; }
+
+    GameSession& game() { return *session; }
+    static const CompanionKind& Kind(std::string_view tag) { return *FindCompanionKind(tag); }
 
     // One block at height `top` in every column of the square |x|, |z| <= half.
     void Tops(int top, int half = 81) {
@@ -96,8 +103,8 @@ struct CreatureWorld : CreatureParts, TestWorld {
         body.center = {0, 0.5f, 0};
         auto& vp = c.AddComponent<CompanionAI>();
         vp.SetEnabled(false);
-        BattleRayShared::companion_object = c.ref();
-        CompanionAIShared::level = level;
+        game().companion_object = c.ref();
+        game().level = level;
         return vp;
     }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 
+#include "creatures/BattleRay.h"
+#include "creatures/GameSession.h"
 #include "creatures/GameState.h"
 #include "creatures/SavedGameKey.h"
+#include "engine/Engine.h"
 #include "services/Log.h"
+#include "support/QuietConfig.h"
 
 TEST(GameState, KindKeysFollowTheTags) {
     std::set<std::string> tags;
@@ -67,27 +72,61 @@ TEST(GameState, KindsAttackAsTheGameShowsThem) {
     }
 }
 
-TEST(GameState, AliveFlagsAndResetToProcessDefaults) {
-    // Each kind points at its own flag.
-    std::set<bool*> flags;
-    for (const CompanionKind& kind : COMPANION_KINDS) flags.insert(kind.alive);
-    EXPECT_EQ(flags.size(), 7u);
-    EXPECT_EQ(FindCompanionKind("Drizzop")->alive, &BagShared::drizzop_alive);
+// A game scene's state is its own: the next scene, or the same one loaded
+// again, starts from a fresh session with nothing reset by hand.
+TEST(GameSession, EachSceneLoadStartsFromAFreshSession) {
+    Engine engine{QuietConfig(1)};
+    engine.RegisterScene("Game", [](Scene& scene) {
+        scene.CreateObject("GameSession").AddComponent<GameSession>();
+        scene.CreateObject("Player").AddComponent<BattleRay>();
+    });
+    engine.RegisterScene("Other", [](Scene& scene) {
+        scene.CreateObject("GameSession").AddComponent<GameSession>();
+    });
+    for (const char* next : {"Game", "Other"}) {
+        SCOPED_TRACE(next);
+        engine.LoadScene("Game");
+        engine.Frame(0.02);
+        GameSession& first = GameSession::Of(engine.scene());
+        BattleRay& ray = *engine.scene().FindObjectOfType<BattleRay>();
+        EXPECT_EQ(&ray.game(), &first);
+        EXPECT_EQ(first.energy_left, BattleRay::MAX_ENERGY) << "filled at the ray's start";
+        const Ref<GameSession> firstRef = first.ref<GameSession>();
+        GameObject& companion = engine.scene().CreateObject("Zibbit");
+        first.companion_object = companion.ref();
+        first.energy_left = 1;
+        first.nearPlayer = first.nearEnemy = first.companion_fighting = true;
+        first.companion_hp = 3;
+        first.level = 7;
+        first.companion_experience = 42.5f;
+        first.balls_count = 9;
+        first.alive.fill(true);
 
-    BattleRayShared::energy_left = 5;
-    CompanionAIShared::companion_hp = 100;
-    CompanionAIShared::companion_experience = 42.5f;
-    BallThrowerShared::balls_count = 9;
-    BagShared::mirri_alive = true;
-    WorldGeneratorShared::load_end = true;
-    ResetSharedGameState();
-    EXPECT_EQ(BattleRayShared::energy_left, 0);
-    EXPECT_EQ(CompanionAIShared::companion_hp, 0);
-    EXPECT_EQ(CompanionAIShared::companion_experience, 0.0f);
-    EXPECT_EQ(BallThrowerShared::balls_count, 0);
-    EXPECT_FALSE(BagShared::mirri_alive);
-    EXPECT_FALSE(WorldGeneratorShared::load_end);
-    EXPECT_FALSE(BattleRayShared::companion_object);
+        engine.LoadScene(next);
+        engine.Frame(0.02);
+        EXPECT_FALSE(firstRef) << "the session went with its scene";
+        const GameSession& fresh = GameSession::Of(engine.scene());
+        EXPECT_FALSE(fresh.companion_object);
+        EXPECT_EQ(fresh.energy_left, next == std::string("Game") ? BattleRay::MAX_ENERGY : 0);
+        EXPECT_FALSE(fresh.nearPlayer || fresh.nearEnemy || fresh.companion_fighting);
+        EXPECT_EQ(fresh.companion_hp, 0);
+        EXPECT_EQ(fresh.level, 0);
+        EXPECT_EQ(fresh.companion_experience, 0.0f);
+        EXPECT_EQ(fresh.balls_count, 0);
+        for (bool alive : fresh.alive) EXPECT_FALSE(alive);
+    }
+}
+
+TEST(GameSession, ASceneWithoutOneIsAnErrorNamingTheScene) {
+    Engine engine{QuietConfig(1)};
+    engine.RegisterScene("Bare", [](Scene& scene) { scene.CreateObject("Player"); });
+    engine.LoadScene("Bare");
+    try {
+        GameSession::Of(engine.scene());
+        ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Bare\""), std::string::npos) << e.what();
+    }
 }
 
 namespace {

@@ -49,14 +49,14 @@ TEST_F(Templates, EveryKindStandsOnTheGroundWithItsTagAndParts) {
             EXPECT_TRUE(o.CompareTag(kind.tag));
             EXPECT_EQ(vp->evolve.has_value(), form + 1 < CompanionFormCount(kind.tag));
             EXPECT_EQ(vp->IsSpellKind(), bool(vp->spellObject));
-            EXPECT_EQ(BattleRayShared::companion_object.get(), &o);
+            EXPECT_EQ(w.game().companion_object.get(), &o);
             w.engine.scene().Destroy(o);
             w.Frame();
         }
 }
 
 TEST_F(Templates, ACompanionWalksToItsTargetAndWinsTheFight) {
-    BattleRayShared::energy_left = 5;
+    w.game().energy_left = 5;
     GameObject& wild = Spawn(WildCreatureTemplate("Nibbor"), {8, 55.5f, 0});
     wild.GetComponent<AnimalAI>()->random_lvl = 1;
     GameObject& companion = Spawn(CompanionTemplate("Leafro", 0), {0, 55.5f, 0});
@@ -65,15 +65,15 @@ TEST_F(Templates, ACompanionWalksToItsTargetAndWinsTheFight) {
     bool melee = false;
     for (int i = 0; i < 3000 && target; ++i) {
         w.Frame();
-        melee |= CompanionAIShared::nearEnemy;
+        melee |= w.game().nearEnemy;
     }
     EXPECT_TRUE(melee) << "the companion reached the trigger area";
     EXPECT_FALSE(target) << "the wild creature died";
-    EXPECT_TRUE(BattleRayShared::companion_object) << "the companion survived";
-    EXPECT_FLOAT_EQ(CompanionAIShared::companion_experience, 41.0f);
-    EXPECT_EQ(BattleRayShared::energy_left, 4);
-    EXPECT_FALSE(CompanionAIShared::companion_fighting);
-    EXPECT_LT(CompanionAIShared::companion_hp, 100) << "it was struck back";
+    EXPECT_TRUE(w.game().companion_object) << "the companion survived";
+    EXPECT_FLOAT_EQ(w.game().companion_experience, 41.0f);
+    EXPECT_EQ(w.game().energy_left, 4);
+    EXPECT_FALSE(w.game().companion_fighting);
+    EXPECT_LT(w.game().companion_hp, 100) << "it was struck back";
     EXPECT_EQ(w.Count("Nibbor"), 1u) << "replaced by a fresh one";
 }
 
@@ -81,7 +81,7 @@ TEST_F(Templates, AFightStartedMidHopIsFoughtStandingToTheEnd) {
     // The wild creature's last wandering frame asked for a jump. Hopping in
     // melee lifts its melee area off the companion, which starts both sides'
     // strikes over: on the companion's head it can go on for ever.
-    BattleRayShared::energy_left = 5;
+    w.game().energy_left = 5;
     GameObject& wild = Spawn(WildCreatureTemplate("Nibbor"), {0.5f, 55.5f, 0.3f});
     AnimalAI& ai = *wild.GetComponent<AnimalAI>();
     ai.random_lvl = 1;
@@ -96,12 +96,12 @@ TEST_F(Templates, AFightStartedMidHopIsFoughtStandingToTheEnd) {
     for (int i = 0; i < 3000 && target; ++i) {
         w.Frame();
         // A jump already under way may finish.
-        if (!target || !CompanionAIShared::nearEnemy || i < JUMP_FRAMES) continue;
+        if (!target || !w.game().nearEnemy || i < JUMP_FRAMES) continue;
         const glm::vec3 a = wild.transform().position(), b = companion.transform().position();
         lift = std::max({lift, a.y - 55.5f, b.y - 55.5f});
     }
     EXPECT_FALSE(target) << "the wild creature died";
-    EXPECT_EQ(BattleRayShared::energy_left, 4);
+    EXPECT_EQ(w.game().energy_left, 4);
     EXPECT_LT(lift, 0.05f) << "both stood on the floor while they fought";
 }
 

@@ -96,14 +96,14 @@ TEST_F(Wild, ARestingOrFightingCreatureStandsRatherThanKeepHopping) {
         w.Frame(50);  // a jump already under way may finish
         float top = 0;
         for (int i = 0; i < 100; ++i) {
-            CompanionAIShared::nearEnemy = c.state == State::Melee;
+            w.game().nearEnemy = c.state == State::Melee;
             w.Frame();
             top = std::max(top, o.transform().position().y - FLOOR_TOP);
         }
         EXPECT_FALSE(motor.inputJump);
         EXPECT_LT(top, 0.05f) << "no hop";
         ai.fighting = false;
-        CompanionAIShared::nearEnemy = false;
+        w.game().nearEnemy = false;
         w.engine.scene().Destroy(o);
         w.Frame();
     }
@@ -193,32 +193,32 @@ TEST_F(Wild, DeathRewardsTheCompanionCostsEnergyAndRespawnsTheKind) {
         SCOPED_TRACE(c.name);
         w.StandInCompanion("Leafro", {30, 60, 30}, c.companionLevel);
         w.engine.keys.SetInt("Leafro_lvl", c.levelKey);
-        CompanionAIShared::companion_experience = 10;
-        CompanionAIShared::nearEnemy = CompanionAIShared::companion_fighting = true;
-        BattleRayShared::energy_left = c.energyBefore;
+        w.game().companion_experience = 10;
+        w.game().nearEnemy = w.game().companion_fighting = true;
+        w.game().energy_left = c.energyBefore;
         AnimalAI& ai = w.Wild("Pukich", {0, 60, 0}, c.wildLevel);
         ai.HP = 0;
         w.Frame();
-        EXPECT_FLOAT_EQ(CompanionAIShared::companion_experience, 10 + c.gained);
-        EXPECT_EQ(BattleRayShared::energy_left, c.energyAfter);
-        EXPECT_FALSE(CompanionAIShared::nearEnemy);
-        EXPECT_FALSE(CompanionAIShared::companion_fighting);
+        EXPECT_FLOAT_EQ(w.game().companion_experience, 10 + c.gained);
+        EXPECT_EQ(w.game().energy_left, c.energyAfter);
+        EXPECT_FALSE(w.game().nearEnemy);
+        EXPECT_FALSE(w.game().companion_fighting);
         EXPECT_EQ(CountAt("Pukich", false), 0);
         EXPECT_EQ(CountAt("Pukich", true), 1);
         for (GameObject* o : w.engine.scene().FindGameObjectsWithTag("Pukich"))
             w.engine.scene().Destroy(*o);
-        w.engine.scene().Destroy(*BattleRayShared::companion_object);
+        w.engine.scene().Destroy(*w.game().companion_object);
         w.Frame();
     }
 }
 
 TEST_F(Wild, DeathWithoutCompanionGivesNoExperienceButARespawn) {
-    CompanionAIShared::companion_experience = 10;
-    CompanionAIShared::level = 3;  // left over from a companion that is gone
+    w.game().companion_experience = 10;
+    w.game().level = 3;  // left over from a companion that is gone
     AnimalAI& ai = w.Wild("Brawlo", {0, 60, 0}, 5);
     ai.HP = -20;
     w.Frame();
-    EXPECT_EQ(CompanionAIShared::companion_experience, 10);
+    EXPECT_EQ(w.game().companion_experience, 10);
     EXPECT_EQ(CountAt("Brawlo", true), 1);
     w.Frame(5);
     EXPECT_EQ(CountAt("Brawlo", true), 1) << "one replacement only";
@@ -228,16 +228,16 @@ TEST_F(Wild, DyingWhileFallingOutIsReplacedOnceWithoutReward) {
     // Both the fall-out and the death would replace it; one creature leaves,
     // so one comes back, and leaving by falling gives nothing.
     w.StandInCompanion("Zibbit", {30, 60, 30}, 1);
-    CompanionAIShared::companion_experience = 10;
-    BattleRayShared::energy_left = 5;
+    w.game().companion_experience = 10;
+    w.game().energy_left = 5;
     AnimalAI& ai = w.Wild("Nibbor", {0, 60, 0}, 3);
     ai.transform().SetPosition({0, 44, 0});
     ai.HP = 0;
     w.Frame();
     EXPECT_EQ(CountAt("Nibbor", true), 1);
     EXPECT_EQ(CountAt("Nibbor", false), 0);
-    EXPECT_EQ(CompanionAIShared::companion_experience, 10);
-    EXPECT_EQ(BattleRayShared::energy_left, 5);
+    EXPECT_EQ(w.game().companion_experience, 10);
+    EXPECT_EQ(w.game().energy_left, 5);
 }
 
 // A creature engaged in melee with a stand-in companion standing in its
@@ -252,13 +252,13 @@ struct Melee : Wild {
         ai = &w.Wild("Shadrel", {0, 60, 0}, 10);
         companion = &w.StandInCompanion("Zibbit", {0.5f, 60, 0.5f}, 1);
         companion->currentEnemy = ai->gameObject().ref();
-        CompanionAIShared::companion_hp = lastHp = 100000;
+        w.game().companion_hp = lastHp = 100000;
     }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds / CreatureWorld::DT + 0.5); ++i) {
             w.Frame();
-            if (CompanionAIShared::companion_hp != lastHp) strikes.push_back(w.Now());
-            lastHp = CompanionAIShared::companion_hp;
+            if (w.game().companion_hp != lastHp) strikes.push_back(w.Now());
+            lastHp = w.game().companion_hp;
         }
     }
 };
@@ -267,14 +267,14 @@ TEST_F(Melee, StrikesEveryTwoAndAHalfSecondsAfterATwoSecondWindUp) {
     const double start = w.Now();
     Run(0.1);
     EXPECT_TRUE(ai->fighting);
-    EXPECT_TRUE(CompanionAIShared::nearEnemy);
+    EXPECT_TRUE(w.game().nearEnemy);
     Run(7.6);
     ASSERT_EQ(strikes.size(), 3u);
     for (size_t i = 0; i < strikes.size(); ++i)
         EXPECT_NEAR(strikes[i] - start, 2.0 + 2.5 * double(i), 0.05) << "strike " << i;
     // Level 10 against level 1: r x 10 for r in [1, 11).
-    EXPECT_LE(100000 - CompanionAIShared::companion_hp, 300);
-    EXPECT_GE(100000 - CompanionAIShared::companion_hp, 30);
+    EXPECT_LE(100000 - w.game().companion_hp, 300);
+    EXPECT_GE(100000 - w.game().companion_hp, 30);
 }
 
 TEST_F(Melee, LeavingTheAreaStopsTheAttackAndReturningWindsUpAgain) {
@@ -282,7 +282,7 @@ TEST_F(Melee, LeavingTheAreaStopsTheAttackAndReturningWindsUpAgain) {
     companion->transform().SetPosition({20, 60, 20});
     Run(4.0);
     EXPECT_TRUE(strikes.empty()) << "no strike while chasing";
-    EXPECT_FALSE(CompanionAIShared::nearEnemy);
+    EXPECT_FALSE(w.game().nearEnemy);
     EXPECT_TRUE(ai->fighting) << "still engaged";
     EXPECT_GT(ai->transform().position().x, 5.0f) << "chases the companion";
     companion->transform().SetPosition(ai->transform().position());
@@ -320,7 +320,7 @@ TEST_F(Wild, PukichShowsAtMostTwoFlashesDuringTheWindUp) {
     }
     CompanionAI& c = w.StandInCompanion("Zibbit", {0.5f, 60, 0.5f}, 1);
     c.currentEnemy = ai.gameObject().ref();
-    CompanionAIShared::companion_hp = 100000;
+    w.game().companion_hp = 100000;
     auto shown = [&] {
         int n = 0;
         for (auto& g : ai.gasPuffs) n += g->activeSelf();

@@ -14,7 +14,7 @@
 #include "character/InventoryGUI.h"
 #include "character/QuickBar.h"
 #include "creatures/Bag.h"
-#include "creatures/GameState.h"
+#include "creatures/GameSession.h"
 #include "engine/Engine.h"
 #include "scenes/SceneData.h"
 #include "shell/GameGUI.h"
@@ -87,7 +87,6 @@ std::string Describe(const Element& e) {
 class Screens : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ResetSharedGameState();
         game_ = new Game();
         game_->engine.LoadScene("Game");
         game_->Frames(900);  // the world loads, the HUD shows, ads are cached
@@ -95,7 +94,6 @@ protected:
     static void TearDownTestSuite() {
         delete game_;
         game_ = nullptr;
-        ResetSharedGameState();
     }
 
     struct Game {
@@ -362,7 +360,8 @@ TEST_F(Screens, EveryGameScreenFitsEveryScreenWithAndWithoutTouch) {
             g.clicks.push_back("CloseBag");
             g.Frames(2);
 
-            BattleRayShared::energy_left = 1;  // the offer shows while energy is short
+            GameSession::Of(g.engine.scene()).energy_left =
+                1;  // the offer shows while energy is short
             g.Frames(21);
             g.clicks.push_back("EnergyPlus");
             g.Frames(2);

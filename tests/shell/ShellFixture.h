@@ -9,7 +9,6 @@
 
 #include "TempDir.h"
 #include "backends/headless/HeadlessBackend.h"
-#include "creatures/GameState.h"
 #include "engine/Engine.h"
 #include "services/Url.h"
 #include "support/QuietConfig.h"
@@ -20,7 +19,6 @@
 class ShellFixture {
 public:
     explicit ShellFixture(bool gui = true) {
-        ResetSharedGameState();
         if (gui) {
             backend_ = CreateHeadlessBackend();
             engine.SetBackend(backend_.get());
@@ -39,7 +37,6 @@ public:
             mouseDown_ = false;
         };
     }
-    ~ShellFixture() { ResetSharedGameState(); }
 
     void Frame() { engine.Frame(dt); }
     void Frames(int n) {
