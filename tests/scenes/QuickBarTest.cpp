@@ -3,10 +3,10 @@
 // clear of the touch pads on every screen.
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
 #include "character/Builder.h"
 #include "character/QuickBar.h"
 #include "scenes/SceneData.h"
+#include "shell/ShellFixture.h"
 #include "ui/UiScale.h"
 #include "world/Block.h"
 

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
-#include "ShellFixture.h"
 #include "TempDir.h"
 #include "backends/headless/HeadlessBackend.h"
 #include "character/MouseLook.h"
@@ -15,6 +14,7 @@
 #include "generation/WorldGenerator.h"
 #include "scenes/SceneData.h"
 #include "shell/SettingsGUI.h"
+#include "shell/ShellFixture.h"
 #include "support/QuietConfig.h"
 #include "ui/TouchControls.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "ShellFixture.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneData.h"
 #include "shell/AdsBootstrap.h"
 #include "shell/CanvasRate.h"
 #include "shell/GUIManager.h"
 #include "shell/MenuGL.h"
+#include "shell/ShellFixture.h"
 #include "shell/StorePage.h"
 #include "ui/Ads.h"
 #include "ui/UiButton.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CreatureWorld.h"
 #include "creatures/Bag.h"
 #include "creatures/BattleRay.h"
+#include "creatures/CreatureWorld.h"
 #include "engine/Animator.h"
 #include "scenes/CreatureScreens.h"
 #include "ui/UiButton.h"

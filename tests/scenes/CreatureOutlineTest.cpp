@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CreatureWorld.h"
+#include "creatures/CreatureWorld.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/MeshFilter.h"

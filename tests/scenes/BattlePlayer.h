@@ -2,7 +2,7 @@
 #include <set>
 #include <string>
 
-#include "CreatureWorld.h"
+#include "creatures/CreatureWorld.h"
 #include "scenes/CreatureScreens.h"
 
 // The player with the game's battle component, ball thrower, hand and

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "GameProcess.h"
-#include "ShellFixture.h"
 #include "scenes/SceneData.h"
 #include "shell/PauseGUI.h"
+#include "shell/ShellFixture.h"
 #include "ui/UiButton.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "CreatureWorld.h"
 #include "character/CharacterMotor.h"
+#include "creatures/CreatureWorld.h"
 #include "scenes/CreatureTemplates.h"
 
 namespace {
