@@ -46,6 +46,9 @@ public:
 
     // What the plant pass turns sunlit dirt into (nullptr in a set without it).
     const Block* GetGrass() const { return grass; }
+    const Block* GetDirt() const { return dirt; }
+    // What fills empty cells up to WATER_LEVEL.
+    const Block* GetWater() const { return water; }
 
     // CPU seconds spent generating so far.
     double cpuSeconds = 0;
