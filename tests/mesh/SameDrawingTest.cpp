@@ -1,5 +1,5 @@
-// The chunk build draws exactly what the plain reference build draws: every
-// chunk of the start-up disc of seeds 1 to 3, and random blocks and light.
+// The chunk build draws exactly what the plain reference build draws, for
+// random blocks and light (the generated start-up disc: tests/generation).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,7 +7,6 @@
 
 #include "mesh/ChunkBuilder.h"
 #include "mesh/ReferenceMesh.h"
-#include "support/StartDisc.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -25,20 +24,6 @@ void ExpectSame(Chunk& chunk) {
 }
 
 }  // namespace
-
-TEST(SameDrawing, EveryChunkOfTheStartDiscOfThreeSeeds) {
-    for (uint64_t seed : {1, 2, 3}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        StartDisc disc(seed);
-        ASSERT_GT(disc.chunks.size(), 113u);
-        size_t drawn = 0;
-        for (Chunk* chunk : disc.chunks) {
-            ExpectSame(*chunk);
-            drawn += !Built(*chunk).vertices.empty();
-        }
-        EXPECT_GT(drawn, 113u);  // the comparison covered real faces
-    }
-}
 
 TEST(SameDrawing, RandomBlocksAndLightAcrossChunkBorders) {
     // Every block kind, turned cubes, lamps, and light stores and sun rays
