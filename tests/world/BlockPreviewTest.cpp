@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "support/TestWorld.h"
+#include "support/TestBlocks.h"
 #include "ui/Gui.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "MapWorld.h"
 #include "services/Log.h"
-#include "support/TestWorld.h"
 #include "world/BlockData.h"
 #include "world/CubeFace.h"
 
@@ -32,7 +32,7 @@ TEST(BlockData, DefaultIsTransparentAir) {
 }
 
 TEST(BlockData, AnswersFromItsBlock) {
-    TestWorld w;
+    MapWorld w;
     struct Case {
         const Block* block;
         bool alpha, solid, fluid;
@@ -164,7 +164,7 @@ TEST(BlockSet, LooksUpByExactNameAndByIndex) {
 }
 
 TEST(BlockSet, RefusesABlockWhoseAtlasIsNotInTheSet) {
-    TestWorld w;
+    MapWorld w;
     auto stray = std::make_unique<Cube>();
     stray->SetName("Stray");
     stray->SetAtlas(MakeTestAtlas("Elsewhere", false));
@@ -189,7 +189,7 @@ TEST(BlockSet, MaterialsFollowAtlasOrder) {
 }
 
 TEST(BlockSet, FindOrWarnLogsEachMissingNameOnce) {
-    TestWorld w;
+    MapWorld w;
     Log log;
     log.SetEcho(false);
     EXPECT_EQ(w.blockSet->FindOrWarn("Stone", log), w.stone);
@@ -202,7 +202,7 @@ TEST(BlockSet, FindOrWarnLogsEachMissingNameOnce) {
 }
 
 TEST(BlockSet, PacksCellsInSixteenBits) {
-    TestWorld w;
+    MapWorld w;
     for (const Block* b : {(const Block*)nullptr, (const Block*)w.stone, (const Block*)w.lamp})
         for (auto dir : {BlockDirection::Z_PLUS, BlockDirection::X_MINUS}) {
             BlockData d(b, dir);

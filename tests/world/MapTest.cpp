@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
+#include "MapWorld.h"
 #include "engine/Engine.h"
 #include "support/QuietConfig.h"
-#include "support/TestWorld.h"
 #include "world/Chunk.h"
 #include "world/Map.h"
 
 namespace {
-struct MapTest : ::testing::Test, TestWorld {};
+struct MapTest : ::testing::Test, MapWorld {};
 }  // namespace
 
 TEST_F(MapTest, NegativeCoordinatesLandInTheFloorDividedChunk) {
@@ -104,6 +104,28 @@ TEST_F(MapTest, StoringABlockFromAnotherSetThrows) {
     Cube stranger;
     EXPECT_THROW(map->SetBlock(&stranger, 1, 1, 1), std::invalid_argument);
     EXPECT_TRUE(map->GetBlock(1, 1, 1).IsEmpty());
+}
+
+TEST_F(MapTest, TellsItsChangeSeamOfChangedAndUnloadedChunksWhileTheyExist) {
+    using Kind = RecordedChanges::Kind;
+    map->SetBlock(stone, 0, 0, 0);
+    map->SetBlock(stone, 0, 20, 0);  // the column's second chunk
+    map->SetBlock(stone, 16, 0, 0);
+    seam.changes.clear();  // the edit code decides what writes mark
+    map->SetDirty({0, 0, 0});
+    map->SetDirty({0, 3, 0});  // no such chunk: nothing to tell
+    map->UnloadColumn(0, 0);
+    const std::vector<RecordedChanges::Change> want = {
+        {Kind::Cells, {0, 0, 0}}, {Kind::Unloading, {0, 0, 0}}, {Kind::Unloading, {0, 1, 0}}};
+    EXPECT_EQ(seam.changes, want);
+    EXPECT_EQ(map->GetChunk({0, 0, 0}), nullptr);
+    EXPECT_NE(map->GetChunk({1, 0, 0}), nullptr) << "the next column stays";
+
+    map->SetChunkChanges(nullptr);  // no seam: marks and unloads still work
+    map->SetDirty({1, 0, 0});
+    map->UnloadColumn(1, 0);
+    EXPECT_EQ(seam.changes.size(), want.size());
+    EXPECT_EQ(map->GetChunk({1, 0, 0}), nullptr);
 }
 
 TEST(ChunkCoords, WorldChunkAndLocalPositions) {
