@@ -9,10 +9,7 @@
 #include "engine/Scene.h"
 
 GUIManager* GUIManager::guimanager(const Scene& scene) {
-    if (!_guiManager)
-        if (GUIManager* found = scene.FindObjectOfType<GUIManager>())
-            _guiManager = found->ref<GUIManager>();
-    return _guiManager.get();
+    return scene.FindObjectOfType<GUIManager>();
 }
 
 bool GUIManager::IsPause(const Engine& engine) { return IsPause(engine.time.timeScale); }

@@ -2,7 +2,6 @@
 #include <string_view>
 
 #include "engine/Component.h"
-#include "engine/Ref.h"
 #include "engine/Time.h"
 
 class Engine;
@@ -15,8 +14,7 @@ class GUIManager : public Component {
 public:
     static constexpr double PAUSED_TIME_SCALE = 0.0001;
 
-    // The scene's one GUIManager, looked up on first use (and again once
-    // the one found has gone with its scene).
+    // The scene's GUIManager, if it has one.
     static GUIManager* guimanager(const Scene& scene);
     static bool IsPause(double timeScale) { return timeScale <= Time::PAUSE_THRESHOLD; }
     static bool IsPause(const Engine& engine);
@@ -28,7 +26,4 @@ public:
     void Start() override;
     void Update() override;
     bool OnMessage(std::string_view name) override;
-
-private:
-    static inline Ref<GUIManager> _guiManager;
 };

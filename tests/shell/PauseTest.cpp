@@ -136,6 +136,18 @@ TEST_F(PauseTest, TheManagerIsFoundAgainAfterItsSceneIsGone) {
     EXPECT_EQ(GUIManager::guimanager(f.engine.scene()), manager);
 }
 
+TEST_F(PauseTest, EachEngineFindsTheManagerOfItsOwnScene) {
+    EXPECT_EQ(GUIManager::guimanager(f.engine.scene()), manager);
+    ShellFixture other(false);
+    GUIManager* second = nullptr;
+    other.engine.RegisterScene("Game", [&](Scene& scene) {
+        second = &scene.CreateObject("GUIManager").AddComponent<GUIManager>();
+    });
+    other.engine.LoadScene("Game");
+    EXPECT_EQ(GUIManager::guimanager(other.engine.scene()), second);
+    EXPECT_EQ(GUIManager::guimanager(f.engine.scene()), manager);
+}
+
 TEST(Crosshair, StaysCentredWhateverTheScreen) {
     struct Case {
         glm::vec2 screen, label;
