@@ -4,25 +4,8 @@
 
 #include <string>
 
-#include "mesh/ChunkBuilder.h"
 #include "mesh/ReferenceMesh.h"
 #include "support/StartDisc.h"
-
-namespace {
-
-Mesh::Arrays Built(Chunk& chunk) {
-    std::unique_ptr<Mesh> mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
-    return mesh ? mesh->Unpacked() : Mesh::Arrays{};
-}
-
-void ExpectSame(Chunk& chunk) {
-    std::string why;
-    Mesh::Arrays want = ReferenceMesh(chunk.GetMap(), chunk.GetPosition());
-    EXPECT_TRUE(SameMesh(Built(chunk), want, why))
-        << "chunk " << chunk.GetPosition().ToString() << ": " << why;
-}
-
-}  // namespace
 
 TEST(SameDrawing, EveryChunkOfTheStartDiscOfThreeSeeds) {
     for (uint64_t seed : {1, 2, 3}) {
@@ -31,8 +14,8 @@ TEST(SameDrawing, EveryChunkOfTheStartDiscOfThreeSeeds) {
         ASSERT_GT(disc.chunks.size(), 113u);
         size_t drawn = 0;
         for (Chunk* chunk : disc.chunks) {
-            ExpectSame(*chunk);
-            drawn += !Built(*chunk).vertices.empty();
+            ExpectSameAsReference(*chunk);
+            drawn += !BuiltMesh(*chunk).vertices.empty();
         }
         EXPECT_GT(drawn, 113u);  // the comparison covered real faces
     }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <glm/glm.hpp>
+
+#include "mesh/ChunkBuilder.h"
 
 namespace {
 
@@ -193,4 +196,16 @@ bool SameMesh(const Mesh::Arrays& a, const Mesh::Arrays& b, std::string& why) {
         if (ta != tb) return fail("triangles of sub-mesh", i);
     }
     return true;
+}
+
+Mesh::Arrays BuiltMesh(Chunk& chunk) {
+    std::unique_ptr<Mesh> mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
+    return mesh ? mesh->Unpacked() : Mesh::Arrays{};
+}
+
+void ExpectSameAsReference(Chunk& chunk) {
+    std::string why;
+    const Mesh::Arrays want = ReferenceMesh(chunk.GetMap(), chunk.GetPosition());
+    EXPECT_TRUE(SameMesh(BuiltMesh(chunk), want, why))
+        << "chunk " << chunk.GetPosition().ToString() << ": " << why;
 }

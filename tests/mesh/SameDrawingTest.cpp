@@ -5,25 +5,8 @@
 #include <random>
 #include <string>
 
-#include "mesh/ChunkBuilder.h"
 #include "mesh/ReferenceMesh.h"
 #include "support/TestWorld.h"
-
-namespace {
-
-Mesh::Arrays Built(Chunk& chunk) {
-    std::unique_ptr<Mesh> mesh = ChunkBuilder::BuildChunk(nullptr, chunk);
-    return mesh ? mesh->Unpacked() : Mesh::Arrays{};
-}
-
-void ExpectSame(Chunk& chunk) {
-    std::string why;
-    Mesh::Arrays want = ReferenceMesh(chunk.GetMap(), chunk.GetPosition());
-    EXPECT_TRUE(SameMesh(Built(chunk), want, why))
-        << "chunk " << chunk.GetPosition().ToString() << ": " << why;
-}
-
-}  // namespace
 
 TEST(SameDrawing, RandomBlocksAndLightAcrossChunkBorders) {
     // Every block kind, turned cubes, lamps, and light stores and sun rays
@@ -49,6 +32,6 @@ TEST(SameDrawing, RandomBlocksAndLightAcrossChunkBorders) {
             for (int x = -18; x < 16; ++x) map.GetSunLightmap().SetSunHeight(int(rng() % 40), x, z);
         for (int cz = -1; cz <= 1; ++cz)
             for (int cy = 0; cy <= 2; ++cy)
-                for (int cx = -1; cx <= 1; ++cx) ExpectSame(*map.GetChunk({cx, cy, cz}));
+                for (int cx = -1; cx <= 1; ++cx) ExpectSameAsReference(*map.GetChunk({cx, cy, cz}));
     }
 }
