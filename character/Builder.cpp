@@ -101,7 +101,7 @@ void Builder::Update() {
         // A block touching the player's capsule would trap it.
         if (c && characterCollider &&
             !BlockCharacterCollision::GetContactBlockCharacter(
-                glm::vec3(*c), transform().position(), *characterCollider)) {
+                scene().LocalCell(c->x, c->y, c->z), transform().position(), *characterCollider)) {
             const BlockDirection dir =
                 GetDirection(-transform().forward());  // front faces the player
             SetBlockAndRecompute(*m, BlockData(selectedBlock, dir), *c);
@@ -113,6 +113,6 @@ void Builder::Update() {
     if (GameObject* shown = cursor.get()) {
         const std::optional<Vector3i> c = GetCursor(true);
         shown->SetActive(c.has_value());
-        if (c) shown->transform().SetPosition(glm::vec3(*c));
+        if (c) shown->transform().SetPosition(scene().LocalCell(c->x, c->y, c->z));
     }
 }

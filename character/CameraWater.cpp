@@ -12,8 +12,9 @@ int Cell(float v) { return int(std::floor(v + 0.5f)); }
 }  // namespace
 
 std::optional<float> CameraWater::SurfaceNear(const Map& map, glm::vec3 eye) {
+    const glm::ivec3 o = map.scene().origin();  // local cells; the map's are the world's
     const int x = Cell(eye.x), y = Cell(eye.y), z = Cell(eye.z);
-    auto fluid = [&](int cy) { return map.GetBlock(x, cy, z).IsFluid(); };
+    auto fluid = [&](int cy) { return map.GetBlock(o.x + x, o.y + cy, o.z + z).IsFluid(); };
     if (fluid(y) && !fluid(y + 1)) return float(y) + 0.5f;
     if (!fluid(y) && fluid(y - 1)) return float(y) - 0.5f;
     return std::nullopt;
@@ -33,5 +34,7 @@ void CameraWater::Update() {
         camera->underwater = drawn < *surface;
         return;
     }
-    camera->underwater = map_->GetBlock(Cell(p.x), Cell(p.y), Cell(p.z)).IsFluid();
+    const glm::ivec3 o = scene().origin();
+    camera->underwater =
+        map_->GetBlock(o.x + Cell(p.x), o.y + Cell(p.y), o.z + Cell(p.z)).IsFluid();
 }

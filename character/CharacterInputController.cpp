@@ -6,6 +6,7 @@
 #include "character/CharacterMotor.h"
 #include "character/CharacterMotorSwimming.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "world/Map.h"
 
 void CharacterInputController::Awake() {
@@ -25,13 +26,14 @@ std::optional<float> CharacterInputController::BankTop(glm::vec3 move) const {
     if (!m || !character || !(glm::length(flat) > MIN_CLIMB_INPUT)) return std::nullopt;
     const glm::vec2 d = glm::normalize(flat) * (character->radius + SHORE_PROBE);
     const glm::vec3 p = transform().position();
-    const int x = int(std::nearbyint(p.x + d.x)), z = int(std::nearbyint(p.z + d.y));
+    const glm::ivec3 o = scene().origin();
+    const int x = o.x + int(std::nearbyint(p.x + d.x)), z = o.z + int(std::nearbyint(p.z + d.y));
     // The bank at the feet, or its top edge just under them.
     for (const float dy : {SHORE_PROBE_UP, SHORE_PROBE_UP - 0.5f}) {
-        int y = int(std::nearbyint(p.y + dy));
+        int y = o.y + int(std::nearbyint(p.y + dy));
         if (!m->GetBlock(x, y, z).IsSolid()) continue;
         for (int up = 0; up < BANK_SCAN && m->GetBlock(x, y + 1, z).IsSolid(); ++up) ++y;
-        return float(y) + 0.5f;
+        return float(y - o.y) + 0.5f;
     }
     return std::nullopt;
 }
@@ -42,8 +44,9 @@ bool CharacterInputController::IsInWater() const {
     const glm::vec3 probe =
         transform().position() + 0.2f * glm::vec3(0.0f, character->height, 0.0f);
     // Half-way values go to the even cell (the default rounding mode).
-    const Vector3i cell(int(std::nearbyint(probe.x)), int(std::nearbyint(probe.y)),
-                        int(std::nearbyint(probe.z)));
+    const glm::ivec3 o = scene().origin();
+    const Vector3i cell(o.x + int(std::nearbyint(probe.x)), o.y + int(std::nearbyint(probe.y)),
+                        o.z + int(std::nearbyint(probe.z)));
     return m->GetBlock(cell).IsFluid();
 }
 

@@ -6,6 +6,7 @@
 #include "character/BlockCharacterCollision.h"
 #include "character/CharacterCollider.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "world/Map.h"
 
 namespace {
@@ -21,12 +22,13 @@ std::optional<Contact> MapCharacterCollision::GetClosestContact(const Map& map,
     const int y0 = int(std::floor(p.y)), y1 = int(std::ceil(p.y + h));
     const int z0 = int(std::floor(p.z - r)), z1 = int(std::ceil(p.z + r));
     constexpr float TINY = std::numeric_limits<float>::denorm_min();
+    const glm::ivec3 o = map.scene().origin();  // cells are local; the map's are the world's
 
     std::optional<Contact> best;
     for (int x = x0; x <= x1; ++x) {
         for (int y = y0; y <= y1; ++y) {
             for (int z = z0; z <= z1; ++z) {
-                if (!map.GetBlock(x, y, z).IsSolid()) continue;
+                if (!map.GetBlock(o.x + x, o.y + y, o.z + z).IsSolid()) continue;
                 const std::optional<Contact> c = BlockCharacterCollision::GetContactBlockCharacter(
                     glm::vec3(float(x), float(y), float(z)), p, collider);
                 // A sphere centre inside the block gives no direction to push in.

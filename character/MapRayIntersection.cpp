@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/Scene.h"
 #include "world/Map.h"
 
 namespace {
@@ -54,19 +55,20 @@ std::optional<MapRayHit> MapRayIntersection::Hit(const Map& map, const Ray& ray,
     const int x0 = std::min(Round(a.x), Round(b.x)), x1 = std::max(Round(a.x), Round(b.x));
     const int y0 = std::min(Round(a.y), Round(b.y)), y1 = std::max(Round(a.y), Round(b.y));
     const int z0 = std::min(Round(a.z), Round(b.z)), z1 = std::max(Round(a.z), Round(b.z));
+    const glm::ivec3 o = map.scene().origin();  // cells are local; the map's are the world's
     float best = distance;
     CubeHit bestHit;
     Vector3i bestBlock;
     for (int z = z0; z <= z1; ++z) {
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                const BlockData cell = map.GetBlock(x, y, z);
+                const BlockData cell = map.GetBlock(o.x + x, o.y + y, o.z + z);
                 if (cell.IsEmpty() || cell.IsFluid()) continue;
                 const CubeHit h = CubeRayHit(glm::vec3(float(x), float(y), float(z)), ray);
                 if (h.t < best) {
                     best = h.t;
                     bestHit = h;
-                    bestBlock = Vector3i(x, y, z);
+                    bestBlock = Vector3i(o.x + x, o.y + y, o.z + z);
                 }
             }
         }
@@ -86,6 +88,10 @@ std::optional<MapRayHit> MapRayIntersection::Hit(const Map& map, const Ray& ray,
 std::optional<float> MapRayIntersection::SolidDistance(const Map& map, const Ray& ray,
                                                        float distance, int* axis) {
     const glm::vec3 o = ray.origin, d = ray.direction;
+    const glm::ivec3 at = map.scene().origin();  // cells are local; the map's are the world's
+    auto solid = [&](const int* c) {
+        return map.GetBlock(at.x + c[0], at.y + c[1], at.z + c[2]).IsSolid();
+    };
     int cell[3] = {Round(o.x), Round(o.y), Round(o.z)};
     int step[3];
     float tMax[3], tDelta[3];
@@ -99,14 +105,14 @@ std::optional<float> MapRayIntersection::SolidDistance(const Map& map, const Ray
         tMax[i] = (float(cell[i]) + 0.5f * float(step[i]) - o[i]) / d[i];  // to the cell's far face
         tDelta[i] = 1.0f / std::abs(d[i]);
     }
-    if (map.GetBlock(cell[0], cell[1], cell[2]).IsSolid()) return 0.0f;
+    if (solid(cell)) return 0.0f;
     for (;;) {
         const int a = tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
         const float t = tMax[a];
         if (!(t <= distance)) return std::nullopt;
         cell[a] += step[a];
         tMax[a] += tDelta[a];
-        if (map.GetBlock(cell[0], cell[1], cell[2]).IsSolid()) {
+        if (solid(cell)) {
             if (axis) *axis = a;
             return t;
         }

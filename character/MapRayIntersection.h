@@ -13,7 +13,8 @@ struct Ray {
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
 };
 
-// Where a ray met the map: the point, the block, and the face it crossed
+// Where a ray met the map: the point (in the scene, as the ray), the block
+// (in the world: the scene's origin plus the local cell), and the face it crossed
 // there as a unit axis step pointing back along the ray.
 struct MapRayHit {
     glm::vec3 point{0.0f};

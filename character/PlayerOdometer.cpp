@@ -21,3 +21,9 @@ void PlayerOdometer::Update() {
         highestY = p.y;
     last_ = p;
 }
+
+void PlayerOdometer::OnOriginMoved(const glm::vec3& by) {
+    if (last_) *last_ -= by;
+    lowestY -= by.y;
+    if (highestY) *highestY -= by.y;
+}

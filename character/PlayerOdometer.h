@@ -18,6 +18,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnOriginMoved(const glm::vec3& by) override;
 
 private:
     std::optional<glm::vec3> last_;

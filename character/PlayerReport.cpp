@@ -13,16 +13,17 @@ nlohmann::json Json(Vector3i v) { return {v.x, v.y, v.z}; }
 
 // The block the view points at: the cell a dig would empty, the block there
 // (null for an empty cell), the face the view meets and where.
-nlohmann::json CursorReport(const Builder& builder) {
+nlohmann::json CursorReport(const Scene& scene, const Builder& builder) {
     const std::optional<MapRayHit> hit = builder.GetCursorHit();
     const Map* map = builder.map.get();
     if (!hit || !map) return nullptr;
     const Vector3i cell = hit->Cell(true);  // as the builder's GetCursor(true)
+    const glm::dvec3 point = scene.WorldPosition(hit->point);
     const Block* block = map->GetBlock(cell).GetBlock();
     return {{"cell", Json(cell)},
             {"block", block ? nlohmann::json(block->GetName()) : nlohmann::json()},
             {"face", Json(hit->normal)},
-            {"point", {hit->point.x, hit->point.y, hit->point.z}}};
+            {"point", {point.x, point.y, point.z}}};
 }
 }  // namespace
 
@@ -34,7 +35,8 @@ void AddPlayerReport(const Scene& scene, nlohmann::json& report) {
         return;
     }
     const GameObject& player = controller->gameObject();
-    const glm::vec3 p = player.transform().position();
+    // In the world: exact however far out (the transforms are the scene's).
+    const glm::dvec3 p = scene.WorldPosition(player.transform().position());
     const CharacterCollider* collider = player.GetComponent<CharacterCollider>();
     const Builder* builder = player.GetComponent<Builder>();
     const Block* selected = builder ? builder->GetSelectedBlock() : nullptr;
@@ -43,7 +45,7 @@ void AddPlayerReport(const Scene& scene, nlohmann::json& report) {
         {"grounded", collider && collider->IsGrounded()},
         {"in_water", controller->IsInWater()},
         {"selected_block", selected ? nlohmann::json(selected->GetName()) : nlohmann::json()},
-        {"cursor", builder ? CursorReport(*builder) : nlohmann::json()},
+        {"cursor", builder ? CursorReport(scene, *builder) : nlohmann::json()},
     };
     if (const PlayerOdometer* odometer = player.GetComponent<PlayerOdometer>()) {
         out["lowest_y"] = odometer->lowestY;

@@ -16,6 +16,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnOriginMoved(const glm::vec3& by) override { last_ -= by; }
 
 private:
     CharacterCollider* collider_ = nullptr;

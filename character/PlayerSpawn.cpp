@@ -36,7 +36,8 @@ bool PlayerSpawn::GroundReady() const {
         // The column under the feet and every column within reach.
         for (float dz : {-LOOKAHEAD, 0.0f, LOOKAHEAD})
             for (float dx : {-LOOKAHEAD, 0.0f, LOOKAHEAD}) {
-                const Vector3i c = WorldGenerator::CameraColumn(p.x + dx, p.z + dz);
+                const glm::dvec3 w = scene().WorldPosition(p + glm::vec3(dx, 0.0f, dz));
+                const Vector3i c = WorldGenerator::CameraColumn(w.x, w.z);
                 if (!s->IsColumnReady(c.x, c.z)) return false;
             }
         return true;
@@ -44,7 +45,9 @@ bool PlayerSpawn::GroundReady() const {
     const Map* m = map.get();
     if (!m) return true;  // nothing to wait for
     // A column's rays are computed once its terrain is complete; 0 means not yet.
-    return m->GetSunLightmap().GetSunHeight(int(std::nearbyint(p.x)), int(std::nearbyint(p.z))) > 0;
+    const glm::ivec3 o = scene().origin();
+    return m->GetSunLightmap().GetSunHeight(o.x + int(std::nearbyint(p.x)),
+                                            o.z + int(std::nearbyint(p.z))) > 0;
 }
 
 void PlayerSpawn::Update() {
@@ -55,8 +58,9 @@ void PlayerSpawn::Update() {
         held = false;
         if (const Map* m = map.get(); m && liftOntoSurface) {
             const glm::vec3 p = transform().position();
-            const int x = int(std::nearbyint(p.x)), z = int(std::nearbyint(p.z));
-            const float surface = float(m->GetSunLightmap().GetSunHeight(x, z)) - 0.5f;
+            const glm::ivec3 o = scene().origin();
+            const int x = o.x + int(std::nearbyint(p.x)), z = o.z + int(std::nearbyint(p.z));
+            const float surface = float(m->GetSunLightmap().GetSunHeight(x, z) - o.y) - 0.5f;
             if (p.y < surface) transform().SetPosition({p.x, surface, p.z});
         }
         Hold(gameObject(), false);

@@ -18,7 +18,8 @@ void WorldHold::Update() {
     bool ready = true;
     for (float dz : {-REACH, 0.0f, REACH})
         for (float dx : {-REACH, 0.0f, REACH}) {
-            const Vector3i c = WorldGenerator::CameraColumn(p.x + dx, p.z + dz);
+            const glm::dvec3 w = scene().WorldPosition(p + glm::vec3(dx, 0.0f, dz));
+            const Vector3i c = WorldGenerator::CameraColumn(w.x, w.z);
             ready = ready && s->IsColumnReady(c.x, c.z);
         }
     if (ready != holding_) return;

@@ -277,3 +277,12 @@ void AnimalAI::OnTriggerStay(Collider& other) {
 void AnimalAI::OnTriggerExit(Collider& other) {
     if (IsTargetedBy(other)) game().nearEnemy = false;
 }
+
+void AnimalAI::OnOriginMoved(const glm::vec3& by) {
+    wanderGoal -= by;
+    wanderLookAt -= by;
+    rand_pos_x -= by.x;
+    rand_pos_z -= by.z;
+    pos_x -= int(by.x);
+    pos_z -= int(by.z);
+}

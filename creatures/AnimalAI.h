@@ -68,6 +68,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnOriginMoved(const glm::vec3& by) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 

@@ -270,7 +270,7 @@ void Bag::OnKind(int index) {
         else
             return;
     }
-    scene().Instantiate(tpl, glm::vec3(float(c->x), float(c->y) - 0.5f, float(c->z)),
+    scene().Instantiate(tpl, scene().LocalCell(c->x, c->y, c->z) - glm::vec3(0.0f, 0.5f, 0.0f),
                         glm::quat(1, 0, 0, 0));
     // The list would hide the new companion at the crosshair.
     OnClose_Bag();

@@ -51,6 +51,10 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnOriginMoved(const glm::vec3& by) override {
+        lastShot.from -= by;
+        lastShot.to -= by;
+    }
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 

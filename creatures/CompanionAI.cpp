@@ -245,13 +245,15 @@ std::optional<glm::vec3> CompanionAI::GroundNearPlayer() const {
         const glm::vec3 dir(f.x * std::cos(turn) - f.z * std::sin(turn), 0,
                             f.x * std::sin(turn) + f.z * std::cos(turn));
         const glm::vec3 spot = FollowPlace(at, dir);
-        const int x = int(std::lround(spot.x)), z = int(std::lround(spot.z));
+        // Cells in the world's numbers: the scene's origin plus the local cell.
+        const glm::ivec3 o = scene().origin();
+        const int x = o.x + int(std::lround(spot.x)), z = o.z + int(std::lround(spot.z));
         if (streamer && !streamer->IsColumnReady(ChunkOf(x), ChunkOf(z))) continue;
-        const int feet = int(std::lround(at.y));
+        const int feet = o.y + int(std::lround(at.y));
         for (int y = feet + ABOVE; y >= std::max(feet - BELOW, Map::FLOOR_Y); --y)
             if (map->GetBlock(x, y, z).IsSolid() && !map->GetBlock(x, y + 1, z).IsSolid() &&
                 !map->GetBlock(x, y + 2, z).IsSolid() && !map->GetBlock(x, y + 1, z).IsFluid())
-                return glm::vec3(float(x), float(y) + 0.5f, float(z));
+                return scene().LocalCell(x, y, z) + glm::vec3(0.0f, 0.5f, 0.0f);
     }
     return std::nullopt;
 }
@@ -378,4 +380,11 @@ Routine CompanionAI::LevelUpRoutine() {
     }
     co_await WaitForSeconds{4};
     Show(level_up.get(), false);
+}
+
+void CompanionAI::OnOriginMoved(const glm::vec3& by) {
+    walkGoal -= by;
+    stallPlace_ -= by;
+    pos_x -= int(by.x);
+    pos_z -= int(by.z);
 }

@@ -87,6 +87,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnOriginMoved(const glm::vec3& by) override;
     void OnTriggerEnter(Collider& other) override;
 
     // Leaves the world (the bag fields another kind): experience kept, a

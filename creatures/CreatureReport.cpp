@@ -14,9 +14,13 @@
 #include "world/Map.h"
 
 namespace {
-nlohmann::json Position(const GameObject& o) {
-    const glm::vec3 p = o.transform().position();
+// In the world: exact however far out (the transforms are the scene's).
+nlohmann::json Position(const Scene& scene, glm::vec3 local) {
+    const glm::dvec3 p = scene.WorldPosition(local);
     return {p.x, p.y, p.z};
+}
+nlohmann::json Position(const GameObject& o) {
+    return Position(o.scene(), o.transform().position());
 }
 
 nlohmann::json KindOf(const GameObject* o) {
@@ -28,7 +32,8 @@ nlohmann::json KindOf(const GameObject* o) {
 nlohmann::json GroundY(const Map* map, glm::vec3 p) {
     if (!map) return nullptr;
     // Blocks are unit cubes centred on whole coordinates.
-    const int x = int(std::lround(p.x)), z = int(std::lround(p.z));
+    const glm::ivec3 o = map->scene().origin();
+    const int x = o.x + int(std::lround(p.x)), z = o.z + int(std::lround(p.z));
     for (int y = map->GetMaxY(x, z); y >= 0; --y)
         if (map->GetBlock(x, y, z).IsSolid()) return float(y) + 0.5f;
     return nullptr;
@@ -94,7 +99,7 @@ nlohmann::json Wild(const AnimalAI& ai, const GameObject* player) {
     };
 }
 
-nlohmann::json BattleRayReport(const BattleRay& ai) {
+nlohmann::json BattleRayReport(const Scene& scene, const BattleRay& ai) {
     const BattleRay::RayShot& shot = ai.lastShot;
     if (shot.count == 0) return {{"presses", 0}, {"last", nullptr}};
     return {{"presses", shot.count},
@@ -102,8 +107,8 @@ nlohmann::json BattleRayReport(const BattleRay& ai) {
              {{"outcome", OutcomeName(shot.outcome)},
               {"target", KindOf(shot.target.get())},
               {"time", shot.time},
-              {"from", {shot.from.x, shot.from.y, shot.from.z}},
-              {"to", {shot.to.x, shot.to.y, shot.to.z}}}}};
+              {"from", Position(scene, shot.from)},
+              {"to", Position(scene, shot.to)}}}};
 }
 }  // namespace
 
@@ -139,7 +144,7 @@ void AddCreatureReport(const Scene& scene, nlohmann::json& report) {
         {"ball_pickups", pickups},
         {"balls", game->balls_count},
         {"energy", game->energy_left},
-        {"battle_ray", BattleRayReport(*battleRay)},
+        {"battle_ray", BattleRayReport(scene, *battleRay)},
         {"spawned", spawner ? spawner->spawnedCount() : 0},
         {"removed", spawner ? spawner->removedCount() : 0},
     };

@@ -210,8 +210,9 @@ bool CreatureSpawner::InView(glm::vec2 point) const {
 
 bool CreatureSpawner::OnBuiltGround(glm::vec2 point) const {
     if (!streamer_) return true;
-    return streamer_->IsColumnReady(ChunkOf(creature::Trunc(point.x)),
-                                    ChunkOf(creature::Trunc(point.y)));
+    const glm::ivec3 o = scene().origin();
+    return streamer_->IsColumnReady(ChunkOf(o.x + creature::Trunc(point.x)),
+                                    ChunkOf(o.z + creature::Trunc(point.y)));
 }
 
 std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
@@ -221,15 +222,17 @@ std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
     float z = c.y + random.Range(-h, h);
     lastDrawnPoint = glm::vec3(x, DRAW_HEIGHT, z);
     if (!map) return std::nullopt;
-    int top = map->GetMaxY(creature::Trunc(x), creature::Trunc(z));
+    const glm::ivec3 o = scene().origin();  // the draw is local; the map's cells the world's
+    const int bx = o.x + creature::Trunc(x), bz = o.z + creature::Trunc(z);
+    int top = map->GetMaxY(bx, bz);
     if (top < MIN_TOP) return std::nullopt;
     // Ground, not a pond or the sea: a creature in water hops on for ever.
-    if (!map->GetBlock(creature::Trunc(x), top, creature::Trunc(z)).IsSolid()) return std::nullopt;
+    if (!map->GetBlock(bx, top, bz).IsSolid()) return std::nullopt;
     if (!OnBuiltGround({x, z}) || InView({x, z})) return std::nullopt;
     // Later draws keep to the circle: the square's corners lie past where
     // creatures are taken away.
     if (started_ && glm::length(glm::vec2(x, z) - c) > h) return std::nullopt;
-    return glm::vec3(x, float(top) + 0.5f, z);
+    return glm::vec3(x, float(top - o.y) + 0.5f, z);
 }
 
 std::optional<glm::vec3> CreatureSpawner::AcceptedPoint(float h) {

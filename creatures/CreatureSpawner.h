@@ -59,6 +59,10 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnOriginMoved(const glm::vec3& by) override {
+        lastDrawnPoint -= by;
+        centre -= glm::vec2(by.x, by.z);
+    }
     Routine SpawnAll();
     void SpawnBalls();
     void RespawnKind(std::string_view tag);

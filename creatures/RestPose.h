@@ -10,4 +10,7 @@ public:
     glm::vec3 restPosition{0.0f};
     void Start() override { restPosition = transform().localPosition; }
     void ReturnToRest() { transform().localPosition = restPosition; }
+    void OnOriginMoved(const glm::vec3& by) override {
+        if (!transform().parent()) restPosition -= by;  // a root's place is the scene's
+    }
 };

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string_view>
 
+#include <glm/vec3.hpp>
+
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -54,6 +56,9 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    // The scene's origin moved by `by`: a place kept in scene coordinates
+    // (a goal, a last position) takes `by` off, as the transforms did.
+    virtual void OnOriginMoved(const glm::vec3& /*by*/) {}
     // A message sent by name to the object; false if this component has none.
     virtual bool OnMessage(std::string_view) { return false; }
 

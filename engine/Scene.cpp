@@ -194,7 +194,20 @@ void Scene::Reset(std::string name) {
     for (auto& o : objects_)
         if (!survives(o.get())) Destroy(*o);
     FlushDestroyed();
+    MoveOrigin(glm::ivec3(0));  // survivors back in place for the next scene
     name_ = std::move(name);
+}
+
+void Scene::MoveOrigin(const glm::ivec3& to) {
+    if (to == origin_) return;
+    // Differences of whole numbers far below 2^24: exact as floats.
+    const glm::vec3 by(to - origin_);
+    origin_ = to;
+    for (auto& o : objects_) {
+        if (!o->transform().parent()) o->transform().localPosition -= by;
+        for (auto& c : o->components()) c->OnOriginMoved(by);
+    }
+    for (Component* c : Synced(renderers_)) static_cast<MeshRenderer*>(c)->RefreshBounds();
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {

@@ -32,6 +32,26 @@ public:
     const std::string& name() const { return name_; }
     Engine& engine() const { return engine_; }
 
+    // Positions are floats relative to this chunk-aligned block, so that a
+    // million blocks out they stay as fine as near zero. A block's cell is the
+    // origin plus the cell of its local position: whole numbers throughout.
+    const glm::ivec3& origin() const { return origin_; }
+    // Exact: a double holds the origin and every float part of a position.
+    glm::dvec3 WorldPosition(const glm::vec3& local) const {
+        return glm::dvec3(origin_) + glm::dvec3(local);
+    }
+    glm::vec3 LocalPosition(const glm::dvec3& world) const {
+        return glm::vec3(world - glm::dvec3(origin_));
+    }
+    // A world block's centre in the scene: a whole number, exact.
+    glm::vec3 LocalCell(int x, int y, int z) const {
+        return glm::vec3(glm::ivec3(x, y, z) - origin_);
+    }
+    // Moves the origin to `to`: every root object, and every place a
+    // component keeps (Component::OnOriginMoved), shifts by the difference in
+    // one step, so nothing moves in the world.
+    void MoveOrigin(const glm::ivec3& to);
+
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     GameObject& Instantiate(const Template& tpl, const glm::vec3& position,
                             const glm::quat& rotation, GameObject* parent = nullptr);
@@ -134,6 +154,7 @@ private:
 
     Engine& engine_;
     std::string name_;
+    glm::ivec3 origin_{0};
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> batch_;  // created inside Build, not yet woken
     int batchDepth_ = 0;

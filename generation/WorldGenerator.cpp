@@ -169,7 +169,7 @@ void WorldGenerator::EndLoading(GameObject* loading, GameObject* controlsRig) {
     if (onLoadEnd) onLoadEnd();
 }
 
-Vector3i WorldGenerator::CameraColumn(float x, float z) {
+Vector3i WorldGenerator::CameraColumn(double x, double z) {
     return Vector3i(ChunkOf(int(x)), 0, ChunkOf(int(z)));
 }
 
@@ -177,7 +177,7 @@ std::optional<Vector3i> WorldGenerator::PlayerColumn() const {
     const GameObject* p = player.get();
     if (!p) p = scene().FindWithTag(Tag::MainCamera);
     if (!p) return std::nullopt;
-    const glm::vec3 pos = p->transform().position();
+    const glm::dvec3 pos = scene().WorldPosition(p->transform().position());
     return CameraColumn(pos.x, pos.z);
 }
 

@@ -75,8 +75,9 @@ public:
     // Ends the loading screen.
     void EndLoading(GameObject* loading, GameObject* controlsRig);
 
-    // The column of a position (truncated toward zero, then shifted by 4).
-    static Vector3i CameraColumn(float x, float z);
+    // The column of a world position (Scene::WorldPosition; truncated toward
+    // zero, then shifted by 4).
+    static Vector3i CameraColumn(double x, double z);
     // Fog and far clip for a view distance: the edge of the columns that are
     // always built around the player.
     static float FogDistance(int viewDistance);

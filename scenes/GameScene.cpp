@@ -20,6 +20,7 @@
 #include "creatures/GameSession.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/OriginFollower.h"
 #include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
 #include "scenes/CreatureScreens.h"
@@ -57,11 +58,11 @@ constexpr float PLAYER_HEIGHT = 1.7f;
 constexpr float PLAYER_RADIUS = 0.35f;
 constexpr float EYE_HEIGHT = 1.5f;  // inside the upper sphere
 
-glm::vec3 PlayerStart(const Engine& engine) {
+glm::dvec3 PlayerStart(const Engine& engine) {
     const std::optional<glm::ivec2> start = engine.settings().start;
-    if (!start) return PLAYER_START;
+    if (!start) return glm::dvec3(PLAYER_START);
     const glm::ivec2 at = glm::clamp(*start, -MAX_START_COLUMN, MAX_START_COLUMN);
-    return {float(at.x), PLAYER_START.y, float(at.y)};
+    return {double(at.x), PLAYER_START.y, double(at.y)};
 }
 
 // Fills the loading screen's bar from the streamer's count of lit columns.
@@ -191,8 +192,13 @@ void BuildGameScene(Scene& scene, WorldKeeping* keeping) {
     // The player first: the streamer looks it up when it wakes.
     GameObject& player = scene.CreateObject("Player");
     player.SetTag(std::string(Tag::Player));
-    const glm::vec3 start =
-        stood ? glm::vec3(stood->x, stood->y, stood->z) : PlayerStart(scene.engine());
+    const glm::dvec3 placed =
+        stood ? glm::dvec3(stood->x, stood->y, stood->z) : PlayerStart(scene.engine());
+    // Everything is placed relative to the origin, which starts at the
+    // player's chunk and follows it: far out, positions are as fine as at 0.
+    scene.MoveOrigin(OriginFollower::OriginNear(placed));
+    const glm::vec3 start = scene.LocalPosition(placed);
+    player.AddComponent<OriginFollower>();
     player.transform().SetPosition(start);
     if (stood) player.transform().SetRotation(EulerDegrees(0.0f, stood->yaw, 0.0f));
     CharacterCollider& collider = player.AddComponent<CharacterCollider>();

@@ -79,7 +79,7 @@ KeptWorldFile::Player WorldKeeper::PlayerNow() const {
     KeptWorldFile::Player out;
     const GameObject* p = player.get();
     if (!p) return out;
-    const glm::vec3 pos = p->transform().position();
+    const glm::dvec3 pos = scene().WorldPosition(p->transform().position());
     out.x = pos.x, out.y = pos.y, out.z = pos.z;
     if (const auto* look = p->GetComponent<MouseLook>()) out.yaw = look->angles.y;
     if (const GameObject* c = camera.get())

@@ -44,7 +44,7 @@ std::vector<std::string> DebugOverlayLines(const Scene& scene, const FrameTimes&
     Camera* camera = FindMainCamera(scene);
     const Transform* at = player ? &player->transform() : camera ? &camera->transform() : nullptr;
     if (at) {
-        glm::vec3 p = at->position();
+        const glm::dvec3 p = scene.WorldPosition(at->position());
         lines.push_back(Format("position %.2f %.2f %.2f", p.x, p.y, p.z));
     }
     DebugWorldInfo info;

@@ -113,9 +113,20 @@ uint32_t GetU32(const std::string& in, size_t at) {
     return v;
 }
 
+// The place as three doubles, then yaw and pitch as floats. Files from before
+// the doubles hold five floats (FLOAT_POSE), read as ever.
+constexpr size_t FLOAT_POSE = 5 * sizeof(float);
+constexpr size_t POSE = 3 * sizeof(double) + 2 * sizeof(float);
+
 std::string PoseBytes(const KeptWorldFile::Player& p) {
     std::string out;
-    for (float f : {p.x, p.y, p.z, p.yaw, p.pitch}) {
+    for (double d : {p.x, p.y, p.z}) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        PutU32(out, uint32_t(bits));
+        PutU32(out, uint32_t(bits >> 32));
+    }
+    for (float f : {p.yaw, p.pitch}) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
         PutU32(out, bits);
@@ -346,19 +357,29 @@ std::optional<KeptWorldFile::World> KeptWorldFile::Read(std::string& problem, in
         const int rc = st.Step();
         if (rc == SQLITE_ROW) {
             const std::string pose = st.Blob(0), block = st.Text(1);
-            if (pose.size() != 5 * sizeof(float)) return bad("player pose size");
+            if (pose.size() != POSE && pose.size() != FLOAT_POSE) return bad("player pose size");
             if (Sum().Add(pose).Add(block).value() != st.Int(2)) return bad("player checksum");
-            float f[5];
-            for (int i = 0; i < 5; ++i) {
-                const uint32_t bits = GetU32(pose, size_t(i) * 4);
-                std::memcpy(&f[i], &bits, sizeof bits);
+            double f[5];
+            const bool doubles = pose.size() == POSE;
+            for (size_t i = 0, at = 0; i < 5; ++i) {
+                if (doubles && i < 3) {
+                    const uint64_t bits = GetU32(pose, at) | uint64_t(GetU32(pose, at + 4)) << 32;
+                    std::memcpy(&f[i], &bits, sizeof bits);
+                    at += 8;
+                } else {
+                    const uint32_t bits = GetU32(pose, at);
+                    float v;
+                    std::memcpy(&v, &bits, sizeof bits);
+                    f[i] = v;
+                    at += 4;
+                }
                 if (!std::isfinite(f[i])) return bad("player pose not finite");
             }
-            const float reach = float(MAX_COLUMN * CHUNK_SIZE);
+            const double reach = double(MAX_COLUMN) * CHUNK_SIZE;
             if (std::abs(f[0]) > reach || std::abs(f[2]) > reach || f[1] < -reach ||
-                f[1] > float(MAX_Y) || std::abs(f[4]) > MAX_PITCH)
+                f[1] > double(MAX_Y) || std::abs(f[4]) > MAX_PITCH)
                 return bad("player pose out of range");
-            w.player = Player{f[0], f[1], f[2], f[3], f[4], block};
+            w.player = Player{f[0], f[1], f[2], float(f[3]), float(f[4]), block};
         } else if (rc != SQLITE_DONE) {
             return sqlFailed();
         }

@@ -28,9 +28,9 @@ struct sqlite3;
 class KeptWorldFile {
 public:
     struct Player {
-        float x = 0, y = 0, z = 0;
-        float yaw = 0, pitch = 0;  // degrees
-        std::string block;         // selected block's name; empty: none
+        double x = 0, y = 0, z = 0;  // a float a million blocks out is 1/16 block coarse
+        float yaw = 0, pitch = 0;    // degrees
+        std::string block;           // selected block's name; empty: none
     };
     struct World {
         uint64_t seed = 0;

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
 #include "world/LightCells.h"
 #include "world/Map.h"
 
@@ -17,8 +18,9 @@ void ApplyTo(GameObject& o, glm::vec2 light) {
 }  // namespace
 
 glm::vec2 LightProbe::Sample(const Map& map, glm::vec3 p) {
-    const int x = int(std::floor(p.x + 0.5f)), y = int(std::floor(p.y + 0.5f)),
-              z = int(std::floor(p.z + 0.5f));
+    const glm::ivec3 o = map.scene().origin();  // a local place; the map's cells are the world's
+    const int x = o.x + int(std::floor(p.x + 0.5f)), y = o.y + int(std::floor(p.y + 0.5f)),
+              z = o.z + int(std::floor(p.z + 0.5f));
     const float max = float(LightCells::MAX_LIGHT);
     return {float(map.GetLightmap().GetLight(x, y, z)) / max,
             float(map.GetSunLightmap().GetLight(x, y, z)) / max};

@@ -3,9 +3,15 @@
 #include <stdexcept>
 
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "world/ChunkCoords.h"
 
-void Map::Awake() { blockSet_ = scene().FindObjectOfType<BlockSet>(); }
+void Map::Awake() {
+    blockSet_ = scene().FindObjectOfType<BlockSet>();
+    // Chunks sit at their world cells under the map's object; the object at
+    // minus the scene's origin puts them where the scene's positions are.
+    if (!transform().parent()) transform().localPosition = -glm::vec3(scene().origin());
+}
 
 uint16_t Map::Encode(BlockData block) const {
     if (block.block && !blockSet_)

@@ -47,7 +47,9 @@ struct WalkOut {
     void Step() {
         z += PACE * float(GameSceneRun::DT);
         const int top = map->GetMaxY(0, int(std::lround(z)));
-        player->transform().SetPosition({0.5f, float(top) + 1.5f, z});
+        // z is the world's; the scene's origin follows the player.
+        player->transform().SetPosition(
+            run.engine.scene().LocalPosition({0.5, double(top) + 1.5, double(z)}));
         run.Frames(1);
     }
     float Flat(const GameObject& o) const {
