@@ -87,8 +87,9 @@ Path Walk(glm::dvec2 at, float reach, double dt) {
     // The drawn cursor sits on that block, in the scene's coordinates.
     const GameObject* shown = f.builder.cursor.get();
     EXPECT_TRUE(shown && shown->activeSelf());
-    if (shown)
+    if (shown) {
         EXPECT_EQ(shown->transform().position(), f.scene.LocalCell(cell->x, cell->y, cell->z));
+    }
     const std::optional<Vector3i> front = f.builder.GetCursor(false);
     f.place = true;
     f.w.engine.Frame(dt);
