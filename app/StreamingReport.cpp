@@ -22,6 +22,8 @@ void AddStreamingReport(const Scene& scene, nlohmann::json& report) {
         {"columns_built", stats.columnsBuilt},
         {"columns_loaded", streamer->GetColumnsLoaded()},
         {"columns_unloaded", stats.columnsUnloaded},
+        {"columns_landed", stats.columnsLanded},
+        {"batches_in_place", stats.batchesInPlace},
         {"edited_columns_kept", streamer->GetEdits().EditedColumns()},
         {"frames_unbuilt_under_player", stats.framesUnbuiltUnderPlayer},
         {"frames_player_held", spawn ? spawn->framesHeld : 0},

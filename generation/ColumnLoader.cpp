@@ -83,15 +83,19 @@ void ColumnLoader::CommitCells(const ColumnJob& job) {
             }
         }
 
-    columns_.SetBuilt(cx, cz);
-    for (int dz = -1; dz <= 1; ++dz)
-        for (int dx = -1; dx <= 1; ++dx) touched_.insert({cx + dx, cz + dz});
+    MarkBuilt(cx, cz);
     for (Vector3i p : changed_) DirtySampling(p);
 }
 
-void ColumnLoader::Light(int cx, int cz) {
+void ColumnLoader::MarkBuilt(int cx, int cz) {
+    columns_.SetBuilt(cx, cz);
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) touched_.insert({cx + dx, cz + dz});
+}
+
+void ColumnLoader::Light(int cx, int cz, LightExtent* extent) {
     ChunkSunLightComputer::ComputeRays(map_, cx, cz);
-    ChunkSunLightComputer::Scatter(map_, columns_, cx, cz);
+    ChunkSunLightComputer::Scatter(map_, columns_, cx, cz, extent);
     terrain_.GeneratePlants(
         cx, cz, [&](Vector3i p) { return edits_.Find(ChunkOf(p.x), ChunkOf(p.z)) != nullptr; },
         [&](Vector3i p) {
@@ -117,6 +121,10 @@ void ColumnLoader::DirtyRenderers(int cx, int cz) {
 }
 
 void ColumnLoader::DirtySampling(Vector3i pos) {
+    if (dirtyLog_) {
+        dirtyLog_->push_back(pos);
+        return;
+    }
     const Vector3i c = Chunk::ToChunkPosition(pos), l = Chunk::ToLocalPosition(pos);
     auto range = [](int local, int& lo, int& hi) {
         lo = local == 0 ? -1 : 0;

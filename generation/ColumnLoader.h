@@ -10,6 +10,7 @@ class ColumnMap;
 class Map;
 class TerrainGenerator;
 struct ColumnJob;
+struct LightExtent;
 
 // Puts generated columns into the world's map and takes them out again, on
 // the main thread. A column's own cells come from its generation plus the
@@ -26,8 +27,9 @@ public:
     void CommitCells(const ColumnJob& job);
     // Sun rays, first sun light and grass of a committed column. Grass never
     // grows in an edited column: its grass is kept with its edits (KeepGrass),
-    // so the column comes back the same whatever its neighbours do.
-    void Light(int cx, int cz);
+    // so the column comes back the same whatever its neighbours do. `extent`,
+    // if given, grows by every light cell written.
+    void Light(int cx, int cz, LightExtent* extent = nullptr);
     // Records the column's grass cells as edits (before its first edit).
     void KeepGrass(int cx, int cz);
     // Creates the column's chunk renderers and marks them for building.
@@ -45,6 +47,11 @@ public:
     // Marks for rebuilding every chunk of a built column whose mesh samples
     // `pos` (its own chunk and those it borders, diagonals too).
     void DirtySampling(Vector3i pos);
+    // Where DirtySampling keeps its positions instead of marking (a loader
+    // working on a copy of the world); none: it marks.
+    void SetDirtyLog(std::vector<Vector3i>* log) { dirtyLog_ = log; }
+    // The column counts as built, and it and its neighbours as touched.
+    void MarkBuilt(int cx, int cz);
 
 private:
     Map& map_;
@@ -53,4 +60,5 @@ private:
     TerrainGenerator& terrain_;
     std::set<std::pair<int, int>> touched_;
     std::vector<Vector3i> changed_;  // cells of built neighbours that changed
+    std::vector<Vector3i>* dirtyLog_ = nullptr;
 };

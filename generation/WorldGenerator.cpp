@@ -70,6 +70,7 @@ void WorldGenerator::Awake() {
     loader = std::make_unique<ColumnLoader>(*map, *columnMap, edits, *terrainGenerator);
     map->SetEditLog(&edits);
     edits.onFirstEdit = [loader = loader.get()](int cx, int cz) { loader->KeepGrass(cx, cz); };
+    edits.beforeEdit = [this](Vector3i) { LandBatch(); };
     if (auto* m = gameObject().GetComponent<ChunkMeshes>()) meshes = m->ref<ChunkMeshes>();
     pool = &engine().Workers(threads < 0 ? WorkerPool::DefaultThreads() : threads);
     // Meshes go to the workers when frames keep to a time budget; a run
@@ -106,6 +107,7 @@ void WorldGenerator::LetGoOfWorkers() {
     if (meshing) m->SetWorkers(nullptr);
     if (pool) pool->Drain();  // no job outlives the generator it reads
     pool = nullptr;
+    batch.reset();
     if (meshing) m->AbandonBuilds();
 }
 
@@ -224,6 +226,12 @@ void WorldGenerator::CommitColumns(Clock::time_point deadline) {
             // Without threads the front job is the first queued: run it here.
             while (!job->done.load(std::memory_order_acquire))
                 if (pool->RunInline(Clock::now()) == 0) std::this_thread::yield();
+            if (pool->threads() > 0) {
+                // The same commit as in place, by the batch path, landed at once.
+                PostBatch(1);
+                LandBatch();
+                continue;
+            }
             pending.pop_front();
             takenOn.erase({job->cx, job->cz});
             Commit(*job);
@@ -231,7 +239,20 @@ void WorldGenerator::CommitColumns(Clock::time_point deadline) {
         }
         return;
     }
-    if (pool->threads() == 0) {
+    if (pool->threads() > 0) {
+        // One batch under way at a time: what lands this frame was posted
+        // last frame, and the next run of generated columns goes out now.
+        if (batch && batch->done.load(std::memory_order_acquire)) LandBatch();
+        if (!batch) {
+            size_t ready = 0;
+            while (ready < std::min(pending.size(), BATCH_COLUMNS) &&
+                   pending[ready]->done.load(std::memory_order_acquire))
+                ++ready;
+            if (ready > 0) PostBatch(ready);
+        }
+        return;
+    }
+    {
         // Inline generation of the next columns in line, leaving room for
         // committing at least one.
         const auto reserve = std::chrono::duration_cast<Clock::duration>(
@@ -251,16 +272,54 @@ void WorldGenerator::CommitColumns(Clock::time_point deadline) {
 }
 
 void WorldGenerator::Commit(ColumnJob& job) {
-    stats.generationCpu += job.cpuSeconds;
     {
         CpuScope cpu(stats.commitCpu);
         loader->CommitCells(job);
     }
-    job.cells.reset();
     {
         CpuScope cpu(stats.lightingCpu);
         loader->Light(job.cx, job.cz);
     }
+    Committed(job);
+}
+
+void WorldGenerator::PostBatch(size_t count) {
+    std::vector<std::shared_ptr<ColumnJob>> jobs(pending.begin(), pending.begin() + long(count));
+    batch = std::make_shared<ColumnBatch>(std::move(jobs), *map, *columnMap, edits);
+    // Ahead of generation: the main thread waits for it.
+    pool->PostFirst([b = batch, terrain = terrainGenerator.get()] { b->Run(*terrain); });
+}
+
+void WorldGenerator::LandBatch() {
+    if (!batch) return;
+    while (!batch->done.load(std::memory_order_acquire))
+        if (pool->RunInline(Clock::now()) == 0) std::this_thread::yield();
+    const std::shared_ptr<ColumnBatch> landing = std::move(batch);
+    stats.commitCpu += landing->CommitCpuSeconds();
+    stats.lightingCpu += landing->LightingCpuSeconds();
+    const bool exact = landing->Exact();
+    if (exact) {
+        CpuScope cpu(stats.commitCpu);
+        landing->Land(*map, *loader);
+    } else {
+        ++stats.batchesInPlace;
+    }
+    for (const std::shared_ptr<ColumnJob>& job : landing->Jobs()) {
+        pending.pop_front();
+        takenOn.erase({job->cx, job->cz});
+        if (exact) {
+            Committed(*job);
+            ++stats.columnsLanded;
+        } else {
+            Commit(*job);  // light reached past the copy: in place, as without threads
+        }
+        ++committedLastFrame;
+    }
+}
+
+void WorldGenerator::Committed(ColumnJob& job) {
+    stats.generationCpu += job.cpuSeconds;
+    job.cells.reset();
     time_loading += 1;
     loader->DirtyRenderers(job.cx, job.cz);
     if (unloadsClean) {
@@ -311,6 +370,7 @@ void WorldGenerator::UnloadFarColumns(Vector3i centre) {
     unloadsClean = int(far.size()) < UNLOADS_PER_FRAME;
     unloadCentre = centre;
     unloadKeep = keep;
+    if (!far.empty()) LandBatch();  // its copy may hold a column about to go
     for (const auto& [x, z] : far) {
         const bool built = columnMap->IsBuiltConst(x, z);
         loader->Unload(x, z);

@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "generation/ColumnBatch.h"
 #include "generation/ColumnJob.h"
 #include "generation/ColumnLoader.h"
 #include "generation/ColumnSearch.h"
@@ -29,8 +30,10 @@ class Map;
 // radius 6 of the origin behind the loading screen, then every column within
 // the view distance of the player's column, nearest first. Columns are
 // generated on worker threads (or inline within a time budget) and committed
-// on the main thread strictly in the order they were taken on, so a seed
-// makes the same world whatever the thread timing. Columns beyond the view
+// strictly in the order they were taken on, so a seed makes the same world
+// whatever the thread timing: with threads, a worker commits runs of them
+// into a copy of their neighbourhood and the main thread copies the result
+// in (ColumnBatch); without, the main thread commits them in place. Columns beyond the view
 // distance + 2 are unloaded; the player's edits are kept and come back with
 // the column. Sits on the map's object. load_end (class-wide) comes from
 // WorldGeneratorShared.
@@ -49,6 +52,8 @@ public:
     // Columns under way at most. The same for every thread count, so that
     // which columns are taken on when never depends on the threads.
     static constexpr size_t IN_FLIGHT = 16;
+    // Columns a worker commits in one go, at most (ColumnBatch).
+    static constexpr size_t BATCH_COLUMNS = 8;
 
     // Scene data.
     Ref<GameObject> controlsRig;
@@ -111,6 +116,8 @@ public:
     struct Stats {
         int columnsBuilt = 0;                  // commits, reloads included
         int columnsUnloaded = 0;               // unloads
+        int columnsLanded = 0;                 // committed by a worker (ColumnBatch)
+        int batchesInPlace = 0;                // batches not exact, committed in place
         int64_t framesUnbuiltUnderPlayer = 0;  // after load_end
         std::optional<int64_t> loadEndFrame;   // frame of EndLoading
         std::optional<double> loadEndSeconds;  // wall clock from Awake to EndLoading
@@ -131,6 +138,13 @@ private:
     // Commits finished columns in the order they were taken on, within `deadline`.
     void CommitColumns(WorkerPool::Clock::time_point deadline);
     void Commit(ColumnJob& job);
+    // What every commit ends with, in place or landed from a batch.
+    void Committed(ColumnJob& job);
+    // Hands the first `count` pending columns (generated) to a worker to commit.
+    void PostBatch(size_t count);
+    // Waits for the batch under way and lands it: copied in, or committed in
+    // place if it was not exact. Whatever changes the world first lands it.
+    void LandBatch();
     void UnloadFarColumns(Vector3i centre);
     // Every column within the view distance of `centre` built and meshed.
     bool ViewMeshed(Vector3i centre) const;
@@ -150,6 +164,7 @@ private:
     Ref<ChunkMeshes> meshes;     // the map's, lent the pool's threads for meshing
     WorkerPool* pool = nullptr;  // the engine's; drained when the generator goes
     std::deque<std::shared_ptr<ColumnJob>> pending;  // taken on, in order
+    std::shared_ptr<ColumnBatch> batch;              // the first pending, being committed
     std::set<std::pair<int, int>> takenOn;           // pending, as a set
     int startColumnsLeft = 0;                        // start disc columns not yet taken on
     bool searchExhausted = false;                    // the last search found no column to take on

@@ -61,18 +61,20 @@ int ChunkSunLightComputer::ComputeMaxY(const SunLightMap& lightmap, int x, int z
                      lightmap.GetSunHeight(x, z + 1)});
 }
 
-void ChunkSunLightComputer::Scatter(Map& map, ColumnMap& columnMap, int cx, int cz) {
-    ScatterSun(map, columnMap, cx, cz);
-    ScatterBlockLight(map, cx, cz);
+void ChunkSunLightComputer::Scatter(Map& map, ColumnMap& columnMap, int cx, int cz,
+                                    LightExtent* extent) {
+    ScatterSun(map, columnMap, cx, cz, extent);
+    ScatterBlockLight(map, cx, cz, extent);
 }
 
-void ChunkSunLightComputer::ScatterSun(Map& map, ColumnMap& columnMap, int cx, int cz) {
+void ChunkSunLightComputer::ScatterSun(Map& map, ColumnMap& columnMap, int cx, int cz,
+                                       LightExtent* extent) {
     static thread_local std::vector<DarkCell> dark;
     static thread_local std::vector<Vector3i> list;
     dark.clear();
     list.clear();
     SunLightMap& sun = map.GetSunLightmap();
-    LightDirtyMarker marker(map);
+    LightDirtyMarker marker(map, extent);
     auto built = [&](Vector3i p) { return columnMap.IsBuilt(ChunkOf(p.x), ChunkOf(p.z)); };
 
     // What older neighbours spread into the column while it was air is stale
@@ -119,7 +121,7 @@ void ChunkSunLightComputer::ScatterSun(Map& map, ColumnMap& columnMap, int cx, i
     SpreadLight(map, sun, list, built, marker);
 }
 
-void ChunkSunLightComputer::ScatterBlockLight(Map& map, int cx, int cz) {
+void ChunkSunLightComputer::ScatterBlockLight(Map& map, int cx, int cz, LightExtent* extent) {
     static thread_local std::vector<DarkCell> dark;
     static thread_local std::vector<Vector3i> list;
     dark.clear();
@@ -144,6 +146,6 @@ void ChunkSunLightComputer::ScatterBlockLight(Map& map, int cx, int cz) {
                         list.push_back(Chunk::ToWorldPosition({cx, cy, cz}, {x, y, z}));
     }
     if (dark.empty() && list.empty()) return;
-    LightDirtyMarker marker(map);
+    LightDirtyMarker marker(map, extent);
     LightComputer::Relight(map, dark, list, marker);
 }

@@ -7,6 +7,7 @@
 class ColumnMap;
 class Map;
 class SunLightMap;
+struct LightExtent;
 
 // First light of a freshly generated chunk column. Sun light spreads on only
 // from columns the streamer has taken on; cells of other columns can be lit
@@ -22,11 +23,13 @@ public:
     // Sun light and block light of the column, after its rays: light that
     // reached its cells before it was generated is taken back, then its sun,
     // the light of older neighbours across its edges and its emitters spread.
-    static void Scatter(Map& map, ColumnMap& columnMap, int cx, int cz);
+    // `extent`, if given, grows by every cell written.
+    static void Scatter(Map& map, ColumnMap& columnMap, int cx, int cz,
+                        LightExtent* extent = nullptr);
 
 private:
-    static void ScatterSun(Map& map, ColumnMap& columnMap, int cx, int cz);
-    static void ScatterBlockLight(Map& map, int cx, int cz);
+    static void ScatterSun(Map& map, ColumnMap& columnMap, int cx, int cz, LightExtent* extent);
+    static void ScatterBlockLight(Map& map, int cx, int cz, LightExtent* extent);
     // Highest sun height of the column and its four side neighbours.
     static int ComputeMaxY(const SunLightMap& lightmap, int x, int z);
 };

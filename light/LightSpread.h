@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -18,12 +20,27 @@ struct DarkCell {
     uint8_t light;
 };
 
+// The x and z range of the cells a light pass wrote. A pass reads only the
+// cells it starts from, the cells it wrote and what lies two steps from them,
+// so a pass on a copy of the cells around that range does what it would do
+// on the world.
+struct LightExtent {
+    int minX = INT_MAX, maxX = INT_MIN, minZ = INT_MAX, maxZ = INT_MIN;
+    void Add(Vector3i p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+};
+
 // Marks the renderers that sample changed cells; remembers the last chunk
 // marked for an inner cell, since a pass mostly walks one chunk at a time.
+// With an extent, every write also widens it.
 class LightDirtyMarker {
 public:
-    explicit LightDirtyMarker(Map& map) : map_(map) {}
+    explicit LightDirtyMarker(Map& map, LightExtent* extent = nullptr)
+        : map_(map), extent_(extent) {}
     void Mark(Vector3i pos) {
+        if (extent_) extent_->Add(pos);
         Vector3i l = Chunk::ToLocalPosition(pos), c = Chunk::ToChunkPosition(pos);
         bool inner = unsigned(l.x - 1) < 14u && unsigned(l.y - 1) < 14u && unsigned(l.z - 1) < 14u;
         if (inner && hasLast_ && c == last_) return;
@@ -32,6 +49,7 @@ public:
 
 private:
     Map& map_;
+    LightExtent* extent_;
     Vector3i last_;
     bool hasLast_ = false;
 };

@@ -8,6 +8,7 @@
 
 void SetBlockAndRecompute(Map& map, BlockData block, Vector3i pos) {
     if (pos.y < 0) return;  // nothing is stored below the floor
+    if (ColumnEdits* edits = map.GetEditLog(); edits && edits->beforeEdit) edits->beforeEdit(pos);
     BlockData before = map.GetBlock(pos);
     map.SetBlock(block, pos);
     if (ColumnEdits* edits = map.GetEditLog()) edits->Record(pos, map.Encode(block));

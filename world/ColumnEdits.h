@@ -32,6 +32,9 @@ public:
     // Told once of a column about to hold its first edit, which may Record
     // more into it: what the world added on its own (grass) is kept with it.
     std::function<void(int cx, int cz)> onFirstEdit;
+    // Told before the world's edit of `pos` changes anything (light/WorldEdit.h):
+    // work under way on a copy of the cells around it lands first.
+    std::function<void(Vector3i pos)> beforeEdit;
 
     static uint32_t Key(Vector3i pos) {
         return uint32_t(pos.y) << (2 * CHUNK_BITS) | uint32_t(LocalOf(pos.z)) << CHUNK_BITS |

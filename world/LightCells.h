@@ -28,6 +28,10 @@ public:
     }
 
     const Map3D<uint8_t>& GetLights() const { return lights_; }
+    // Whole-cell copy in from another store (chunk coordinates), made if missing.
+    void SetChunk(Vector3i chunkPos, const Chunk3D<uint8_t>& cell) {
+        *lights_.GetChunkInstance(chunkPos) = cell;
+    }
 
 protected:
     // Raise-only write at a masked local position: true if the stored value

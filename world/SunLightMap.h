@@ -50,6 +50,10 @@ public:
     }
 
     const Map2D<int16_t>& GetRays() const { return rays_; }
+    // Whole ray cell copied in from another store (column chunk coordinates).
+    void SetRays(int cx, int cz, const Chunk2D<int16_t>& cell) {
+        *rays_.GetChunkInstance(cx, cz) = cell;
+    }
 
 private:
     static void CheckLocal(Vector3i l) {
