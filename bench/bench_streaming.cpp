@@ -98,4 +98,49 @@ BENCHMARK(BM_StreamWalk)
     ->UseManualTime()
     ->Iterations(1);
 
+// A new world filling its view disc with the player standing still, paced at
+// 60 Hz from the first frame as in a window, on the default thread count
+// (run it under taskset to choose the cores): when loading ended and when
+// every column of the view disc was first built and meshed, in wall
+// seconds, and the main thread's frames meanwhile.
+void BM_StreamFill(benchmark::State& state) {
+    constexpr double GIVE_UP_S = 30;
+    PacedFrames paced;
+    double loadEnd = 0, filled = 0;
+    for (auto _ : state) {
+        EngineConfig config = QuietConfig();
+        config.settings.viewDistance = int(state.range(0));
+        config.settings.pacing = WorldPacing::Budget;
+        Engine engine(config);
+        WorldGenerator* streamer = nullptr;
+        engine.scene().Build([&] {
+            engine.scene().CreateObject("Player").SetTag("Player");
+            GameObject& o = engine.scene().CreateObject("Map");
+            LoadBlockSet(o.AddComponent<BlockSet>(), BlockSetPath(engine));
+            o.AddComponent<Map>();
+            o.AddComponent<ChunkMeshes>();
+            streamer = &o.AddComponent<WorldGenerator>();
+        });
+        paced.Start();
+        const auto start = std::chrono::steady_clock::now();
+        while (!streamer->GetStats().viewFilledSeconds &&
+               std::chrono::steady_clock::now() - start < std::chrono::duration<double>(GIVE_UP_S))
+            paced.Frame([&] { engine.Frame(DT); });
+        paced.Report(state);
+        const WorldGenerator::Stats& stats = streamer->GetStats();
+        loadEnd = stats.loadEndSeconds.value_or(-1);
+        filled = stats.viewFilledSeconds.value_or(-1);
+        WorldGeneratorShared::load_end = false;
+    }
+    state.counters["load_end_s"] = loadEnd;
+    state.counters["view_filled_s"] = filled;
+}
+BENCHMARK(BM_StreamFill)
+    ->Arg(6)
+    ->Arg(12)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 }  // namespace

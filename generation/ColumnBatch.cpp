@@ -72,6 +72,10 @@ ColumnBatch::ColumnBatch(std::vector<std::shared_ptr<ColumnJob>> jobs, const Map
     }
 }
 
+bool ColumnBatch::Covers(int cx, int cz) const {
+    return std::binary_search(region_.begin(), region_.end(), Column{cx, cz});
+}
+
 bool ColumnBatch::InBatch(Column c) const {
     for (const auto& job : jobs_)
         if (job->cx == c.first && job->cz == c.second) return true;
@@ -124,6 +128,10 @@ void ColumnBatch::KeepBefore() {
 }
 
 void ColumnBatch::NoteChanges() {
+    std::sort(dirty_.begin(), dirty_.end(), [](Vector3i a, Vector3i b) {
+        return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+    });
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
     std::map<std::tuple<int, int, int>, uint32_t> versions;
     for (const auto& [pos, version] : cellVersions_) versions[{pos.x, pos.y, pos.z}] = version;
     std::map<std::tuple<int, int, int, bool>, const Chunk3D<uint8_t>*> before;
@@ -207,6 +215,5 @@ void ColumnBatch::Land(Map& world, ColumnLoader& loader) {
             world, r.x, r.z, std::max(std::min(r.before, r.now), 0), std::max(r.before, r.now));
     LightDirtyMarker marker(world);
     for (Vector3i p : lightChanged_) marker.Mark(p);
-    for (Vector3i p : dirty_) loader.DirtySampling(p);
-    copy_.reset();
+    for (Vector3i c : dirty_) world.SetDirty(c);
 }

@@ -39,6 +39,8 @@ public:
     void Land(Map& world, ColumnLoader& loader);
 
     const std::vector<std::shared_ptr<ColumnJob>>& Jobs() const { return jobs_; }
+    // Whether the batch copied column (cx, cz): a change there must wait for Land.
+    bool Covers(int cx, int cz) const;
     double CommitCpuSeconds() const { return commitCpu_; }
     double LightingCpuSeconds() const { return lightingCpu_; }
 

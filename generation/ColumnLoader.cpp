@@ -121,10 +121,6 @@ void ColumnLoader::DirtyRenderers(int cx, int cz) {
 }
 
 void ColumnLoader::DirtySampling(Vector3i pos) {
-    if (dirtyLog_) {
-        dirtyLog_->push_back(pos);
-        return;
-    }
     const Vector3i c = Chunk::ToChunkPosition(pos), l = Chunk::ToLocalPosition(pos);
     auto range = [](int local, int& lo, int& hi) {
         lo = local == 0 ? -1 : 0;
@@ -137,7 +133,15 @@ void ColumnLoader::DirtySampling(Vector3i pos) {
     for (int dz = z0; dz <= z1; ++dz)
         for (int dx = x0; dx <= x1; ++dx) {
             if (!columns_.IsBuiltConst(c.x + dx, c.z + dz)) continue;
-            for (int dy = y0; dy <= y1; ++dy) map_.SetDirty(c + Vector3i(dx, dy, dz));
+            for (int dy = y0; dy <= y1; ++dy) {
+                const Vector3i at = c + Vector3i(dx, dy, dz);
+                if (!dirtyLog_) {
+                    map_.SetDirty(at);
+                } else if (dirtyLog_->empty() || dirtyLog_->back() != at) {
+                    // Neighbouring cells mostly mark the same chunks: fewer repeats.
+                    dirtyLog_->push_back(at);
+                }
+            }
         }
 }
 

@@ -47,8 +47,8 @@ public:
     // Marks for rebuilding every chunk of a built column whose mesh samples
     // `pos` (its own chunk and those it borders, diagonals too).
     void DirtySampling(Vector3i pos);
-    // Where DirtySampling keeps its positions instead of marking (a loader
-    // working on a copy of the world); none: it marks.
+    // Where DirtySampling keeps the chunks it would mark instead (a loader
+    // working on a copy of the world); none: it marks them.
     void SetDirtyLog(std::vector<Vector3i>* log) { dirtyLog_ = log; }
     // The column counts as built, and it and its neighbours as touched.
     void MarkBuilt(int cx, int cz);

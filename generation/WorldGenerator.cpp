@@ -70,7 +70,12 @@ void WorldGenerator::Awake() {
     loader = std::make_unique<ColumnLoader>(*map, *columnMap, edits, *terrainGenerator);
     map->SetEditLog(&edits);
     edits.onFirstEdit = [loader = loader.get()](int cx, int cz) { loader->KeepGrass(cx, cz); };
-    edits.beforeEdit = [this](Vector3i) { LandBatch(); };
+    // An edit's light repair reaches 15 cells, and reads two further.
+    edits.beforeEdit = [this](Vector3i p) {
+        constexpr int REACH = 17;
+        LandBatchOver(ChunkOf(p.x - REACH), ChunkOf(p.z - REACH), ChunkOf(p.x + REACH),
+                      ChunkOf(p.z + REACH));
+    };
     if (auto* m = gameObject().GetComponent<ChunkMeshes>()) meshes = m->ref<ChunkMeshes>();
     pool = &engine().Workers(threads < 0 ? WorkerPool::DefaultThreads() : threads);
     // Meshes go to the workers when frames keep to a time budget; a run
@@ -244,8 +249,12 @@ void WorldGenerator::CommitColumns(Clock::time_point deadline) {
         // last frame, and the next run of generated columns goes out now.
         if (batch && batch->done.load(std::memory_order_acquire)) LandBatch();
         if (!batch) {
+            // As many as the main thread can copy in and mesh within the budget.
+            const size_t most =
+                std::clamp(size_t(FRAME_BUDGET_S / (landSecondsPerColumn + meshSecondsPerColumn)),
+                           size_t(1), BATCH_COLUMNS);
             size_t ready = 0;
-            while (ready < std::min(pending.size(), BATCH_COLUMNS) &&
+            while (ready < std::min(pending.size(), most) &&
                    pending[ready]->done.load(std::memory_order_acquire))
                 ++ready;
             if (ready > 0) PostBatch(ready);
@@ -276,6 +285,7 @@ void WorldGenerator::Commit(ColumnJob& job) {
         CpuScope cpu(stats.commitCpu);
         loader->CommitCells(job);
     }
+    job.cells.reset();
     {
         CpuScope cpu(stats.lightingCpu);
         loader->Light(job.cx, job.cz);
@@ -284,8 +294,10 @@ void WorldGenerator::Commit(ColumnJob& job) {
 }
 
 void WorldGenerator::PostBatch(size_t count) {
+    const double start = ThreadCpuSeconds();
     std::vector<std::shared_ptr<ColumnJob>> jobs(pending.begin(), pending.begin() + long(count));
     batch = std::make_shared<ColumnBatch>(std::move(jobs), *map, *columnMap, edits);
+    postSeconds = ThreadCpuSeconds() - start;
     // Ahead of generation: the main thread waits for it.
     pool->PostFirst([b = batch, terrain = terrainGenerator.get()] { b->Run(*terrain); });
 }
@@ -294,10 +306,11 @@ void WorldGenerator::LandBatch() {
     if (!batch) return;
     while (!batch->done.load(std::memory_order_acquire))
         if (pool->RunInline(Clock::now()) == 0) std::this_thread::yield();
-    const std::shared_ptr<ColumnBatch> landing = std::move(batch);
+    std::shared_ptr<ColumnBatch> landing = std::move(batch);
     stats.commitCpu += landing->CommitCpuSeconds();
     stats.lightingCpu += landing->LightingCpuSeconds();
     const bool exact = landing->Exact();
+    const double start = ThreadCpuSeconds();
     if (exact) {
         CpuScope cpu(stats.commitCpu);
         landing->Land(*map, *loader);
@@ -315,11 +328,25 @@ void WorldGenerator::LandBatch() {
         }
         ++committedLastFrame;
     }
+    const double perColumn =
+        (postSeconds + ThreadCpuSeconds() - start) / double(landing->Jobs().size());
+    landSecondsPerColumn += SMOOTHING * (perColumn - landSecondsPerColumn);
+    // The copy goes on a worker: freeing it is no work for a frame.
+    pool->Post([landing = std::move(landing)] {});
+}
+
+void WorldGenerator::LandBatchOver(int x0, int z0, int x1, int z1) {
+    if (!batch) return;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            if (batch->Covers(x, z)) {
+                LandBatch();
+                return;
+            }
 }
 
 void WorldGenerator::Committed(ColumnJob& job) {
     stats.generationCpu += job.cpuSeconds;
-    job.cells.reset();
     time_loading += 1;
     loader->DirtyRenderers(job.cx, job.cz);
     if (unloadsClean) {
@@ -370,7 +397,7 @@ void WorldGenerator::UnloadFarColumns(Vector3i centre) {
     unloadsClean = int(far.size()) < UNLOADS_PER_FRAME;
     unloadCentre = centre;
     unloadKeep = keep;
-    if (!far.empty()) LandBatch();  // its copy may hold a column about to go
+    for (const auto& [x, z] : far) LandBatchOver(x, z, x, z);  // its copy may hold one
     for (const auto& [x, z] : far) {
         const bool built = columnMap->IsBuiltConst(x, z);
         loader->Unload(x, z);

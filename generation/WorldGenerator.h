@@ -51,9 +51,9 @@ public:
     static constexpr int COLUMNS_PER_FRAME = 1;  // commits per frame when paced by frames
     // Columns under way at most. The same for every thread count, so that
     // which columns are taken on when never depends on the threads.
-    static constexpr size_t IN_FLIGHT = 16;
+    static constexpr size_t IN_FLIGHT = 32;
     // Columns a worker commits in one go, at most (ColumnBatch).
-    static constexpr size_t BATCH_COLUMNS = 8;
+    static constexpr size_t BATCH_COLUMNS = 16;
 
     // Scene data.
     Ref<GameObject> controlsRig;
@@ -145,6 +145,8 @@ private:
     // Waits for the batch under way and lands it: copied in, or committed in
     // place if it was not exact. Whatever changes the world first lands it.
     void LandBatch();
+    // Lands the batch first if it copied a column in [x0, x1] x [z0, z1].
+    void LandBatchOver(int x0, int z0, int x1, int z1);
     void UnloadFarColumns(Vector3i centre);
     // Every column within the view distance of `centre` built and meshed.
     bool ViewMeshed(Vector3i centre) const;
@@ -180,6 +182,8 @@ private:
     int time_loading = 0;
     int loadEndCount = 0;
     double meshSecondsPerColumn = 0.0005;  // running estimate for the budget
+    double landSecondsPerColumn = 0.0001;  // the same for copying a batch out and in
+    double postSeconds = 0;                // copying the batch under way out
     double lastMeshSeconds = 0;
     int committedLastFrame = 0;
     double awakeWall = 0;
