@@ -90,7 +90,7 @@ bool CellCache::ShowsNothing(const Chunk& chunk) {
 
 template <int n>
 void CellCache::FillFlags(const uint16_t* cells, int index, int bz, int by, int bx) {
-    uint8_t* flags = &flags_[size_t(index)];
+    uint8_t* flags = &loaded_.flags[size_t(index)];
     uint32_t opaque = 0, solid = 0, cube = 0, fluid = 0;
     if (cells) {
         bool same = true;
@@ -140,7 +140,7 @@ void CellCache::FillLight(const Sources& from, int index, int x0, int y, int z, 
     const uint8_t* block = from.light ? from.light->Row(x0, y, z) : NO_LIGHT_ROW;
     const uint8_t* spread = from.sun ? from.sun->Row(x0, y, z) : NO_LIGHT_ROW;
     const int16_t* ray = from.ray ? from.ray->Row(x0, z) : NO_RAY_ROW.data();
-    uint16_t* out = &light_[size_t(index)];
+    uint16_t* out = &loaded_.light[size_t(index)];
     // All in 16-bit lanes, without branches: the loop vectorises.
     for (int k = 0; k < n; ++k) {
         uint16_t b = block[k], s = spread[k];
@@ -196,7 +196,7 @@ bool CellCache::Load(const Chunk& chunk) {
     Around around;
     Gather(chunk, around);
 
-    chunk.cells().Decode(own_.data());
+    chunk.cells().Decode(loaded_.own.data());
     // Flags first: the light is loaded only when some cell shows a face.
     opaque_.fill(0), solid_.fill(0), cube_.fill(0), fluid_.fill(0);
     for (int bz = 0; bz < SIZE; ++bz)
@@ -208,7 +208,7 @@ bool CellCache::Load(const Chunk& chunk) {
             uint16_t before = 0, after = 0, middle[CHUNK_SIZE];
             const uint16_t* cells = nullptr;
             if (row[1].chunk == &chunk) {
-                cells = &own_[size_t(Chunk::Index(0, y, z))];
+                cells = &loaded_.own[size_t(Chunk::Index(0, y, z))];
             } else if (row[1].chunk) {
                 row[1].chunk->cells().DecodeRow(Chunk::Index(0, y, z), middle);
                 cells = middle;
@@ -237,7 +237,7 @@ bool CellCache::Load(const Chunk& chunk) {
             uint32_t candidates = s & ~boxed & 0x1FFFEu;
             // The world's bottom layer is stored but never drawn.
             if (originY + y <= Map::FLOOR_Y) candidates = 0;
-            candidates_[size_t(z * CHUNK_SIZE + y)] = candidates;
+            loaded_.candidates[size_t(z * CHUNK_SIZE + y)] = candidates;
             any |= candidates;
             if (candidates)
                 for (int bz = z; bz <= z + 2; ++bz) needed[size_t(bz)] |= 7u << y;

@@ -46,16 +46,32 @@ public:
     static constexpr int IndexOf(int x, int y, int z) {
         return ((z + 1) * SIZE + (y + 1)) * SIZE + (x + 1);
     }
-    uint8_t GetFlags(int i) const { return flags_[size_t(i)]; }
-    // Block light in the low byte, sun light in the high one, reading as
-    // the light stores do: at least 1, sun 15 in direct sun.
-    uint16_t GetLight(int i) const { return light_[size_t(i)]; }
-    const uint16_t* Lights() const { return light_.data(); }
-    // Bits 1..16 mark the cells x 0..15 of chunk row (y, z) that may show a
-    // face: not air, and not a cube or fluid boxed in.
-    uint32_t Candidates(int y, int z) const { return candidates_[size_t(z * CHUNK_SIZE + y)]; }
-    // The loaded chunk's own cells in Chunk::Index order, decoded once by Load.
-    const uint16_t* OwnCells() const { return own_.data(); }
+
+    // All a face pass reads of a loaded box, and no more: what a build on
+    // another thread takes along (the rest is the loader's own scratch).
+    struct Loaded {
+        uint8_t GetFlags(int i) const { return flags[size_t(i)]; }
+        // Block light in the low byte, sun light in the high one, reading as
+        // the light stores do: at least 1, sun 15 in direct sun.
+        uint16_t GetLight(int i) const { return light[size_t(i)]; }
+        const uint16_t* Lights() const { return light.data(); }
+        // Bits 1..16 mark the cells x 0..15 of chunk row (y, z) that may show
+        // a face: not air, and not a cube or fluid boxed in.
+        uint32_t Candidates(int y, int z) const { return candidates[size_t(z * CHUNK_SIZE + y)]; }
+        // The loaded chunk's own cells in Chunk::Index order, decoded once by Load.
+        const uint16_t* OwnCells() const { return own.data(); }
+
+        std::array<uint16_t, Chunk::CELLS> own;
+        std::array<uint8_t, CELLS> flags;
+        std::array<uint16_t, CELLS> light;
+        std::array<uint32_t, CHUNK_SIZE * CHUNK_SIZE> candidates;
+    };
+    const Loaded& loaded() const { return loaded_; }
+    uint8_t GetFlags(int i) const { return loaded_.GetFlags(i); }
+    uint16_t GetLight(int i) const { return loaded_.GetLight(i); }
+    const uint16_t* Lights() const { return loaded_.Lights(); }
+    uint32_t Candidates(int y, int z) const { return loaded_.Candidates(y, z); }
+    const uint16_t* OwnCells() const { return loaded_.OwnCells(); }
 
 private:
     // The stores of one chunk position; any of them may be missing.
@@ -87,12 +103,9 @@ private:
 
     static constexpr uint8_t UNSEEN = 0xFF;
     const Map* map_ = nullptr;
-    std::array<uint16_t, Chunk::CELLS> own_;
-    std::array<uint8_t, CELLS> flags_;
-    std::array<uint16_t, CELLS> light_{};  // rows no face reads keep older values
+    Loaded loaded_{};  // light rows no face reads keep older values
     // Per box row [bz][by], bit bx: opaque cubes, solid cells, cubes, fluids.
     std::array<uint32_t, SIZE * SIZE> opaque_, solid_, cube_, fluid_;
-    std::array<uint32_t, 256> candidates_;
     std::array<uint8_t, 1 << 14> flagsById_ = Unseen();
     std::vector<uint16_t> seen_;  // block indexes with table entries
     static std::array<uint8_t, 1 << 14> Unseen() {

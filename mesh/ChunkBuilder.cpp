@@ -100,7 +100,7 @@ template <int F>
     std::memcpy(out, sums, sizeof sums);
 }
 
-inline void CornerLights(const CellCache& cells, int i, int f, uint32_t four, uint32_t glow,
+inline void CornerLights(const CellCache::Loaded& cells, int i, int f, uint32_t four, uint32_t glow,
                          PackedLight* out) {
     const uint16_t* at = cells.Lights() + i;
     switch (f) {
@@ -152,7 +152,7 @@ CellCache::Rows RowsRead(const uint32_t* faces, size_t count) {
     return rows;
 }
 
-PackedLight PlantLight(const CellCache& cells, int i) {
+PackedLight PlantLight(const CellCache::Loaded& cells, int i) {
     return Light(uint32_t(cells.GetLight(i)) * packed::LIGHT_PER_LEVEL);
 }
 
@@ -229,15 +229,20 @@ void ChunkBuilder::Build(Chunk& chunk, bool onlyLight) {
         return;
     }
     if (!cells.Load(chunk)) return;
-    Faces(st, cells, chunk.GetMap().GetBlockSet(), StampOf(chunk), onlyLight);
+    Faces(st, cells.loaded(), chunk.GetMap().GetBlockSet(), StampOf(chunk), onlyLight);
     cells.Unload();
 }
 
 std::unique_ptr<ChunkBuilder::Snapshot> ChunkBuilder::TakeSnapshot(const Chunk& chunk) {
-    auto s = std::make_unique<Snapshot>();
+    // Loaded where builds on this thread load, then only what the faces read
+    // is copied: the snapshot is left uninitialised until then.
+    auto s = std::make_unique_for_overwrite<Snapshot>();
     s->blocks = chunk.GetMap().GetBlockSet();
     s->stamp = StampOf(chunk);
-    if (s->cells.ShowsNothing(chunk) || !s->cells.Load(chunk)) s->showsNothing = true;
+    CellCache& cache = staging().cells;
+    s->showsNothing = cache.ShowsNothing(chunk) || !cache.Load(chunk);
+    if (!s->showsNothing) s->cells = cache.loaded();
+    cache.Unload();
     return s;
 }
 
@@ -250,8 +255,8 @@ std::unique_ptr<Mesh> ChunkBuilder::BuildSnapshot(const Snapshot& snapshot) {
     return ToMesh(nullptr);
 }
 
-void ChunkBuilder::Faces(Staging& st, const CellCache& cells, const BlockSet* blocks, Stamp stamp,
-                         bool onlyLight) {
+void ChunkBuilder::Faces(Staging& st, const CellCache::Loaded& cells, const BlockSet* blocks,
+                         Stamp stamp, bool onlyLight) {
     const uint16_t* packedCells = cells.OwnCells();
     PackedVertex* vertices = st.vertices.get();
     PackedLight* lights = st.lights.get();
@@ -399,11 +404,12 @@ bool ChunkBuilder::BuildChunkLighting(Mesh& mesh, Chunk& chunk) {
         const int i = int(word & RECIPE_CELL_MASK);
         const uint32_t face = (word >> RECIPE_FACE_SHIFT) & RECIPE_FACE_MASK;
         if (face == PLANT) {
-            std::fill(lights + count, lights + count + PLANT_VERTICES, PlantLight(cells, i));
+            std::fill(lights + count, lights + count + PLANT_VERTICES,
+                      PlantLight(cells.loaded(), i));
             count += PLANT_VERTICES;
             continue;
         }
-        CornerLights(cells, i, int(face), (word >> RECIPE_FOUR_SHIFT) & RECIPE_FOUR_MASK,
+        CornerLights(cells.loaded(), i, int(face), (word >> RECIPE_FOUR_SHIFT) & RECIPE_FOUR_MASK,
                      uint8_t((word >> RECIPE_GLOW_SHIFT) & RECIPE_GLOW_MASK), lights + count);
         count += 4;
     }

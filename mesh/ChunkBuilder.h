@@ -34,13 +34,13 @@ public:
     static Stamp StampOf(const Chunk& chunk);
 
     // A full build in two halves, so that the faces can be worked out on a
-    // worker thread: TakeSnapshot copies what the build reads (the cells and
-    // light around the chunk, its own cells) on the thread that owns the
-    // map; BuildSnapshot makes the mesh from the copy and the block set on
+    // worker thread: TakeSnapshot copies what the faces read (the flags and
+    // light of the cells around the chunk, its own cells: 26 KiB) on the
+    // thread that owns the map; BuildSnapshot makes the mesh from the copy and the block set on
     // any thread, never reading the map, the same mesh BuildChunk would have
     // made then (none when nothing shows).
     struct Snapshot {
-        CellCache cells;
+        CellCache::Loaded cells;
         const BlockSet* blocks = nullptr;
         Stamp stamp;
         bool showsNothing = false;
@@ -79,8 +79,8 @@ private:
     static void Build(Chunk& chunk, bool onlyLight);
     // The faces of loaded cells into the thread's staging (with
     // `onlyLight`, their light and recipe alone), the recipe stamped `stamp`.
-    static void Faces(Staging& st, const CellCache& cells, const BlockSet* blocks, Stamp stamp,
-                      bool onlyLight);
+    static void Faces(Staging& st, const CellCache::Loaded& cells, const BlockSet* blocks,
+                      Stamp stamp, bool onlyLight);
     // The staging's faces as a mesh; none when there are none.
     static std::unique_ptr<Mesh> ToMesh(std::unique_ptr<Mesh> mesh);
 };
