@@ -53,6 +53,7 @@ std::optional<int> GameRun::Start() {
     settings.adsAppKey = opts_.adsAppKey;
     settings.storeUrl = opts_.storeUrl;
     settings.viewDistance = opts_.viewDistance;
+    settings.horizon = opts_.horizon;
     settings.threads = opts_.threads;
     if (opts_.start) settings.start = glm::ivec2(opts_.start->first, opts_.start->second);
     // Runs with a fixed frame time (headless, scripted, --dt) step the world

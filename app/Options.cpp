@@ -138,6 +138,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             o.adsAppKey = nonEmpty(value());
         else if (flag == "--view-distance")
             o.viewDistance = ParseInt<int>(flag, value(), 1, 16);
+        else if (flag == "--horizon")
+            o.horizon = ParseInt<int>(flag, value(), 0, 2048);
         else if (flag == "--pacing")
             o.pacing = ParsePacing(flag, value());
         else if (flag == "--threads")
@@ -164,7 +166,7 @@ const char* UsageText() {
            "                [--volume PERCENT] [--mute]\n"
            "                [--screenshot FILE] [--input-script FILE]\n"
            "                [--ads-app-key KEY] [--store-url URL]\n"
-           "                [--view-distance N] [--threads N] [--start X,Z]\n"
+           "                [--view-distance N] [--horizon BLOCKS] [--threads N] [--start X,Z]\n"
            "                [--pacing MODE] [--world FILE] [--help] [--version]\n";
 }
 
@@ -194,6 +196,8 @@ std::string HelpText() {
            "Google Play)\n"
            "  --view-distance N    chunk columns kept built around the player, 1 to 16 "
            "(default 6)\n"
+           "  --horizon BLOCKS     far terrain drawn to BLOCKS away, 0 (none) to 2048 (default "
+           "1024)\n"
            "  --threads N          world worker threads, 0 to 64 (default: cores less one)\n"
            "  --start X,Z          start on block column X,Z, -10000 to 10000 (default 0,0)\n"
            "  --world FILE         keep the world in FILE, continued if kept (default: on asking)\n"

@@ -27,6 +27,7 @@ struct Options {
     std::string adsAppKey;            // empty: the scene's default key
     std::string storeUrl;             // empty: the scene's default store address
     std::optional<int> viewDistance;  // chunk columns streamed; none: the player's setting
+    std::optional<int> horizon;       // blocks of far terrain; none: the player's setting
     std::optional<int> threads;       // world worker threads; none: hardware - 1
     std::string pacing;               // "frames" or "budget"; empty: by the run's kind
     // Column the player starts on (a developer's shortcut); none: the origin.

@@ -3,6 +3,7 @@
 #include "character/PlayerSpawn.h"
 #include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
+#include "horizon/Horizon.h"
 
 namespace {
 template <class T>
@@ -29,5 +30,21 @@ void AddStreamingReport(const Scene& scene, nlohmann::json& report) {
         {"frames_player_held", spawn ? spawn->framesHeld : 0},
         {"load_end_seconds", OrNull(stats.loadEndSeconds)},
         {"view_filled_seconds", OrNull(stats.viewFilledSeconds)},
+    };
+    const Horizon* horizon = scene.FindObjectOfType<Horizon>();
+    const std::optional<double> filled =
+        horizon ? horizon->GetStats().filledSeconds : std::optional<double>();
+    report["streaming"]["horizon_filled_seconds"] = OrNull(filled);
+    if (!horizon) return;
+    const Horizon::Stats& far = horizon->GetStats();
+    constexpr double KIB = 1024.0;
+    report["horizon"] = {
+        {"radius", horizon->radius},
+        {"tiles", far.tiles},
+        {"tiles_shown", far.tilesShown},
+        {"triangles", far.quads * 2},
+        {"tiles_built", far.builds},
+        {"build_cpu_seconds", far.buildCpu},
+        {"cut_copy_kib", double(far.cpuBytes) / KIB},
     };
 }

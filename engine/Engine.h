@@ -34,6 +34,7 @@ struct GameSettings {
     std::string adsAppKey;            // the advertising service's key
     std::string storeUrl;             // the store's application-page address
     std::optional<int> viewDistance;  // chunk columns streamed around the player
+    std::optional<int> horizon;       // blocks of far terrain drawn; 0: none
     std::optional<int> threads;       // world worker threads; 0: inline, -1: by the machine
     std::optional<glm::ivec2> start;  // the player's start column (x, z)
     std::optional<WorldPacing> pacing;

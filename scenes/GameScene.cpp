@@ -23,6 +23,7 @@
 #include "engine/OriginFollower.h"
 #include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
+#include "horizon/Horizon.h"
 #include "scenes/CreatureScreens.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/MenuScene.h"
@@ -262,6 +263,8 @@ void BuildGameScene(Scene& scene, WorldKeeping* keeping) {
         if (GameObject* o = prompt.get(); o && CanvasRate::Due(keys)) o->SetActive(true);
     };
     progress.streamer = streamer.ref<WorldGenerator>();
+    // Far terrain around the real chunks, out to the horizon.
+    scene.CreateObject("Horizon").AddComponent<Horizon>();
 
     // The creature game: the spawner fills the world once it has loaded.
     GameObject& spawner = scene.CreateObject("SpigSpawn");

@@ -1,0 +1,185 @@
+#include "horizon/FarTileBuilder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "horizon/FarPalette.h"
+#include "horizon/SurfaceSampler.h"
+#include "mesh/FaceTables.h"
+
+namespace {
+constexpr int N = FarLayout::CELLS;
+constexpr int X_SIXTEENTHS = 8;  // a cell is half a local unit across
+constexpr int Y_SIXTEENTHS = 2;  // a block is an eighth of a local unit up
+constexpr float LOCAL_X = 2.0f, LOCAL_Y = 8.0f;
+
+int PackX(int k) { return k * X_SIXTEENTHS + packed::POSITION_BIAS; }
+// The plane on top of cell height h (h + 0.5 in the world).
+int PackTop(int h) { return h * Y_SIXTEENTHS + 1 + packed::POSITION_BIAS; }
+
+struct Cell {
+    int height;
+    FarPalette::Entry colour;
+};
+
+class Writer {
+public:
+    Writer(FarTileMesh& out, uint8_t away) : out_(out), away_(away) {}
+    // A face of CubeFace `face` over the box [lo, hi] in packed units (flat
+    // along the face's normal), in texel `texel`.
+    void Face(CubeFace face, glm::ivec3 lo, glm::ivec3 hi, int texel) {
+        if ((away_ >> int(face)) & 1) return;
+        const auto [u, v] = FarPalette::Uv(texel);
+        const PackedQuad first = PackedQuad(out_.vertices.size());
+        for (const faces::Corner& c : faces::CUBE[size_t(face)]) {
+            const glm::ivec3 p(c.x < 0 ? lo.x : hi.x, c.y < 0 ? lo.y : hi.y, c.z < 0 ? lo.z : hi.z);
+            out_.vertices.push_back({packed::PackPosition(p.x, p.y, p.z, int(face)), u, v});
+            lo_ = glm::min(lo_, p);
+            hi_ = glm::max(hi_, p);
+        }
+        out_.quads.push_back(first);
+    }
+    void Finish() {
+        if (out_.vertices.empty()) return;
+        auto local = [](glm::ivec3 p) {
+            return glm::vec3(p - glm::ivec3(packed::POSITION_BIAS)) * packed::POSITION_STEP;
+        };
+        out_.boundsMin = local(lo_);
+        out_.boundsMax = local(hi_);
+    }
+
+private:
+    FarTileMesh& out_;
+    uint8_t away_;
+    glm::ivec3 lo_{1 << 20}, hi_{-(1 << 20)};
+};
+
+bool operator==(FarPalette::Entry a, FarPalette::Entry b) {
+    return a.top == b.top && a.side == b.side;
+}
+
+}  // namespace
+
+int FarTileBuilder::SampleX(const FarTileKey& key, int i) {
+    const int s = FarLayout::Step(key.level);
+    return FarLayout::Origin(key.level, key.tx) + i * s + s / 2;
+}
+
+int FarTileBuilder::SampleZ(const FarTileKey& key, int j) {
+    const int s = FarLayout::Step(key.level);
+    return FarLayout::Origin(key.level, key.tz) + j * s + s / 2;
+}
+
+glm::vec3 FarTileBuilder::Position(const FarTileKey& key) {
+    // Cell edges lie half a block before the first column of each cell.
+    return {float(FarLayout::Origin(key.level, key.tx)) - 0.5f, 0.0f,
+            float(FarLayout::Origin(key.level, key.tz)) - 0.5f};
+}
+
+glm::vec3 FarTileBuilder::Scale(const FarTileKey& key) {
+    const float s = float(FarLayout::Step(key.level));
+    return {LOCAL_X * s, LOCAL_Y, LOCAL_X * s};
+}
+
+FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& sampler,
+                                  const FarPalette& palette) {
+    FarTileMesh out;
+    std::array<Cell, N * N> cells;
+    out.heights.resize(N * N);
+    for (int j = 0; j < N; ++j)
+        for (int i = 0; i < N; ++i) {
+            const SurfaceSampler::Surface s = sampler.At(SampleX(key, i), SampleZ(key, j));
+            cells[size_t(j * N + i)] = {s.height, palette.Of(s.top)};
+            out.heights[size_t(j * N + i)] = int16_t(s.height);
+        }
+    auto at = [&](int i, int j) -> const Cell& { return cells[size_t(j * N + i)]; };
+
+    const int step = FarLayout::Step(key.level);
+    const int u = key.cuttable ? std::max(1, FarLayout::COLUMN / step) : N;
+    out.cellsPerUnit = u;
+    out.unitsPerSide = N / u;
+    const int floorY = PackTop(SKIRT_FLOOR);
+    Writer w(out, key.away);
+    std::array<bool, N * N> used{};
+    for (int uz = 0; uz < out.unitsPerSide; ++uz)
+        for (int ux = 0; ux < out.unitsPerSide; ++ux) {
+            const int i0 = ux * u, j0 = uz * u, i1 = i0 + u, j1 = j0 + u;
+            // Tops: rectangles of equal height and colour.
+            for (int j = j0; j < j1; ++j)
+                for (int i = i0; i < i1; ++i) {
+                    if (used[size_t(j * N + i)]) continue;
+                    const Cell& c = at(i, j);
+                    auto same = [&](int a, int b) {
+                        return !used[size_t(b * N + a)] && at(a, b).height == c.height &&
+                               at(a, b).colour == c.colour;
+                    };
+                    int ie = i + 1;
+                    while (ie < i1 && same(ie, j)) ++ie;
+                    int je = j + 1;
+                    while (je < j1) {
+                        bool row = true;
+                        for (int a = i; a < ie && row; ++a) row = same(a, je);
+                        if (!row) break;
+                        ++je;
+                    }
+                    for (int b = j; b < je; ++b)
+                        for (int a = i; a < ie; ++a) used[size_t(b * N + a)] = true;
+                    const int y = PackTop(c.height);
+                    w.Face(CubeFace::Top, {PackX(i), y, PackX(j)}, {PackX(ie), y, PackX(je)},
+                           c.colour.top);
+                }
+            // Walls inside the unit, on the higher cell's side colour.
+            for (int j = j0; j < j1; ++j)
+                for (int i = i0; i < i1; ++i) {
+                    const Cell& c = at(i, j);
+                    if (i + 1 < i1) {
+                        const Cell& e = at(i + 1, j);
+                        const int x = PackX(i + 1);
+                        if (c.height > e.height)
+                            w.Face(CubeFace::Right, {x, PackTop(e.height), PackX(j)},
+                                   {x, PackTop(c.height), PackX(j + 1)}, c.colour.side);
+                        else if (e.height > c.height)
+                            w.Face(CubeFace::Left, {x, PackTop(c.height), PackX(j)},
+                                   {x, PackTop(e.height), PackX(j + 1)}, e.colour.side);
+                    }
+                    if (j + 1 < j1) {
+                        const Cell& n = at(i, j + 1);
+                        const int z = PackX(j + 1);
+                        if (c.height > n.height)
+                            w.Face(CubeFace::Front, {PackX(i), PackTop(n.height), z},
+                                   {PackX(i + 1), PackTop(c.height), z}, c.colour.side);
+                        else if (n.height > c.height)
+                            w.Face(CubeFace::Back, {PackX(i), PackTop(c.height), z},
+                                   {PackX(i + 1), PackTop(n.height), z}, n.colour.side);
+                    }
+                }
+            // Skirts all round, runs of equal cells as one face.
+            auto skirts = [&](CubeFace face, bool alongX, int fixed, int plane) {
+                const int begin = alongX ? i0 : j0, end = alongX ? i1 : j1;
+                for (int a = begin; a < end;) {
+                    const Cell& c = alongX ? at(a, fixed) : at(fixed, a);
+                    int b = a + 1;
+                    while (b < end) {
+                        const Cell& d = alongX ? at(b, fixed) : at(fixed, b);
+                        if (d.height != c.height || !(d.colour == c.colour)) break;
+                        ++b;
+                    }
+                    const int top = PackTop(c.height);
+                    if (alongX)
+                        w.Face(face, {PackX(a), floorY, plane}, {PackX(b), top, plane},
+                               c.colour.side);
+                    else
+                        w.Face(face, {plane, floorY, PackX(a)}, {plane, top, PackX(b)},
+                               c.colour.side);
+                    a = b;
+                }
+            };
+            skirts(CubeFace::Back, true, j0, PackX(j0));
+            skirts(CubeFace::Front, true, j1 - 1, PackX(j1));
+            skirts(CubeFace::Left, false, i0, PackX(i0));
+            skirts(CubeFace::Right, false, i1 - 1, PackX(i1));
+            out.unitEnds.push_back(uint32_t(out.quads.size()));
+        }
+    w.Finish();
+    return out;
+}

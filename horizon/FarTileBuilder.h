@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/PackedVertex.h"
+#include "horizon/FarLayout.h"
+
+class FarPalette;
+class SurfaceSampler;
+
+// A far tile's geometry in the chunk meshes' packed layout, in pieces
+// ("units") that are each closed on their own: a unit's top faces, the
+// walls between its cells and skirts down to SKIRT_FLOOR all round. A
+// cuttable tile has a unit per chunk column, so real columns can be left
+// out; any other tile is one unit.
+struct FarTileMesh {
+    std::vector<PackedVertex> vertices;
+    std::vector<PackedQuad> quads;   // unit by unit, units row by row (x fastest)
+    std::vector<uint32_t> unitEnds;  // unit u's quads end at unitEnds[u]
+    int unitsPerSide = 1;
+    int cellsPerUnit = FarLayout::CELLS;
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};  // local, as Mesh keeps them
+    std::vector<int16_t> heights;                // top cell of each sample, row by row
+};
+
+// Makes far tiles from the terrain's surface. Thread-safe: it only reads
+// the sampler and the palette.
+class FarTileBuilder {
+public:
+    // Skirts reach below the lowest sea bed, out of sight under the real water.
+    static constexpr int SKIRT_FLOOR = 15;
+
+    static FarTileMesh Build(const FarTileKey& key, const SurfaceSampler& sampler,
+                             const FarPalette& palette);
+
+    // The tile object's place and scale: packed positions count sixteenths
+    // of a local unit, which is two cells across and eight blocks up, so
+    // a tile of 32 cells and heights to 250 fit the 9 bits of each axis.
+    static glm::vec3 Position(const FarTileKey& key);
+    static glm::vec3 Scale(const FarTileKey& key);
+    // The column a sample stands for: (i, j) counted from the tile's corner.
+    static int SampleX(const FarTileKey& key, int i);
+    static int SampleZ(const FarTileKey& key, int j);
+};

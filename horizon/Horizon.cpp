@@ -1,0 +1,393 @@
+#include "horizon/Horizon.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Tags.h"
+#include "generation/WorldGenerator.h"
+#include "horizon/FarPalette.h"
+#include "horizon/SurfaceSampler.h"
+#include "services/CpuClock.h"
+#include "world/ChunkCoords.h"
+
+namespace {
+using Clock = WorkerPool::Clock;
+constexpr double INLINE_BUDGET_S = 0.002;  // without workers, while the streamer is idle
+// Paced by frames: tiles made each frame once the streamer is idle, waited for.
+constexpr size_t FRAME_TILES = 4;
+constexpr float FOG_EASE_S = 1.0f;  // the fog moves out over about this long
+// Real columns are looked for this far past the kept ones.
+constexpr int TRACK_MARGIN = 2;
+// Tiles this many columns past the kept ones may still hold real columns
+// before the next layout comes in.
+constexpr int CUT_MARGIN = 3;
+// How far (blocks) the camera may get from a layout's centre before the next
+// layout is in: walls facing away from all of that are left out.
+constexpr int AWAY_MARGIN = 48;
+constexpr PackedLight SUN{0, 15 * packed::LIGHT_PER_LEVEL};
+
+double WallSeconds() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+}  // namespace
+
+struct Horizon::Job {
+    FarTileKey key;
+    std::shared_ptr<const SurfaceSampler> sampler;
+    std::shared_ptr<const FarPalette> palette;
+    FarTileMesh mesh;
+    double cpuSeconds = 0;
+    std::atomic<bool> done{false};
+
+    void Run() {
+        const double start = ThreadCpuSeconds();
+        mesh = FarTileBuilder::Build(key, *sampler, *palette);
+        cpuSeconds = ThreadCpuSeconds() - start;
+        done.store(true, std::memory_order_release);
+    }
+};
+
+Horizon::~Horizon() = default;
+
+void Horizon::Awake() {
+    awakeWall_ = WallSeconds();
+    if (const std::optional<int> r = engine().settings().horizon) SetRadius(*r);
+}
+
+void Horizon::SetRadius(int blocks) { radius = std::clamp(blocks, 0, MAX_RADIUS); }
+
+void Horizon::Start() {
+    WorldGenerator* streamer = scene().FindObjectOfType<WorldGenerator>();
+    if (!streamer || !streamer->GetTerrainGenerator()) return;  // no world to draw the far part of
+    streamer_ = streamer->ref<WorldGenerator>();
+    TerrainGenerator& terrain = *streamer->GetTerrainGenerator();
+    sampler_ = std::make_shared<const SurfaceSampler>(terrain);
+    // What the sampler can give: the sea, grass, and the three materials.
+    const std::vector<const Block*> blocks = {terrain.GetWater(), terrain.GetGrass(),
+                                              terrain.GetDirt(), terrain.Material(0.1f),
+                                              terrain.Material(0.8f)};
+    auto palette = std::make_shared<const FarPalette>(blocks);
+    material_ = std::make_shared<Material>();
+    material_->name = "Horizon";
+    material_->mainTexture = palette->texture();
+    palette_ = std::move(palette);
+    // The streamer's pool: asking for its thread count makes no new one.
+    pool_ = &engine().Workers(streamer->GetThreads());
+    if (GameObject* o = scene().FindWithTag(Tag::MainCamera))
+        if (Camera* c = o->GetComponent<Camera>()) camera_ = c->ref<Camera>();
+    fog_ = WorldGenerator::FogDistance(streamer->viewDistance);
+    StartCoroutine(Tend());
+}
+
+Routine Horizon::Tend() {
+    // After every frame's updates and the streamer's mesh installs, so a
+    // column is cut out in the frame its meshes first show.
+    for (;;) {
+        co_await NextFrame{};
+        Step();
+    }
+}
+
+void Horizon::Step() {
+    WorldGenerator* streamer = streamer_.get();
+    if (!streamer || !sampler_) return;
+    const Camera* camera = camera_.get();
+    if (camera && radius > 0) {
+        const glm::vec3 p = camera->transform().position();
+        const Vector3i column = WorldGenerator::CameraColumn(p.x, p.z);
+        if (column != layoutColumn_ || radius != layoutRadius_ ||
+            streamer->viewDistance != layoutView_)
+            Relayout(column);
+        Dispatch();
+        SwapIfReady();
+        TrackRealColumns(column);
+        stats_.quads = 0;
+        stats_.tilesShown = 0;
+        for (auto& [key, tile] : drawn_) {
+            if (tile.dirty) Cut(tile);
+            if (const GameObject* o = tile.object.get(); o && o->activeSelf()) {
+                ++stats_.tilesShown;
+                if (const auto* f = o->GetComponent<MeshFilter>(); f && f->mesh)
+                    stats_.quads += int64_t(f->mesh->triangleCount() / 2);
+            }
+        }
+    } else if (!drawn_.empty() || !jobs_.empty()) {
+        Clear();
+    }
+    UpdateFog();
+}
+
+void Horizon::Relayout(const Vector3i& column) {
+    WorldGenerator& streamer = *streamer_.get();
+    layoutColumn_ = column;
+    layoutRadius_ = radius;
+    layoutView_ = streamer.viewDistance;
+    const int edge = streamer.viewDistance * FarLayout::COLUMN;
+    const int reach =
+        (streamer.viewDistance + WorldGenerator::UNLOAD_MARGIN + CUT_MARGIN) * FarLayout::COLUMN;
+    desired_ = FarLayout::Tiles(column.x * FarLayout::COLUMN + FarLayout::COLUMN / 2,
+                                column.z * FarLayout::COLUMN + FarLayout::COLUMN / 2, radius, edge,
+                                reach, AWAY_MARGIN);
+    std::map<FarTileKey, std::shared_ptr<Job>> jobs;
+    queue_.clear();
+    for (const FarTileKey& key : desired_) {
+        if (drawn_.count(key)) continue;
+        auto it = jobs_.find(key);
+        std::shared_ptr<Job> job = it != jobs_.end() ? it->second : nullptr;
+        if (!job) {
+            job = std::make_shared<Job>();
+            job->key = key;
+            job->sampler = sampler_;
+            job->palette = palette_;
+        }
+        jobs[key] = job;
+        const bool posted = std::find(inFlight_.begin(), inFlight_.end(), job) != inFlight_.end();
+        if (!posted && !job->done.load(std::memory_order_acquire)) queue_.push_back(job);
+    }
+    jobs_ = std::move(jobs);
+}
+
+void Horizon::Dispatch() {
+    std::erase_if(inFlight_, [](const auto& j) { return j->done.load(std::memory_order_acquire); });
+    const WorldGenerator& streamer = *streamer_.get();
+    const bool streaming = streamer.GetPending() > 0;
+    const bool workers = pool_->threads() > 0;
+    if (streamer.pacedByFrames) {
+        // A replay: the same tiles in the same frames on any machine, made
+        // once the streamer is idle and waited for.
+        if (streaming) return;
+        std::vector<std::shared_ptr<Job>> batch;
+        while (!queue_.empty() && batch.size() < FRAME_TILES) {
+            batch.push_back(queue_.front());
+            queue_.pop_front();
+        }
+        for (const auto& job : batch)
+            if (workers)
+                pool_->Post([job] { job->Run(); });
+            else
+                job->Run();
+        for (const auto& job : batch)
+            while (!job->done.load(std::memory_order_acquire)) std::this_thread::yield();
+        return;
+    }
+    if (workers) {
+        // Behind the streamer's columns: one tile at a time while it works.
+        const size_t limit = streaming ? 1 : size_t(pool_->threads());
+        while (!queue_.empty() && inFlight_.size() < limit) {
+            std::shared_ptr<Job> job = queue_.front();
+            queue_.pop_front();
+            inFlight_.push_back(job);
+            pool_->Post([job] { job->Run(); });
+        }
+        return;
+    }
+    if (streaming) return;
+    const Clock::time_point deadline =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(INLINE_BUDGET_S));
+    bool first = true;
+    while (!queue_.empty() && (first || Clock::now() < deadline)) {
+        first = false;
+        std::shared_ptr<Job> job = queue_.front();
+        queue_.pop_front();
+        job->Run();
+    }
+}
+
+bool Horizon::IsFilled() const {
+    if (desired_.empty()) return false;
+    for (const FarTileKey& key : desired_)
+        if (!drawn_.count(key)) return false;
+    return drawn_.size() == desired_.size();
+}
+
+void Horizon::SwapIfReady() {
+    if (desired_.empty() || IsFilled()) return;
+    for (const FarTileKey& key : desired_)
+        if (!drawn_.count(key) && !jobs_.at(key)->done.load(std::memory_order_acquire)) return;
+    // The whole layout at once: old tiles go in the frame new ones come.
+    std::map<FarTileKey, Tile> next;
+    for (const FarTileKey& key : desired_) {
+        if (auto it = drawn_.find(key); it != drawn_.end()) {
+            next.emplace(key, std::move(it->second));
+            drawn_.erase(it);
+            continue;
+        }
+        Job& job = *jobs_.at(key);
+        ++stats_.builds;
+        stats_.buildCpu += job.cpuSeconds;
+        Tile tile;
+        tile.key = key;
+        Install(tile, job.mesh);
+        if (key.cuttable) tile.mesh = std::make_shared<const FarTileMesh>(std::move(job.mesh));
+        next.emplace(key, std::move(tile));
+    }
+    for (auto& [key, tile] : drawn_)
+        if (GameObject* o = tile.object.get()) scene().Destroy(*o);
+    drawn_ = std::move(next);
+    jobs_.clear();
+    stats_.tiles = int(drawn_.size());
+    stats_.cpuBytes = 0;
+    for (const auto& [key, tile] : drawn_)
+        if (tile.mesh)
+            stats_.cpuBytes += tile.mesh->vertices.size() * sizeof(PackedVertex) +
+                               tile.mesh->quads.size() * sizeof(PackedQuad);
+    if (!stats_.filledSeconds) stats_.filledSeconds = WallSeconds() - awakeWall_;
+}
+
+void Horizon::Install(Tile& tile, const FarTileMesh& mesh) {
+    const FarTileKey& key = tile.key;
+    std::string name = "Far ";
+    name.append(std::to_string(key.level)).append(" ");
+    name.append(std::to_string(key.tx)).append(" ").append(std::to_string(key.tz));
+    GameObject& object = scene().CreateObject(std::move(name), &gameObject());
+    object.transform().localPosition = FarTileBuilder::Position(key);
+    object.transform().localScale = FarTileBuilder::Scale(key);
+    auto& filter = object.AddComponent<MeshFilter>();
+    auto& drawer = object.AddComponent<MeshRenderer>();
+    drawer.castShadows = false;
+    drawer.receiveShadows = false;
+    drawer.isStatic = true;
+    drawer.materials = {material_};
+    if (sunLit_.size() < mesh.vertices.size()) sunLit_.resize(mesh.vertices.size(), SUN);
+    filter.mesh = std::make_unique<Mesh>();
+    filter.mesh->SetPacked(mesh.vertices, std::span(sunLit_.data(), mesh.vertices.size()),
+                           {mesh.quads}, mesh.boundsMin, mesh.boundsMax);
+    filter.mesh->releaseAfterUpload = true;
+    drawer.MeshChanged();
+    tile.object = object.ref();
+    tile.cut.assign(size_t(mesh.unitsPerSide * mesh.unitsPerSide), false);
+    tile.dirty = true;
+}
+
+bool Horizon::Covers(const FarTileKey& key, int cx, int cz) const {
+    const int w = FarLayout::Width(key.level);
+    const int x0 = FarLayout::Origin(key.level, key.tx), z0 = FarLayout::Origin(key.level, key.tz);
+    const int bx = cx * FarLayout::COLUMN, bz = cz * FarLayout::COLUMN;
+    return bx < x0 + w && bx + FarLayout::COLUMN > x0 && bz < z0 + w && bz + FarLayout::COLUMN > z0;
+}
+
+void Horizon::TrackRealColumns(const Vector3i& column) {
+    const WorldGenerator& streamer = *streamer_.get();
+    const int r = streamer.viewDistance + WorldGenerator::UNLOAD_MARGIN + TRACK_MARGIN;
+    std::vector<std::pair<int, int>> changed;
+    if (trackedColumn_ != column) {
+        trackedColumn_ = column;
+        for (auto it = real_.begin(); it != real_.end();) {
+            if (std::abs(it->first - column.x) > r || std::abs(it->second - column.z) > r) {
+                changed.push_back(*it);
+                it = real_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (int z = column.z - r; z <= column.z + r; ++z)
+        for (int x = column.x - r; x <= column.x + r; ++x) {
+            const bool built = streamer.IsColumnBuilt(x, z);
+            const auto it = real_.find({x, z});
+            // Real from its first full mesh until it unloads: an edit's
+            // rebuild does not bring the far tile back.
+            if (it != real_.end()) {
+                if (!built) {
+                    real_.erase(it);
+                    changed.push_back({x, z});
+                }
+            } else if (built && streamer.IsColumnReady(x, z)) {
+                real_.insert({x, z});
+                changed.push_back({x, z});
+            }
+        }
+    for (const auto& [x, z] : changed)
+        for (auto& [key, tile] : drawn_)
+            if (Covers(key, x, z)) tile.dirty = true;
+}
+
+void Horizon::Cut(Tile& tile) {
+    tile.dirty = false;
+    const FarTileKey& key = tile.key;
+    const int units = tile.mesh ? tile.mesh->unitsPerSide : 1;
+    const int unitBlocks = FarLayout::Width(key.level) / units;
+    const int x0 = FarLayout::Origin(key.level, key.tx), z0 = FarLayout::Origin(key.level, key.tz);
+    std::vector<bool> cut(size_t(units * units), false);
+    for (int uz = 0; uz < units; ++uz)
+        for (int ux = 0; ux < units; ++ux) {
+            // Cut where every column the unit covers is real.
+            const int ax = FloorDiv(x0 + ux * unitBlocks, FarLayout::COLUMN);
+            const int az = FloorDiv(z0 + uz * unitBlocks, FarLayout::COLUMN);
+            const int n = std::max(1, unitBlocks / FarLayout::COLUMN);
+            bool all = !real_.empty() && size_t(n) * size_t(n) <= real_.size();
+            for (int dz = 0; dz < n && all; ++dz)
+                for (int dx = 0; dx < n && all; ++dx) all = real_.count({ax + dx, az + dz}) > 0;
+            cut[size_t(uz * units + ux)] = all;
+        }
+    if (cut == tile.cut && tile.object.get() &&
+        tile.object.get()->activeSelf() ==
+            !std::all_of(cut.begin(), cut.end(), [](bool c) { return c; }))
+        return;
+    tile.cut = cut;
+    GameObject* object = tile.object.get();
+    if (!object) return;
+    const bool none = std::all_of(cut.begin(), cut.end(), [](bool c) { return c; });
+    object->SetActive(!none);
+    if (none || !tile.mesh) return;
+    const FarTileMesh& mesh = *tile.mesh;
+    std::vector<PackedQuad> quads;
+    quads.reserve(mesh.quads.size());
+    for (size_t u = 0; u < cut.size(); ++u) {
+        if (cut[u]) continue;
+        const uint32_t begin = u == 0 ? 0 : mesh.unitEnds[u - 1];
+        quads.insert(quads.end(), mesh.quads.begin() + begin,
+                     mesh.quads.begin() + mesh.unitEnds[u]);
+    }
+    auto* filter = object->GetComponent<MeshFilter>();
+    auto* drawer = object->GetComponent<MeshRenderer>();
+    if (!filter || !drawer) return;
+    if (!filter->mesh) filter->mesh = std::make_unique<Mesh>();
+    filter->mesh->SetPacked(mesh.vertices, std::span(sunLit_.data(), mesh.vertices.size()), {quads},
+                            mesh.boundsMin, mesh.boundsMax);
+    filter->mesh->releaseAfterUpload = true;
+    drawer->MeshChanged();
+}
+
+void Horizon::Clear() {
+    for (auto& [key, tile] : drawn_)
+        if (GameObject* o = tile.object.get()) scene().Destroy(*o);
+    drawn_.clear();
+    jobs_.clear();
+    queue_.clear();
+    desired_.clear();
+    layoutColumn_.reset();
+    layoutRadius_ = -1;
+    stats_.tiles = stats_.tilesShown = 0;
+    stats_.quads = 0;
+    stats_.cpuBytes = 0;
+}
+
+void Horizon::UpdateFog() {
+    Camera* camera = camera_.get();
+    const WorldGenerator* streamer = streamer_.get();
+    if (!camera || !streamer) return;
+    const float near = WorldGenerator::FogDistance(streamer->viewDistance);
+    const float target = stats_.tilesShown > 0 || IsFilled() ? std::max(near, float(radius)) : near;
+    const float dt = float(engine().time.unscaledDeltaTime);
+    fog_ += (target - fog_) * std::min(1.0f, dt / FOG_EASE_S);
+    if (std::abs(target - fog_) < 1.0f) fog_ = target;
+    camera->farClip = std::max(near, fog_);
+}
+
+std::vector<Horizon::DrawnTile> Horizon::Drawn() const {
+    std::vector<DrawnTile> out;
+    for (const auto& [key, tile] : drawn_) out.push_back({key, tile.cut, tile.object.get()});
+    return out;
+}
