@@ -381,8 +381,9 @@ void Horizon::UpdateFog() {
     const float near = WorldGenerator::FogDistance(streamer->viewDistance);
     const float target = stats_.tilesShown > 0 || IsFilled() ? std::max(near, float(radius)) : near;
     const float dt = float(engine().time.unscaledDeltaTime);
-    fog_ += (target - fog_) * std::min(1.0f, dt / FOG_EASE_S);
-    if (std::abs(target - fog_) < 1.0f) fog_ = target;
+    // At a steady pace, the whole way in about FOG_EASE_S.
+    const float step = std::max(target, fog_) * dt / FOG_EASE_S;
+    fog_ = fog_ < target ? std::min(target, fog_ + step) : std::max(target, fog_ - step);
     camera->farClip = std::max(near, fog_);
 }
 

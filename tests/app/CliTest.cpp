@@ -201,6 +201,7 @@ TEST(Cli, HelpListsEveryFlagOnceWithItsDefault) {
                                                        {"URL", "https://example.org/"},
                                                        {"X,Z", "3,4"},
                                                        {"MODE", "budget"},
+                                                       {"BLOCKS", "256"},
                                                        {"FILE", "x.txt"}};
     for (const std::string& flag : flags) {
         // "  --help, -h" or "  --seed N ...": the flag as a whole word.

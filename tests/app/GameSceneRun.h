@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
@@ -11,10 +12,16 @@
 struct GameSceneRun {
     static constexpr double DT = 1.0 / 60;
 
-    explicit GameSceneRun(uint64_t seed) : engine(QuietConfig(seed)) {
+    explicit GameSceneRun(uint64_t seed, GameSettings settings = {})
+        : engine(WithSettings(QuietConfig(seed), std::move(settings))) {
         engine.SetBackend(backend.get());
         RegisterScenes(engine);
         engine.LoadScene("Game");
+    }
+
+    static EngineConfig WithSettings(EngineConfig config, GameSettings settings) {
+        config.settings = std::move(settings);
+        return config;
     }
 
     void Frames(int n) {

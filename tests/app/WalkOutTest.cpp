@@ -35,7 +35,15 @@ struct WalkOut {
     const Map* map = nullptr;
     float z = 0;
 
-    explicit WalkOut(uint64_t seed) : run(seed) {
+    // Without far terrain: with it, creatures out to the real chunks' edge
+    // are in sight, and who is spawned where differs.
+    static GameSettings NoHorizon() {
+        GameSettings s;
+        s.horizon = 0;
+        return s;
+    }
+
+    explicit WalkOut(uint64_t seed) : run(seed, NoHorizon()) {
         player = run.engine.scene().FindWithTag(Tag::Player);
         map = run.engine.scene().FindObjectOfType<Map>();
         // Carried: nothing of its own moves it, or holds it at the world's edge.

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+
+#include "Sanitized.h"
+#include "engine/Camera.h"
+#include "engine/MeshFilter.h"
+#include "generation/WorldGenerator.h"
+#include "horizon/Horizon.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// A streamed world with far terrain: player, camera, streamer and horizon.
+struct FarWorld {
+    FarWorld(int threads, int viewDistance, int radius)
+        : w(
+              TERRAIN_BLOCKS, 5,
+              [&](TestWorld& t) {
+                  Scene& scene = t.engine.scene();
+                  player = &scene.CreateObject("Player");
+                  player->SetTag("Player");
+                  GameObject& eye = scene.CreateObject("Main Camera", player);
+                  eye.SetTag("MainCamera");
+                  eye.AddComponent<Camera>();
+                  camera = &eye;
+                  streamer = &t.mapObject->AddComponent<WorldGenerator>();
+                  horizon = &scene.CreateObject("Horizon").AddComponent<Horizon>();
+              },
+              Settings(threads, viewDistance, radius)) {}
+
+    static GameSettings Settings(int threads, int viewDistance, int radius) {
+        GameSettings s = StreamSettings(threads, viewDistance);
+        s.horizon = radius;
+        return s;
+    }
+
+    // Frames until the streamer is idle and the horizon's layout is in.
+    bool Settle() {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20000; ++i) {
+            if (streamer->IsIdle() && horizon->IsFilled()) {
+                w.engine.Frame(1.0 / 60.0);  // the last meshes cut out
+                return true;
+            }
+            w.engine.Frame(1.0 / 60.0);
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) break;
+        }
+        return false;
+    }
+
+    // Walks the player to (x, z), a few blocks a frame.
+    void WalkTo(float x, float z) {
+        constexpr float STEP = 3.0f;
+        glm::vec3& p = player->transform().localPosition;
+        while (glm::length(glm::vec2(x - p.x, z - p.z)) > STEP) {
+            const glm::vec2 d = glm::normalize(glm::vec2(x - p.x, z - p.z)) * STEP;
+            p.x += d.x;
+            p.z += d.y;
+            w.engine.Frame(1.0 / 60.0);
+        }
+        p.x = x;
+        p.z = z;
+    }
+
+    GameObject* player = nullptr;
+    GameObject* camera = nullptr;
+    WorldGenerator* streamer = nullptr;
+    Horizon* horizon = nullptr;
+    TestWorld w;
+};
+
+// Every column out to near the horizon shows once: real (built and meshed)
+// and cut out of the far tiles, or drawn by exactly one far piece.
+void ExpectSeamless(const FarWorld& f, int radius, const std::string& where) {
+    const glm::vec3 p = f.camera->transform().position();
+    const Vector3i c = WorldGenerator::CameraColumn(p.x, p.z);
+    const std::vector<Horizon::DrawnTile> drawn = f.horizon->Drawn();
+    const int r = radius / FarLayout::COLUMN - 2;
+    int real = 0, far = 0;
+    for (int z = c.z - r; z <= c.z + r; ++z)
+        for (int x = c.x - r; x <= c.x + r; ++x) {
+            if ((x - c.x) * (x - c.x) + (z - c.z) * (z - c.z) > r * r) continue;
+            const bool isReal = f.streamer->IsColumnReady(x, z);
+            ASSERT_EQ(f.horizon->IsReal(x, z), isReal) << where << ": column " << x << "," << z;
+            int shown = 0;
+            for (const Horizon::DrawnTile& t : drawn) {
+                const int w = FarLayout::Width(t.key.level);
+                const int x0 = FarLayout::Origin(t.key.level, t.key.tx);
+                const int z0 = FarLayout::Origin(t.key.level, t.key.tz);
+                const int bx = x * FarLayout::COLUMN, bz = z * FarLayout::COLUMN;
+                if (bx < x0 || bx >= x0 + w || bz < z0 || bz >= z0 + w) continue;
+                int units = 1;
+                while (units * units < int(t.cut.size())) ++units;
+                const int unit = w / units;
+                const size_t u = size_t((bz - z0) / unit * units + (bx - x0) / unit);
+                if (!t.cut[u] && t.object && t.object->activeSelf()) ++shown;
+            }
+            if (isReal) {
+                ++real;
+                EXPECT_EQ(shown, 0) << where << ": far terrain over real column " << x << "," << z;
+            } else {
+                ++far;
+                EXPECT_EQ(shown, 1)
+                    << where << ": column " << x << "," << z << " drawn " << shown << " times";
+            }
+        }
+    EXPECT_GT(real, 20) << where;
+    EXPECT_GT(far, real) << where;
+}
+
+TEST(Horizon, NoOverlapOrGapAfterWalks) {
+    constexpr int RADIUS = 384;
+    FarWorld f(2, 3, RADIUS);
+    ASSERT_TRUE(f.Settle());
+    ExpectSeamless(f, RADIUS, "start");
+    // Across tile borders both ways, far enough for columns to unload.
+    const std::vector<glm::vec2> legs =
+        sanitized::BUILD ? std::vector<glm::vec2>{{90, -20}}
+                         : std::vector<glm::vec2>{{90, -20}, {90, 150}, {-120, 60}, {-20, -140}};
+    for (glm::vec2 leg : legs) {
+        f.WalkTo(leg.x, leg.y);
+        const std::string where =
+            "at " + std::to_string(int(leg.x)) + "," + std::to_string(int(leg.y));
+        ASSERT_TRUE(f.Settle()) << where;
+        ExpectSeamless(f, RADIUS, where);
+        EXPECT_GT(f.streamer->GetStats().columnsUnloaded, 0);
+    }
+}
+
+// The tiles' geometry, as the objects hold it, keyed by tile.
+std::map<FarTileKey, std::vector<uint32_t>> Geometry(const FarWorld& f) {
+    std::map<FarTileKey, std::vector<uint32_t>> out;
+    for (const Horizon::DrawnTile& t : f.horizon->Drawn()) {
+        std::vector<uint32_t>& words = out[t.key];
+        const MeshFilter* filter = t.object ? t.object->GetComponent<MeshFilter>() : nullptr;
+        if (!filter || !filter->mesh) continue;
+        for (const PackedVertex& v : filter->mesh->packedVertices())
+            words.insert(words.end(), {v.position, uint32_t(v.u) << 16 | v.v});
+        for (PackedQuad q : filter->mesh->quads()) words.push_back(q);
+    }
+    return out;
+}
+
+TEST(Horizon, SameTilesWhateverTheThreads) {
+    std::map<FarTileKey, std::vector<uint32_t>> first;
+    for (int threads : {0, 1, 3}) {
+        FarWorld f(threads, 2, 512);
+        ASSERT_TRUE(f.Settle()) << threads;
+        const auto tiles = Geometry(f);
+        EXPECT_GT(tiles.size(), 8u);
+        if (first.empty())
+            first = tiles;
+        else
+            EXPECT_TRUE(tiles == first) << threads << " threads";
+    }
+}
+
+TEST(Horizon, OffDrawsNothingAndKeepsTheFog) {
+    FarWorld f(0, 3, 0);
+    ASSERT_TRUE(f.Settle() || f.streamer->IsIdle());
+    EXPECT_TRUE(f.horizon->Drawn().empty());
+    EXPECT_EQ(f.camera->GetComponent<Camera>()->farClip, WorldGenerator::FogDistance(3));
+    // Turned on, the fog moves out to the horizon once it shows.
+    f.horizon->SetRadius(300);
+    ASSERT_TRUE(f.Settle());
+    for (int i = 0; i < 200; ++i) f.w.engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(f.camera->GetComponent<Camera>()->farClip, 300.0f);
+}
+
+}  // namespace
