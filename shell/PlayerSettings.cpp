@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "generation/WorldGenerator.h"
+#include "horizon/Horizon.h"
 #include "ui/TouchControls.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr std::array<PlayerSettings::Spec, PlayerSettings::COUNT> SPECS{{
     {Id::TouchOpacity, "touch_opacity", "TouchOpacity", "Touch pad opacity", 20, 100, 10, false,
      "%"},
     {Id::LeftHanded, "left_handed", "LeftHanded", "Left-handed pads", 0, 1, 1, true, ""},
+    {Id::Horizon, "horizon", "Horizon", "Horizon", 0, Horizon::MAX_RADIUS, 256, false, ""},
 }};
 // Every such component, on active objects or not (the touch pads wait
 // hidden while the world loads).
@@ -57,6 +59,7 @@ PlayerSettings PlayerSettings::Defaults(bool touch, unsigned hardwareThreads) {
         s.Set(id, int(PERCENT));
     s.Set(Id::InvertLook, 0);
     s.Set(Id::LeftHanded, 0);
+    s.Set(Id::Horizon, Horizon::DEFAULT_RADIUS);
     return s;
 }
 
@@ -76,7 +79,7 @@ int PlayerSettings::Step(Id id, int direction) {
 std::string PlayerSettings::ValueText(Id id) const {
     const Spec& spec = SpecOf(id);
     if (spec.toggle) return Get(id) != spec.lo ? "On" : "Off";
-    if (id == Id::Volume && Get(id) == 0) return "Off";
+    if ((id == Id::Volume || id == Id::Horizon) && Get(id) == 0) return "Off";
     return std::to_string(Get(id)) + spec.unit;
 }
 
@@ -97,6 +100,8 @@ void PlayerSettings::Apply(Scene& scene) const {
         scene, [&](Camera& camera) { camera.fieldOfView = float(Get(Id::FieldOfView)); });
     ForEachComponent<WorldGenerator>(
         scene, [&](WorldGenerator& streamer) { streamer.SetViewDistance(Get(Id::ViewDistance)); });
+    ForEachComponent<Horizon>(scene,
+                              [&](Horizon& horizon) { horizon.SetRadius(Get(Id::Horizon)); });
     ForEachComponent<TouchControls>(scene, [&](TouchControls& controls) {
         controls.style = {fraction(Id::TouchSize), fraction(Id::TouchOpacity),
                           Get(Id::LeftHanded) != 0};

@@ -24,6 +24,7 @@ public:
         TouchSize,   // percent of the base pad size
         TouchOpacity,
         LeftHanded,  // 0 or 1
+        Horizon,     // blocks of far terrain, 0 for none
         Count
     };
     static constexpr size_t COUNT = size_t(Id::Count);

@@ -34,6 +34,7 @@ void SettingsGUI::Start() {
     const PlayerSettings::Spec& view = PlayerSettings::SpecOf(Id::ViewDistance);
     if (const std::optional<int> given = e.settings().viewDistance)
         settings_.Set(Id::ViewDistance, std::clamp(*given, view.lo, view.hi));
+    if (const std::optional<int> given = e.settings().horizon) settings_.Set(Id::Horizon, *given);
     settings_.Apply(scene());
     ShowValues();
 }
