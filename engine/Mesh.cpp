@@ -96,9 +96,9 @@ void Free(std::vector<T>& v) {
 
 void Mesh::ReleaseCpuData() {
     if (!packed_) return;
+    // The quads stay: a light-only change sent into a shared buffer follows them.
     Free(packedVertices_);
     Free(packedLights_);
-    Free(quads_);
     released_ = true;
 }
 

@@ -18,7 +18,7 @@ struct MeshGpuData {
 // chunk one (PackedVertex.h: 10 bytes a vertex, a quad list per sub-mesh).
 // Colours live in their own array with their own version, so a light-only
 // change can upload them alone. A chunk mesh may drop its CPU copy once the
-// GPU has it: counts, bounds and versions stay.
+// GPU has it: counts, bounds, versions and the quad lists stay.
 class Mesh {
 public:
     void Clear();

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,6 +27,10 @@ public:
     // RefreshBounds call after it (chunks): culling keeps its world box
     // instead of working it out every frame.
     bool isStatic = false;
+    // A chunk mesh (static, in the chunk layout) names the chunk of its
+    // parent's space it fills, so that a backend may draw it with its
+    // region's other chunks (engine/MeshRegion.h). Set before its first frame.
+    std::optional<glm::ivec3> chunkCell;
     void RefreshBounds();
     // After a new mesh or new colours: RefreshBounds, and the backend sends
     // the mesh to the GPU at its next frame even when out of view, so that a

@@ -28,6 +28,7 @@ ChunkRenderer& ChunkRenderer::CreateChunkRenderer(Vector3i pos, Map& map, Chunk&
     drawer.castShadows = false;
     drawer.receiveShadows = false;
     drawer.isStatic = true;  // chunks never move
+    drawer.chunkCell = glm::ivec3(pos.x, pos.y, pos.z);
     auto& renderer = object.AddComponent<ChunkRenderer>();
     renderer.blockSet = map.GetBlockSet();
     renderer.chunk = &chunk;

@@ -39,7 +39,7 @@ int ModeOf(const Material& m) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles) {
+GlRenderer::GlRenderer(bool gles, bool regions) : useRegions_(regions) {
     program_.Build(gles);
     sky_.Build(gles);
     glGenVertexArrays(1, &skyVao_);  // the sky's triangle needs no buffers, but core GL a VAO
@@ -76,8 +76,12 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     int uploads = 0;
     for (const Ref<MeshRenderer>& r : scene.TakeUploads())
         if (r)
-            if (MeshFilter* filter = r->filter(); filter && filter->mesh)
-                SyncMesh(*filter->mesh, context_, uploads, uploads);
+            if (MeshFilter* filter = r->filter(); filter && filter->mesh) {
+                if (useRegions_ && GlRegions::Takes(*r, *filter->mesh))
+                    regions_.Sync(*r, *filter->mesh, uploads, uploads);
+                else
+                    SyncMesh(*filter->mesh, context_, uploads, uploads);
+            }
     Camera* camera = FindMainCamera(scene);
     glm::vec4 sky = camera ? camera->backgroundColor : glm::vec4(0, 0, 0, 1);
     const bool underwater = camera && camera->underwater;
@@ -96,38 +100,54 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     opaque_.clear();
     cutout_.clear();
     blended_.clear();
+    auto add = [&](const DrawCmd& d) {
+        switch (d.material->blend) {
+            case Material::Blend::Opaque:
+                opaque_.push_back(d);
+                break;
+            case Material::Blend::AlphaTest:
+                cutout_.push_back(d);
+                break;
+            case Material::Blend::Transparent:
+                blended_.push_back(d);
+                break;
+        }
+    };
     for (const DrawItem& item : items_) {
+        if (useRegions_ && GlRegions::Takes(*item.renderer, *item.mesh)) {
+            if (regions_.Sync(*item.renderer, *item.mesh, stats_.colorUploads,
+                              stats_.geometryUploads))
+                regions_.Show(item);
+            continue;
+        }
         const GlMeshData* gpu =
             SyncMesh(*item.mesh, context_, stats_.colorUploads, stats_.geometryUploads);
         if (!gpu) continue;
         const auto& materials = item.renderer->materials;
+        const GLsizei indexBytes =
+            gpu->indexType == GL_UNSIGNED_SHORT ? sizeof(GLushort) : sizeof(GLuint);
         for (int i = 0; i < int(gpu->subMeshes.size()); ++i) {
-            if (gpu->subMeshes[size_t(i)].count == 0) continue;
+            const auto& sub = gpu->subMeshes[size_t(i)];
+            if (sub.count == 0) continue;
             if (i >= int(materials.size()) || !materials[size_t(i)]) continue;
-            const Material* m = materials[size_t(i)].get();
-            DrawCmd d{&item, gpu, m, i};
-            switch (m->blend) {
-                case Material::Blend::Opaque:
-                    opaque_.push_back(d);
-                    break;
-                case Material::Blend::AlphaTest:
-                    cutout_.push_back(d);
-                    break;
-                case Material::Blend::Transparent:
-                    blended_.push_back(d);
-                    break;
-            }
+            add({materials[size_t(i)].get(), &item.model, &item.renderer->light, gpu->vao,
+                 gpu->packed ? 1 : 0, gpu->indexType, sub.offset * indexBytes, sub.count,
+                 item.distance});
         }
     }
+    regionDraws_.clear();
+    regions_.TakeDraws(view->position, regionDraws_);
+    static const glm::vec2 NO_LIGHT{0.0f, 1.0f};  // chunk meshes carry their light
+    for (const GlRegions::Draw& d : regionDraws_)
+        add({d.material, d.model, &NO_LIGHT, d.vao, 2, GL_UNSIGNED_INT,
+             GLsizei(d.firstQuad * 6 * sizeof(GLuint)), d.quads * 6, d.distance});
     // Opaque near to far by material, so fewer state changes and early depth
     // rejects; blended far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawCmd& a, const DrawCmd& b) {
-        return a.material != b.material ? a.material < b.material
-                                        : a.item->distance < b.item->distance;
+        return a.material != b.material ? a.material < b.material : a.distance < b.distance;
     });
-    std::stable_sort(blended_.begin(), blended_.end(), [](const DrawCmd& a, const DrawCmd& b) {
-        return a.item->distance > b.item->distance;
-    });
+    std::stable_sort(blended_.begin(), blended_.end(),
+                     [](const DrawCmd& a, const DrawCmd& b) { return a.distance > b.distance; });
 
     // Under water the sky pass draws the water's gradient instead.
     if (camera->skyZenith || underwater) DrawSky(*camera, *view);
@@ -187,7 +207,8 @@ void GlRenderer::DrawSky(const Camera& camera, const CameraView& view) {
 void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
     glUniform1f(program_.alphaCut, blend == 1 ? 0.5f : (blend == 2 ? 0.004f : -1.0f));
     const Material* bound = nullptr;
-    const DrawItem* placed = nullptr;
+    const glm::mat4* placed = nullptr;
+    GLuint vao = 0;
     for (const DrawCmd& d : draws) {
         if (d.material != bound) {
             bound = d.material;
@@ -196,22 +217,20 @@ void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
             glUniform4fv(program_.tint, 1, glm::value_ptr(bound->color));
             glUniform1i(program_.mode, ModeOf(*bound));
         }
-        if (d.item != placed) {
-            placed = d.item;
-            glm::mat4 model = d.item->model;
+        if (d.model != placed || d.vao != vao) {
+            placed = d.model;
+            vao = d.vao;
+            glm::mat4 model = *d.model;
             // Near-equal floats subtract exactly: a chunk far out lands near 0.
             model[3] -= glm::vec4(drawOrigin_, 0.0f);
             glUniformMatrix4fv(program_.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniform2fv(program_.objectLight, 1, glm::value_ptr(d.item->renderer->light));
-            glUniform1i(program_.packed, d.gpu->packed ? 1 : 0);
-            glBindVertexArray(d.gpu->vao);
+            glUniform2fv(program_.objectLight, 1, glm::value_ptr(*d.light));
+            glUniform1i(program_.packed, d.layout);
+            glBindVertexArray(d.vao);
         }
-        const auto& sub = d.gpu->subMeshes[size_t(d.subMesh)];
-        size_t indexBytes =
-            d.gpu->indexType == GL_UNSIGNED_SHORT ? sizeof(GLushort) : sizeof(GLuint);
-        glDrawElements(GL_TRIANGLES, sub.count, d.gpu->indexType,
-                       reinterpret_cast<const void*>(uintptr_t(sub.offset) * indexBytes));
+        glDrawElements(GL_TRIANGLES, d.count, d.indexType,
+                       reinterpret_cast<const void*>(uintptr_t(d.first)));
         ++stats_.drawCalls;
-        stats_.triangles += sub.count / 3;
+        stats_.triangles += d.count / 3;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "backends/sdl/GlRegions.h"
 #include "backends/sdl/GlResources.h"
 #include "backends/sdl/GlShaders.h"
 #include "engine/SceneCulling.h"
@@ -14,8 +15,9 @@ struct CameraView;
 struct Material;
 
 // Draws the scene from its main camera: culled mesh renderers, one draw per
-// non-empty sub-mesh with its material; opaque first, then alpha-tested,
-// then blended ones far to near; distance fog into the sky colour.
+// non-empty sub-mesh with its material, chunk meshes one draw per region and
+// material (GlRegions.h); opaque first, then alpha-tested, then blended ones
+// far to near; distance fog into the sky colour.
 class GlRenderer {
 public:
     struct Stats {
@@ -26,7 +28,8 @@ public:
         int geometryUploads = 0;
     };
 
-    explicit GlRenderer(bool gles);
+    // `regions`: chunk meshes drawn a region at a time (else each on its own).
+    explicit GlRenderer(bool gles, bool regions = true);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -42,10 +45,14 @@ public:
 
 private:
     struct DrawCmd {
-        const DrawItem* item;
-        const GlMeshData* gpu;
         const Material* material;
-        int subMesh;
+        const glm::mat4* model;
+        const glm::vec2* light;
+        GLuint vao;
+        int layout;  // the shader's uPacked
+        GLenum indexType;
+        GLsizei first, count;  // indices
+        float distance;
     };
     void DrawList(const std::vector<DrawCmd>& draws, int blend);
 
@@ -56,6 +63,9 @@ private:
     SkyProgram sky_;
     GLuint skyVao_ = 0;
     GLuint white_ = 0;
+    GlRegions regions_{context_};
+    bool useRegions_ = true;
+    std::vector<GlRegions::Draw> regionDraws_;
     SceneCulling culling_;
     std::vector<DrawItem> items_;
     std::vector<DrawCmd> opaque_, cutout_, blended_;

@@ -86,8 +86,8 @@ void UploadPackedGeometry(GlMeshData& gpu, const Mesh& mesh) {
     glEnableVertexAttribArray(PACKED_LOCATION);
     glVertexAttribIPointer(PACKED_LOCATION, 1, GL_UNSIGNED_INT, sizeof(PackedVertex), nullptr);
     glEnableVertexAttribArray(PACKED_UV_LOCATION);
-    glVertexAttribPointer(PACKED_UV_LOCATION, 2, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(PackedVertex),
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, u)));
+    glVertexAttribIPointer(PACKED_UV_LOCATION, 2, GL_UNSIGNED_SHORT, sizeof(PackedVertex),
+                           reinterpret_cast<const void*>(offsetof(PackedVertex, u)));
     // Quads index at most 65536 vertices in 16 bits.
     if (mesh.vertexCount() <= 65536)
         UploadQuads<GLushort>(gpu, mesh);

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/MeshRegion.h"
+
 namespace {
 
 const char* VERTEX = R"(
@@ -13,9 +15,11 @@ layout(location = 3) in vec4 aColor;
 // Chunk meshes (engine/PackedVertex.h): position in sixteenths plus half a
 // block and a normal index in one word, texture coordinates, light in 180ths.
 layout(location = 4) in uint aPacked;
-layout(location = 5) in vec2 aPackedUv;
+layout(location = 5) in uvec2 aPackedUv;
 layout(location = 6) in vec2 aPackedLight;
-uniform bool uPacked;
+// 0: the float layout; 1: the chunk layout; 2: a region of chunks, each
+// vertex's chunk in spare bits (engine/MeshRegion.h).
+uniform int uPacked;
 const vec3 kNormals[8] = vec3[8](vec3(0, 0, 1), vec3(0, 0, -1), vec3(1, 0, 0), vec3(-1, 0, 0),
                                  vec3(0, 1, 0), vec3(0, -1, 0), vec3(-0.7, 0, 0.7),
                                  vec3(0.7, 0, 0.7));
@@ -30,10 +34,16 @@ void main() {
     vec3 normal = aNormal;
     vUv = aUv;
     vColor = aColor;
-    if (uPacked) {
+    if (uPacked != 0) {
         position = vec3(uvec3(aPacked, aPacked >> 9u, aPacked >> 18u) & 511u) / 16.0 - 0.5;
         normal = kNormals[(aPacked >> 27u) & 7u];
-        vUv = aPackedUv;
+        // The two low bits of each coordinate may carry a slot.
+        vUv = vec2(aPackedUv & 0xFFFCu) / 65535.0;
+        if (uPacked == 2) {
+            uint slot = (aPacked >> 30u) | (aPackedUv.x & 3u) << 2u | (aPackedUv.y & 3u) << 4u;
+            uvec3 chunk = uvec3(slot, slot / (REGION_ACROSS * REGION_ACROSS), slot / REGION_ACROSS);
+            position += vec3(chunk % uvec3(REGION_ACROSS, REGION_HIGH, REGION_ACROSS)) * 16.0;
+        }
         float block = aPackedLight.x / 180.0;
         vColor = vec4(block, block, block, aPackedLight.y / 180.0);
     }
@@ -229,7 +239,14 @@ void SkyProgram::Build(bool gles) {
 }
 
 void SceneProgram::Build(bool gles) {
-    program = Link(Header(gles) + VERTEX, Header(gles) + SKY + FRAGMENT);
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on the chain of +.
+    std::string vertex = Header(gles);
+    vertex.append("#define REGION_ACROSS ")
+        .append(std::to_string(meshregion::ACROSS))
+        .append("u\n");
+    vertex.append("#define REGION_HIGH ").append(std::to_string(meshregion::HIGH)).append("u\n");
+    vertex.append(VERTEX);
+    program = Link(vertex, Header(gles) + SKY + FRAGMENT);
     model = glGetUniformLocation(program, "uModel");
     viewProj = glGetUniformLocation(program, "uViewProj");
     camera = glGetUniformLocation(program, "uCamera");

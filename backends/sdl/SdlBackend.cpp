@@ -148,7 +148,7 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     gui_->SetTextureSource(this);
     imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     imguiGl_ = ImGui_ImplOpenGL3_Init(GLES ? "#version 300 es" : "#version 330 core");
-    renderer_ = std::make_unique<GlRenderer>(GLES);
+    renderer_ = std::make_unique<GlRenderer>(GLES, options.regionDraws);
     SetSwapInterval(1);
     if (options.touch) engine.input.touchControlsShown = true;
     if (!options.mute) {

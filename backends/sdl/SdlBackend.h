@@ -19,6 +19,9 @@ struct WindowOptions {
     // Refuse SDL's invisible fallback drivers unless asked for by name
     // (SDL_VIDEODRIVER): a run without a frame limit needs a real display.
     bool needDisplay = false;
+    // Chunk meshes drawn a region and material at a time; off, each on its own
+    // (the plain way, which pictures of the region draws are checked against).
+    bool regionDraws = true;
 };
 
 // No real display to open a window on; the message says what to do.
