@@ -15,6 +15,9 @@ constexpr GLsizeiptr LIGHT_BYTES = 4 * sizeof(PackedLight);
 constexpr uint32_t QUAD_STEP = 256;     // arena sizes are multiples of this
 constexpr uint32_t MIN_QUADS = 1024;    // an arena's first size at the least
 constexpr uint32_t PRUNE_FRAMES = 256;  // how often gone arenas leave the table
+// Quads out of view (or holes) between ranges in view that are drawn rather
+// than split the draw: hidden quads cost little beside a draw call.
+constexpr uint32_t MERGE_GAP = 256;
 
 uint32_t RoundUp(uint32_t quads) { return (quads + QUAD_STEP - 1) / QUAD_STEP * QUAD_STEP; }
 
@@ -32,7 +35,7 @@ struct GlRegions::Arena {
     const Material* material = nullptr;
     glm::mat4 model{1.0f};  // the region's, set when shown
     uint64_t shownFrame = 0;
-    uint32_t lo = 0, hi = 0;  // quads shown this frame
+    std::vector<std::pair<uint32_t, uint32_t>> shown;  // ranges in view this frame: begin, end
 
     ~Arena() {
         if (context.expired()) return;
@@ -271,16 +274,14 @@ void GlRegions::Show(const DrawItem& item) {
         Arena& a = *p.arena;
         if (a.shownFrame != frame_) {
             a.shownFrame = frame_;
-            a.lo = ~0u;
-            a.hi = 0;
+            a.shown.clear();
             a.model = item.model;
             // Near-equal floats subtract exactly: the region's origin.
             a.model[3] -= item.model * glm::vec4(member->offset, 0.0f);
             shown_.push_back(&a);
         }
         const uint32_t begin = a.ranges.Begin(p.handle);
-        a.lo = std::min(a.lo, begin);
-        a.hi = std::max(a.hi, begin + p.quads);
+        a.shown.push_back({begin, begin + p.quads});
     }
 }
 
@@ -290,9 +291,17 @@ void GlRegions::TakeDraws(glm::vec3 camera, std::vector<Draw>& out) {
             (meshregion::CHUNK * 0.5f) -
         0.5f;
     for (Arena* a : shown_) {
-        const glm::vec3 centre(a->model * glm::vec4(CENTRE, 1.0f));
-        out.push_back({a->vao, &a->model, a->material, GLsizei(a->lo), GLsizei(a->hi - a->lo),
-                       glm::length(centre - camera)});
+        const float distance = glm::length(glm::vec3(a->model * glm::vec4(CENTRE, 1.0f)) - camera);
+        auto& ranges = a->shown;
+        std::sort(ranges.begin(), ranges.end());
+        for (size_t i = 0; i < ranges.size();) {
+            const uint32_t first = ranges[i].first;
+            uint32_t end = ranges[i].second;
+            for (++i; i < ranges.size() && ranges[i].first <= end + MERGE_GAP; ++i)
+                end = std::max(end, ranges[i].second);
+            out.push_back(
+                {a->vao, &a->model, a->material, GLsizei(first), GLsizei(end - first), distance});
+        }
     }
     shown_.clear();
     if (++frame_ % PRUNE_FRAMES == 0)

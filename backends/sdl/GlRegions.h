@@ -16,7 +16,8 @@ class Transform;
 // Chunk meshes drawn a region at a time (engine/MeshRegion.h): per region and
 // material one vertex buffer and one light buffer hold the chunks' quads
 // back to back, each chunk a sub-allocated range, and one draw covers the
-// ranges of the chunks in view. Quads are four vertices in a row that a
+// ranges of the chunks in view (split only where a long stretch out of view
+// lies between them). Quads are four vertices in a row that a
 // shared index pattern draws, so ranges move (repack, grow) by a copy on the
 // GPU and plain draws of contiguous ranges suffice (OpenGL ES 3 has neither
 // base vertices nor multi-draw). A freed range reads as degenerate quads
@@ -45,7 +46,7 @@ public:
     bool Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int& geometryUploads);
     // The item's ranges are in view this frame (its mesh synced).
     void Show(const DrawItem& item);
-    // One draw per arena shown since the last call, spanning its shown ranges.
+    // The draws of the arenas shown since the last call, spanning their shown ranges.
     void TakeDraws(glm::vec3 camera, std::vector<Draw>& out);
 
     // Buffers in use (a region's material each), for tests.

@@ -8,7 +8,8 @@
 
 namespace rendertest {
 
-OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::path& dataDir) {
+OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::path& dataDir,
+                                bool regionDraws) {
     UseOffscreenVideo();
     EngineConfig config;
     config.seed = 1;
@@ -19,6 +20,7 @@ OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::pa
     w.width = width;
     w.height = height;
     w.dataDir = dataDir;
+    w.regionDraws = regionDraws;
     g.backend = CreateSdlBackend(w, *g.engine);
     g.engine->SetBackend(g.backend.get());
     return g;

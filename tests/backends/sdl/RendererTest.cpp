@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/gtx/string_cast.hpp>
 
 #include "RenderFixture.h"
 #include "TempDir.h"
@@ -14,6 +15,7 @@
 #include "engine/CameraMatrices.h"
 #include "engine/Engine.h"
 #include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
 #include "ui/Gui.h"
 #include "ui/LoadingScreen.h"
 #include "ui/UiImage.h"
@@ -338,6 +340,91 @@ TEST_P(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
     cube_->transform().localPosition = {40, 0, 4};  // far off to the right
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().drawCalls, 0);
+}
+
+// A chunk-layout square as wide as the chunk across its front, its object
+// at 16 * cell as the map places chunks, lit `light`.
+MeshRenderer& AddChunk(Scene& scene, glm::ivec3 cell, PackedLight light,
+                       const std::shared_ptr<Material>& material) {
+    std::vector<PackedVertex> quad;
+    for (int k = 0; k < 4; ++k)
+        quad.push_back({packed::PackPosition(k < 2 ? 0 : 256, k == 1 || k == 2 ? 256 : 0, 8, 1),
+                        uint16_t(k < 2 ? 0 : 65535), uint16_t(k == 1 || k == 2 ? 65535 : 0)});
+    auto mesh = std::make_unique<Mesh>();
+    mesh->SetPacked(quad, std::vector<PackedLight>(4, light), {{0}}, glm::vec3(-0.5f),
+                    glm::vec3(0.5f));
+    mesh->releaseAfterUpload = true;
+    GameObject& o = AddMesh(scene, "chunk", std::move(mesh), {material}, glm::vec3(cell * 16));
+    auto& r = *o.GetComponent<MeshRenderer>();
+    r.isStatic = true;
+    r.chunkCell = cell;
+    return r;
+}
+
+glm::u8vec3 PixelAt(int x, int y) {
+    uint8_t px[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return {px[0], px[1], px[2]};
+}
+
+// Chunks 40 blocks before the camera: the one at the centre of the screen,
+// one to its right, one above; a fourth to the left in the next region.
+// Seen from both sides (alpha-tested), so winding plays no part.
+struct RegionScene {
+    static constexpr glm::ivec3 CENTRE{0, 0, 0}, RIGHT{1, 0, 0}, ABOVE{0, 1, 0}, NEXT{-1, 0, 0};
+    static constexpr PackedLight BRIGHT{0, 180}, DIM{0, 36};
+    std::shared_ptr<Material> material =
+        BlockMaterial(Checker({120, 120, 120}, {120, 120, 120}), Material::Blend::AlphaTest);
+    MeshRenderer *right, *centre, *above;
+    explicit RegionScene(Scene& scene) {
+        FindMainCamera(scene)->transform().localPosition = {7.5f, 7.5f, -40};
+        right = &AddChunk(scene, RIGHT, BRIGHT, material);
+        centre = &AddChunk(scene, CENTRE, BRIGHT, material);
+        above = &AddChunk(scene, ABOVE, BRIGHT, material);
+    }
+};
+
+TEST_P(RendererTest, ChunksOfARegionShareOneDrawPerMaterial) {
+    cube_->SetActive(false);
+    RegionScene s(engine_.scene());
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().visibleRenderers, 3);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().triangles, 3 * 2);
+    AddChunk(engine_.scene(), RegionScene::NEXT, RegionScene::BRIGHT, s.material);
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().drawCalls, 2) << "another region";
+    EXPECT_EQ(renderer_->stats().triangles, 4 * 2);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_P(RendererTest, ARegionDrawShowsEachChunkInPlaceWithItsOwnLightAndNothingOfAGoneOne) {
+    cube_->SetActive(false);
+    RegionScene s(engine_.scene());
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    const glm::u8vec3 background = PixelAt(1, 1), lit = PixelAt(32, 32);
+    EXPECT_GT(std::abs(Picture::Luma(lit) - Picture::Luma(background)), 40)
+        << "the centre chunk shows: " << glm::to_string(glm::ivec3(lit)) << " on "
+        << glm::to_string(glm::ivec3(background));
+
+    // A light-only change of one chunk: its light alone goes up.
+    Mesh& centreMesh = *s.centre->filter()->mesh;
+    ASSERT_TRUE(centreMesh.cpuDataReleased());
+    centreMesh.SetPackedLights(std::vector<PackedLight>(4, RegionScene::DIM));
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().colorUploads, 1);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 0);
+    EXPECT_LT(Picture::Luma(PixelAt(32, 32)), Picture::Luma(lit) - 40) << "dimmed";
+
+    // The middle range of the region's buffer goes: the draw spans the
+    // ranges before and after it, and its quads must read as nothing.
+    engine_.scene().Destroy(s.centre->gameObject());
+    engine_.scene().FlushDestroyed();
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().visibleRenderers, 2);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(PixelAt(32, 32), background);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, RendererTest, testing::Bool(),
