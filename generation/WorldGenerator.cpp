@@ -332,7 +332,7 @@ void WorldGenerator::LandBatch() {
         (postSeconds + ThreadCpuSeconds() - start) / double(landing->Jobs().size());
     landSecondsPerColumn += SMOOTHING * (perColumn - landSecondsPerColumn);
     // The copy goes on a worker: freeing it is no work for a frame.
-    pool->Post([landing = std::move(landing)] {});
+    pool->PostLow([landing = std::move(landing)] {});
 }
 
 void WorldGenerator::LandBatchOver(int x0, int z0, int x1, int z1) {

@@ -25,6 +25,7 @@ WorkerPool::~WorkerPool() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         queue_.clear();
+        low_.clear();
     }
     wake_.notify_all();
     for (std::thread& t : workers_) t.join();
@@ -46,12 +47,26 @@ void WorkerPool::PostFirst(std::function<void()> job) {
     if (!workers_.empty()) wake_.notify_one();
 }
 
+void WorkerPool::PostLow(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        low_.push_back(std::move(job));
+    }
+    if (!workers_.empty()) wake_.notify_one();
+}
+
+std::function<void()> WorkerPool::TakeNext() {
+    std::deque<std::function<void()>>& from = queue_.empty() ? low_ : queue_;
+    std::function<void()> job = std::move(from.front());
+    from.pop_front();
+    return job;
+}
+
 int WorkerPool::RunInline(Clock::time_point deadline) {
     if (!workers_.empty()) return 0;
     int ran = 0;
-    while (!queue_.empty() && (ran == 0 || Clock::now() < deadline)) {
-        std::function<void()> job = std::move(queue_.front());
-        queue_.pop_front();
+    while ((!queue_.empty() || !low_.empty()) && (ran == 0 || Clock::now() < deadline)) {
+        std::function<void()> job = TakeNext();
         job();
         ++ran;
     }
@@ -61,6 +76,7 @@ int WorkerPool::RunInline(Clock::time_point deadline) {
 void WorkerPool::Drain() {
     std::unique_lock lock(mutex_);
     queue_.clear();
+    low_.clear();
     idle_.wait(lock, [this] { return running_ == 0; });
 }
 
@@ -81,10 +97,9 @@ void WorkerPool::Work() {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !low_.empty(); });
             if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
+            job = TakeNext();
             ++running_;
         }
         job();
