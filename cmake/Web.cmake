@@ -40,9 +40,17 @@ target_include_directories(web_sdl2 INTERFACE ${SDL2_SOURCE}/include
 
 add_library(web_sqlite3 STATIC ${SQLITE_AMALGAMATION}/sqlite3.c)
 target_include_directories(web_sqlite3 SYSTEM PUBLIC ${SQLITE_AMALGAMATION})
-# One thread, no extensions: the saved-key store needs nothing more.
+# One thread, no extensions: the stores need nothing more.
+# Exclusive locking: the write-ahead log keeps its index in the heap and
+# never maps a shared-memory file. Emscripten's pages are 64 KiB, so SQLite
+# maps two 32 KiB index regions at once and unmaps them one by one; this
+# emscripten's munmap refuses a partial unmap and returns with its lock still
+# held, and in the threaded build the next mmap (the next store opened) then
+# waits on that lock for ever. A page is one process: no other program
+# shares its files' locks.
 target_compile_definitions(web_sqlite3 PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
-                                               SQLITE_DQS=0 SQLITE_DEFAULT_MEMSTATUS=0)
+                                               SQLITE_DQS=0 SQLITE_DEFAULT_MEMSTATUS=0
+                                               SQLITE_DEFAULT_LOCKING_MODE=1)
 target_compile_options(web_sqlite3 PRIVATE -w)
 
 file(GLOB IMGUI_SOURCES ${IMGUI_SOURCE}/imgui*.cpp)

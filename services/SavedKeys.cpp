@@ -35,6 +35,7 @@ double SteadySeconds() {
         .count();
 }
 
+using store_files::BusyTimeoutMs;
 using store_files::Exists;
 using store_files::IsDamage;
 using store_files::WithSuffix;
@@ -162,7 +163,7 @@ std::optional<SavedKeys::Failure> SavedKeys::OpenReadWrite(const std::string& ta
     if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
         return fail();
-    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(db_, BusyTimeoutMs(BUSY_TIMEOUT_MS));
     // A kill right after a store must lose nothing: WAL with full sync.
     const std::string autoCheckpoint =
                           std::string("PRAGMA wal_autocheckpoint=") + WAL_AUTOCHECKPOINT_PAGES,
@@ -184,7 +185,7 @@ std::optional<SavedKeys::Failure> SavedKeys::OpenReadOnly() {
             SQLITE_OK)
             return Failure{db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM,
                            db_ ? sqlite3_errmsg(db_) : "out of memory"};
-        sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+        sqlite3_busy_timeout(db_, BusyTimeoutMs(BUSY_TIMEOUT_MS));
         return Prepare(false);
     };
     std::optional<Failure> failure = attempt(file_.string(), 0);
@@ -365,7 +366,7 @@ bool SavedKeys::Reopen() {
 bool SavedKeys::Flush(int busyMs) {
     if (session_.empty()) return true;
     if (!set_) return false;
-    sqlite3_busy_timeout(db_, busyMs);
+    sqlite3_busy_timeout(db_, BusyTimeoutMs(busyMs));
     bool ok = WriteSession();
     if (!ok) {
         // A full disk may take the store once the log is folded into the

@@ -26,4 +26,16 @@ inline bool Exists(const std::filesystem::path& p) {
 // locked, full disk, I/O) leaves the file where it is.
 inline bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
+// How long a store waits on a lock another connection holds. In a browser
+// page every connection is this program's own, on its one thread: waiting
+// could never see the lock go and would only stall the frame.
+inline int BusyTimeoutMs(int ms) {
+#ifdef __EMSCRIPTEN__
+    (void)ms;
+    return 0;
+#else
+    return ms;
+#endif
+}
+
 }  // namespace store_files

@@ -151,6 +151,7 @@ std::string ImmutableUri(const fs::path& path) {
     return out + "?immutable=1";
 }
 
+using store_files::BusyTimeoutMs;
 using store_files::Exists;
 using store_files::IsDamage;
 using store_files::WithSuffix;
@@ -184,7 +185,7 @@ bool KeptWorldFile::Open(const fs::path& path, bool create, bool checkOnly) {
         Close();
         return false;
     }
-    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(db_, BusyTimeoutMs(BUSY_TIMEOUT_MS));
     return true;
 }
 
