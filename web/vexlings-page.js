@@ -1,10 +1,10 @@
 // The page around the game: turns the address's query into the game's flags
-// (?seed=4&touch=1&view-distance=4), keeps the saved keys in the browser's
-// IndexedDB, and hands a finished run's report and screenshot to the page
-// (title, #result) and to a local test server. It installs the service
-// worker (offline play, cross-origin isolation on hosts that send no
-// headers), and on the first tap goes fullscreen in landscape and keeps the
-// screen awake.
+// (?seed=4&touch=1&view-distance=4), keeps the saved keys and the kept world
+// in the browser's IndexedDB, and hands a finished run's report and
+// screenshot to the page (title, #result) and to a local test server. It
+// installs the service worker (offline play, cross-origin isolation on hosts
+// that send no headers), and on the first tap goes fullscreen in landscape
+// and keeps the screen awake.
 "use strict";
 (function () {
   const DATA_DIR = "/data";
@@ -12,6 +12,9 @@
   const REPORT_FILE = "/tmp/report.json";
   const SHOT_FILE = "/tmp/screenshot.png";
   const SYNC_MS = 1000;
+  // A run's end waits this long for the browser to store the data folder;
+  // past it the result goes out anyway, with a warning.
+  const END_SYNC_WAIT_MS = 20000;
   const THREAD_POOL = 4;  // workers the threaded build starts ahead
   // Flags that take no value: "?touch" or "?touch=1" turns one on, "=0" off.
   const SWITCHES = new Set(["touch", "help"]);
@@ -103,13 +106,16 @@
     };
   }
 
-  let syncing = false, dirty = false;
+  const errors = [];
+  function warn(line) { console.warn(line); errors.push(line); }
+
+  let syncing = false;
   function syncToBrowser(done) {
-    if (syncing) { dirty = true; if (done) setTimeout(() => syncToBrowser(done), 50); return; }
+    if (syncing) { if (done) setTimeout(() => syncToBrowser(done), 50); return; }
     syncing = true;
     FS.syncfs(false, (err) => {
       syncing = false;
-      if (err) console.warn("vexlings: saved keys not stored in the browser: " + err);
+      if (err) warn("vexlings: saved keys and kept world not stored in the browser: " + err);
       if (done) done();
     });
   }
@@ -118,19 +124,18 @@
     try { await fetch("result/" + name, { method: "POST", body }); } catch (e) { /* no test server */ }
   }
 
-  const errors = [];
   window.Module = {
     arguments: args,
     canvas: document.getElementById("canvas"),
     print: (line) => console.log(line),
-    printErr: (line) => { console.warn(line); if (line.startsWith("vexlings:")) errors.push(line); },
+    printErr: (line) => { if (line.startsWith("vexlings:")) warn(line); else console.warn(line); },
     preRun: [() => {
       FS.mkdir(DATA_DIR);
       FS.mount(IDBFS, {}, DATA_DIR);
       if (scriptText !== null) FS.writeFile(SCRIPT_FILE, scriptText);
       Module.addRunDependency("saved-keys");
       FS.syncfs(true, (err) => {
-        if (err) console.warn("vexlings: saved keys not read from the browser: " + err);
+        if (err) warn("vexlings: saved keys and kept world not read from the browser: " + err);
         Module.removeRunDependency("saved-keys");
       });
     }],
@@ -142,7 +147,17 @@
       addEventListener("pagehide", () => syncToBrowser());
     },
     onGameEnd: (code) => {
-      syncToBrowser(async () => {
+      // A browser whose storage never answers must not keep the result back.
+      let ended = false;
+      const late = setTimeout(() => {
+        warn("vexlings: the browser did not store the data folder within " +
+             END_SYNC_WAIT_MS / 1000 + " s");
+        end();
+      }, END_SYNC_WAIT_MS);
+      syncToBrowser(() => { clearTimeout(late); end(); });
+      async function end() {
+        if (ended) return;
+        ended = true;
         const result = { code, main_start_ms: Module.mainStartMs, end_ms: performance.now(),
                          cross_origin_isolated: !!self.crossOriginIsolated, threaded, errors };
         let report = null;
@@ -166,7 +181,7 @@
           try { await post("screenshot.png", FS.readFile(SHOT_FILE)); } catch (e) { }
         }
         await post("result.json", JSON.stringify(result));
-      });
+      }
     },
   };
   function startGame() {
