@@ -10,6 +10,8 @@ protocol on a pipe:
       build's for the same seed, frames and input script; its screenshot must
       show lit terrain, not only sky;
   a second visit in the same browser profile: the saved keys persisted;
+  a world built on and kept from the pause panel, continued from the
+      menu on the next visit: the same world_hash and player position;
   phone-sized (360x640 at a pixel ratio of 2, touch), one-thread build
       (threads=0), the world_hash of a desktop run with the same touch
       controls and size: the game draws at the device's pixels and the
@@ -26,8 +28,10 @@ DIR/summary.json.
 """
 import argparse
 import base64
+import collections
 import json
 import os
+import select
 import shutil
 import signal
 import struct
@@ -58,6 +62,27 @@ at 850 hold Vertical 0
 # Software WebGL draws every pixel on the CPU: on a two-core machine a page
 # run takes minutes, so each has room to spare.
 RUN_TIMEOUT_S = 840
+# Chromium answers a command between two of the page's frames; a page that
+# gives no answer this long is stuck in one.
+ANSWER_TIMEOUT_S = 120
+# Walks a little once landed, looks down, digs and places, turns, digs and
+# places two; then keeps the world from the pause panel, which stores every
+# edited column and the player, and ends paused. (Play resumed after the
+# panel may be covered by an advert that takes the pointer.)
+KEEP_FRAMES = 950
+KEEP_SCRIPT = """at 760 hold Vertical 1
+at 790 hold Vertical 0
+at 795 look 0 -10
+at 800 tap mouse0
+at 810 tap mouse0
+at 820 tap mouse1
+at 830 look 5 0
+at 840 tap mouse0
+at 850 tap mouse1
+at 860 tap mouse1
+at 880 tap Escape
+at 885 click KeepButton
+"""
 # A small phone: 360x640 CSS pixels at a device pixel ratio of 2.
 PHONE_CSS = (360, 640)
 PHONE_RATIO = 2
@@ -94,6 +119,8 @@ class DevTools:
         self.buf = b""
         self.next_id = 0
         self.session = None
+        # The page's last console lines, for a failure's message.
+        self.console = collections.deque(maxlen=20)
 
     def send(self, method, params=None, session=True):
         self.next_id += 1
@@ -101,21 +128,41 @@ class DevTools:
         if session and self.session:
             msg["sessionId"] = self.session
         os.write(self.to_child, json.dumps(msg).encode() + b"\0")
+        deadline = time.monotonic() + ANSWER_TIMEOUT_S
         while True:
-            reply = self.read()
+            reply = self.read(deadline)
+            if reply is None:
+                fail(f"{method}: chromium gave no answer within {ANSWER_TIMEOUT_S} s, the page "
+                     "is stuck; its last console lines:\n  " + "\n  ".join(self.console))
             if reply.get("id") == self.next_id:
                 if "error" in reply:
                     fail(f"{method}: {reply['error']}")
                 return reply.get("result", {})
+            self.note(reply)
 
-    def read(self):
+    def read(self, deadline):
+        """The next message, or None once the deadline has passed."""
         while b"\0" not in self.buf:
+            ready, _, _ = select.select([self.from_child], [], [],
+                                        max(0.0, deadline - time.monotonic()))
+            if not ready:
+                return None
             chunk = os.read(self.from_child, 1 << 20)
             if not chunk:
                 fail("chromium closed the DevTools pipe")
             self.buf += chunk
         line, self.buf = self.buf.split(b"\0", 1)
         return json.loads(line)
+
+    def note(self, event):
+        params = event.get("params", {})
+        if event.get("method") == "Runtime.consoleAPICalled":
+            self.console.append(" ".join(str(a.get("value", a.get("description", "")))
+                                         for a in params.get("args", [])))
+        elif event.get("method") == "Runtime.exceptionThrown":
+            details = params.get("exceptionDetails", {})
+            self.console.append("exception: " + str(details.get("exception", {}).get(
+                "description", details.get("text"))))
 
     def close(self):
         try:
@@ -146,6 +193,7 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
         if touch:
             dt.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         dt.send("Page.enable")
+        dt.send("Runtime.enable")
         dt.send("Page.navigate", {"url": url})
         result = wait_result(dt, f"page run {width}x{height}")
         title = dt.send("Runtime.evaluate", {"expression": "document.title",
@@ -175,7 +223,8 @@ def wait_result(dt, what):
     title = dt.send("Runtime.evaluate", {"expression": "document.title + ' / ' + "
                     "document.getElementById('status').textContent",
                     "returnByValue": True})["result"].get("value")
-    fail(f"{what}: no result from the page within {RUN_TIMEOUT_S} s ({title})")
+    fail(f"{what}: no result from the page within {RUN_TIMEOUT_S} s ({title}); its last "
+         "console lines:\n  " + "\n  ".join(dt.console))
 
 
 def evaluate(dt, expression):
@@ -348,6 +397,38 @@ def terrain_share(rows):
     return lit / max(1, total)
 
 
+def kept_world_visits(base, profile):
+    """A world kept from the pause panel and built on; the next visit in the
+    same profile continues it from the menu."""
+    query = urllib.parse.urlencode({"seed": SEED, "scene": "Game", "frames": KEEP_FRAMES,
+                                    "dt": DT, "view-distance": VIEW_DISTANCE,
+                                    "input-script": KEEP_SCRIPT})
+    first, _ = browser_run(base + query, 1280, 720, False, profile)
+    a = first.get("report") or {}
+    store = a.get("world_store") or {}
+    if first["code"] != 0 or store.get("kept") is not True:
+        fail(f"the pause panel did not keep the world in the browser: code {first['code']}, "
+             f"world_store {store}, errors {first.get('errors')}")
+    if not store.get("columns_stored"):
+        fail(f"the kept world stored no built column in the browser: {store}")
+
+    query = urllib.parse.urlencode({"scene": "Menu", "frames": KEEP_FRAMES, "dt": DT,
+                                    "view-distance": VIEW_DISTANCE,
+                                    "input-script": "at 5 click ContinueButton\n"})
+    again, _ = browser_run(base + query, 1280, 720, False, profile)
+    b = again.get("report") or {}
+    if again["code"] != 0 or b.get("scene") != "Game" or again.get("load_end") is not True:
+        fail(f"the next visit did not continue the kept world from the menu: code "
+             f"{again['code']}, scene {b.get('scene')}, load_end {again.get('load_end')}, "
+             f"errors {again.get('errors')}")
+    for what, got, want in (("world_hash", b.get("world_hash"), a.get("world_hash")),
+                            ("player position", (b.get("player") or {}).get("position"),
+                             (a.get("player") or {}).get("position")),
+                            ("seed", (b.get("world_store") or {}).get("seed"), store.get("seed"))):
+        if got != want:
+            fail(f"the continued world in the browser differs: {what} {got}, kept {want}")
+
+
 def desktop_run(binary, script_file, out, name="desktop", extra=()):
     data = tempfile.mkdtemp(prefix="vexlings-desktop-")
     report = os.path.join(out, name + "-report.json")
@@ -459,6 +540,8 @@ def main():
             starts.append(visit["report"]["saved_keys"].get("FirstTime"))
         if starts != [1, 2]:
             fail(f"saved keys did not persist in the browser: FirstTime {starts}, expected [1, 2]")
+
+        kept_world_visits(base, os.path.join(profiles, "world"))
 
         # threads=0: the one-thread build, as on a page that is not isolated.
         phone_url = base + urllib.parse.urlencode(dict(common, touch=1, threads=0))
