@@ -107,6 +107,28 @@ TEST_F(KeptWorld, WhatIsWrittenReadsBackAfterReopening) {
     EXPECT_EQ(Warnings(log), 0);
 }
 
+TEST_F(KeptWorld, AFarPlaceReadsBackToTheLastBit) {
+    // A float a million blocks out is 1/16 block coarse; the place is kept whole.
+    const KeptWorldFile::Player cases[] = {
+        {-999'999.123456789, 70.000001, 999'998.987654321, 10, 5, "Stone"},
+        {999'999.5 + 1.0 / 1024, 4000.25, -1'000'000.0078125, 350, -89, ""},
+    };
+    for (const KeptWorldFile::Player& p : cases) {
+        SCOPED_TRACE(p.x);
+        for (const auto& e : fs::directory_iterator(tmp.path())) fs::remove(e.path());
+        player = p;
+        Keep();
+        KeptWorldFile f(file, log);
+        std::optional<KeptWorldFile::World> w = f.Load();
+        ASSERT_TRUE(w && w->player);
+        EXPECT_EQ(w->player->x, p.x);
+        EXPECT_EQ(w->player->y, p.y);
+        EXPECT_EQ(w->player->z, p.z);
+        EXPECT_EQ(w->player->yaw, p.yaw);
+        EXPECT_EQ(w->player->pitch, p.pitch);
+    }
+}
+
 TEST_F(KeptWorld, LaterWritesReplaceAndAnEmptiedColumnGoes) {
     Keep();
     {
