@@ -11,6 +11,7 @@
 #include "engine/Material.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
 #include "engine/Tags.h"
 #include "generation/WorldGenerator.h"
 #include "horizon/FarPalette.h"
@@ -61,6 +62,9 @@ Horizon::~Horizon() = default;
 
 void Horizon::Awake() {
     awakeWall_ = WallSeconds();
+    // Tiles sit at their world places under this object; at minus the
+    // scene's origin it puts them where the scene's positions are.
+    if (!transform().parent()) transform().localPosition = -glm::vec3(scene().origin());
     if (const std::optional<int> r = engine().settings().horizon) SetRadius(*r);
 }
 
@@ -103,7 +107,7 @@ void Horizon::Step() {
     if (!streamer || !sampler_) return;
     const Camera* camera = camera_.get();
     if (camera && radius > 0) {
-        const glm::vec3 p = camera->transform().position();
+        const glm::dvec3 p = scene().WorldPosition(camera->transform().position());
         const Vector3i column = WorldGenerator::CameraColumn(p.x, p.z);
         if (column != layoutColumn_ || radius != layoutRadius_ ||
             streamer->viewDistance != layoutView_)

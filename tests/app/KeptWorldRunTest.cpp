@@ -37,7 +37,9 @@ const std::string BUILD =
     "at 760 look 0 -10\n"
     "at 800 tap E\nat 805 pointer Brick\nat 806 tap mouse0\nat 810 tap E\n"
     "at 820 tap mouse0\nat 830 tap mouse0\nat 840 tap mouse1\n"
-    "at 850 look 5 0\nat 860 tap mouse0\nat 870 tap mouse1\nat 880 tap mouse1\n";
+    "at 850 look 5 0\nat 860 tap mouse0\nat 870 tap mouse1\nat 880 tap mouse1\n"
+    // A step on, so that the kept place has a fraction a float a million out lacks.
+    "at 890 hold Vertical 1\nat 900 hold Vertical 0\n";
 const std::string FRAMES = " --headless --frames 950";
 
 int LinesWith(const std::string& output, const std::string& text) {
@@ -65,6 +67,7 @@ TEST(KeptWorldRun, ASecondRunContinuesTheWorldAndThePlayerOfTheFirst) {
         EXPECT_GE(a["world_store"]["columns_stored"], 1);
         EXPECT_GT(a["world_store"]["bytes"], 0);
         ASSERT_EQ(a["player"]["selected_block"], "Brick");
+        ASSERT_GT(a["player"]["distance_walked"], 0.2);
         ASSERT_EQ(fresh.Wait(), 0) << fresh.output();
         ASSERT_NE(fresh.Report()["world_hash"], a["world_hash"]) << "the script built nothing";
 
