@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kSettleFrames = 2400;  // load, then the creatures' first spawning
+constexpr int kMaxSettle = 200000;   // a streamer that never settles still ends
 constexpr int kFrames = 1200;        // paced: 20 s
 constexpr int kTurnEvery = 300;
 // Jump pressed again every half second (a held key jumps once), so that
@@ -45,8 +46,13 @@ void BM_GameWalkFrame(benchmark::State& state) {
             input.SetButton("Jump", frame % kJumpEvery < kJumpHeld);
             if (frame % kTurnEvery == 0) input.AddAxis("Mouse X", kTurn);
         };
-        // Loading frames run unsynced, as behind the game's loading screen.
-        for (int i = 0; i < kSettleFrames; ++i) engine.Frame(kDt);
+        // Loading frames run unsynced, as behind the game's loading screen,
+        // until the view disc is built (frames alone are no measure: with
+        // the commits on a worker an unsynced frame takes microseconds).
+        const WorldGenerator* streamer = engine.scene().FindObjectOfType<WorldGenerator>();
+        for (int i = 0; i < kSettleFrames || (streamer && !streamer->IsIdle() && i < kMaxSettle);
+             ++i)
+            engine.Frame(kDt);
         GameObject* player = engine.scene().FindWithTag(Tag::Player);
         // A walker stuck at a wall would time a player standing still.
         walked = 0;

@@ -161,6 +161,7 @@ void WorldGenerator::Update() {
             // loading ended and nothing is left to take on: a few frames. A
             // walk leaves it unset rather than scan the disc every frame.
             if (!fillColumn) fillColumn = *at;
+            if (IsIdle()) filled = true;
             if (!stats.viewFilledSeconds && *fillColumn == *at && IsIdle() && ViewMeshed(*at))
                 stats.viewFilledSeconds = WallSeconds() - awakeWall;
         }
@@ -250,9 +251,9 @@ void WorldGenerator::CommitColumns(Clock::time_point deadline) {
         if (batch && batch->done.load(std::memory_order_acquire)) LandBatch();
         if (!batch) {
             // As many as the main thread can copy in and mesh within the budget.
-            const size_t most =
-                std::clamp(size_t(FRAME_BUDGET_S / (landSecondsPerColumn + meshSecondsPerColumn)),
-                           size_t(1), BATCH_COLUMNS);
+            const size_t most = std::clamp(size_t((filled ? WALK_BUDGET_S : FILL_BUDGET_S) /
+                                                  (landSecondsPerColumn + meshSecondsPerColumn)),
+                                           size_t(1), BATCH_COLUMNS);
             size_t ready = 0;
             while (ready < std::min(pending.size(), most) &&
                    pending[ready]->done.load(std::memory_order_acquire))

@@ -47,6 +47,11 @@ public:
     static constexpr int UNLOAD_MARGIN = 2;  // columns kept past the view distance
     static constexpr double FRAME_BUDGET_S =
         0.0015;  // commits per frame; snapshots and unloads come on top
+    // With threads, the main thread's share of the batches a frame lands:
+    // more while the first view disc fills (a window is still showing the
+    // world come in), less once it stands, so that walking frames stay short.
+    static constexpr double FILL_BUDGET_S = 0.0025;
+    static constexpr double WALK_BUDGET_S = 0.0008;
     static constexpr int UNLOADS_PER_FRAME = 4;
     static constexpr int COLUMNS_PER_FRAME = 1;  // commits per frame when paced by frames
     // Columns under way at most. The same for every thread count, so that
@@ -178,6 +183,7 @@ private:
     int unloadKeep = 0;
     std::vector<std::pair<int, int>> committedSinceUnloadCheck;
     std::optional<Vector3i> fillColumn;  // the player's column when loading ended
+    bool filled = false;                 // idle once after loading: the first disc stands
     int columnsLoaded = 0;
     int time_loading = 0;
     int loadEndCount = 0;
