@@ -199,7 +199,7 @@ std::string HelpText() {
            "  --horizon BLOCKS     far terrain drawn to BLOCKS away, 0 (none) to 2048 (default "
            "1024)\n"
            "  --threads N          world worker threads, 0 to 64 (default: cores less one)\n"
-           "  --start X,Z          start on block column X,Z, -10000 to 10000 (default 0,0)\n"
+           "  --start X,Z          start on column X,Z, -1000000 to 1000000 (default 0,0)\n"
            "  --world FILE         keep the world in FILE, continued if kept (default: on asking)\n"
            "  --pacing MODE        world streaming: frames or budget, as a window (default: "
            "frames\n"

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "GameSceneRun.h"
+#include "Sanitized.h"
 #include "engine/Camera.h"
 #include "engine/CameraMatrices.h"
 #include "engine/Scene.h"
@@ -84,7 +86,9 @@ TEST(FarStartWalk, AMillionBlocksOutTheCameraMovesSmoothly) {
         {{-FAR, -FAR}, WorldPacing::Frames, 1.0 / 144},
         {{FAR, -FAR}, WorldPacing::Frames, 1.0 / 144},
     };
-    for (const Case& c : cases) {
+    // Under a sanitizer one case of each pacing: the others are the same code, longer.
+    for (int i = 0; i < sanitized::Cases(int(std::size(cases)), 2); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(std::to_string(c.start.x) + "," + std::to_string(c.start.y) +
                      (c.pacing == WorldPacing::Budget ? " budget" : " frames") + " dt " +
                      std::to_string(c.dt));
