@@ -345,14 +345,17 @@ TEST_P(RendererTest, MeshesOutsideTheViewAreNotDrawn) {
 // A chunk-layout square as wide as the chunk across its front, its object
 // at 16 * cell as the map places chunks, lit `light`.
 MeshRenderer& AddChunk(Scene& scene, glm::ivec3 cell, PackedLight light,
-                       const std::shared_ptr<Material>& material) {
+                       const std::shared_ptr<Material>& material, int copies = 1) {
     std::vector<PackedVertex> quad;
-    for (int k = 0; k < 4; ++k)
-        quad.push_back({packed::PackPosition(k < 2 ? 0 : 256, k == 1 || k == 2 ? 256 : 0, 8, 1),
-                        uint16_t(k < 2 ? 0 : 65535), uint16_t(k == 1 || k == 2 ? 65535 : 0)});
+    std::vector<PackedQuad> quads;
+    for (int k = 0; k < 4 * copies; ++k)
+        quad.push_back(
+            {packed::PackPosition(k % 4 < 2 ? 0 : 256, k % 4 == 1 || k % 4 == 2 ? 256 : 0, 8, 1),
+             uint16_t(k % 4 < 2 ? 0 : 65535), uint16_t(k % 4 == 1 || k % 4 == 2 ? 65535 : 0)});
+    for (int q = 0; q < copies; ++q) quads.push_back(PackedQuad(4 * q));
     auto mesh = std::make_unique<Mesh>();
-    mesh->SetPacked(quad, std::vector<PackedLight>(4, light), {{0}}, glm::vec3(-0.5f),
-                    glm::vec3(0.5f));
+    mesh->SetPacked(quad, std::vector<PackedLight>(quad.size(), light), {quads}, glm::vec3(-0.5f),
+                    glm::vec3(15.5f, 15.5f, 0.0f));
     mesh->releaseAfterUpload = true;
     GameObject& o = AddMesh(scene, "chunk", std::move(mesh), {material}, glm::vec3(cell * 16));
     auto& r = *o.GetComponent<MeshRenderer>();
@@ -424,6 +427,43 @@ TEST_P(RendererTest, ARegionDrawShowsEachChunkInPlaceWithItsOwnLightAndNothingOf
     EXPECT_EQ(renderer_->stats().visibleRenderers, 2);
     EXPECT_EQ(renderer_->stats().drawCalls, 1);
     EXPECT_EQ(PixelAt(32, 32), background);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A region's buffer grows past its first size and, once most of it is
+// freed, packs what is left: every chunk still shows in its own place.
+TEST_P(RendererTest, ARegionBufferThatGrowsAndRepacksKeepsEachChunkInPlace) {
+    cube_->SetActive(false);
+    constexpr int QUADS = 150;  // per chunk: twelve outgrow the first size
+    auto material =
+        BlockMaterial(Checker({120, 120, 120}, {120, 120, 120}), Material::Blend::AlphaTest);
+    Camera& camera = *FindMainCamera(engine_.scene());
+    camera.transform().localPosition = {32, 24, -100};
+    std::vector<MeshRenderer*> chunks;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            chunks.push_back(&AddChunk(engine_.scene(), {x, y, 0}, {0, 180}, material, QUADS));
+    const CameraView view = ComputeCameraView(camera, {64, 64});
+    auto pixelOf = [&](glm::ivec3 cell) {
+        const glm::vec2 p = *WorldToScreen(view, glm::vec3(cell * 16) + glm::vec3(7.5f, 7.5f, 0));
+        return PixelAt(int(p.x), 63 - int(p.y));  // GL reads from the bottom row
+    };
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().triangles, 12 * QUADS * 2);
+    const glm::u8vec3 background = PixelAt(1, 1);
+    for (MeshRenderer* c : chunks) EXPECT_NE(pixelOf(*c->chunkCell), background);
+    // Every other one goes: half the buffer is holes.
+    std::vector<glm::ivec3> gone, kept;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        (i % 2 ? gone : kept).push_back(*chunks[i]->chunkCell);
+        if (i % 2) engine_.scene().Destroy(chunks[i]->gameObject());
+    }
+    engine_.scene().FlushDestroyed();
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().triangles, 6 * QUADS * 2) << "packed: no holes drawn";
+    for (glm::ivec3 c : kept) EXPECT_NE(pixelOf(c), background) << glm::to_string(c);
+    for (glm::ivec3 c : gone) EXPECT_EQ(pixelOf(c), background) << glm::to_string(c);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
