@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "services/Log.h"
 #include "services/SavedKeys.h"
@@ -34,7 +35,8 @@ std::string NumberedKey(int i) {
     return key;
 }
 
-constexpr uid_t NOBODY = 65534;
+using child_process::InChild;
+using child_process::NOBODY;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -72,35 +74,6 @@ const char* ModeName(SavedKeys::Mode m) {
             return "memory";
     }
     return "?";
-}
-
-// Runs `body` in a child process and returns what it printed. Root ignores
-// file permissions, so the child first becomes nobody when it can; `limit`
-// runs before that (a file size limit stands in for a full disk).
-std::string InChild(const std::function<std::string()>& body,
-                    const std::function<void()>& limit = {}) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (limit) limit();
-        if (getuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(3);
-        std::string out = body();
-        if (write(fds[1], out.data(), out.size()) < 0) _exit(4);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed with status " + std::to_string(status);
-    return out;
 }
 
 // What a fresh start in `dir` sees: the mode, the level, a store's effect
@@ -364,6 +337,7 @@ TEST_F(KeysFaults, GameAndReportReadOddStoredValuesAlike) {
 }
 
 TEST_F(KeysFaults, EveryKeyStoredBeforeASigkillReadsBack) {
+    constexpr int KILL_SPREAD_MICROS = 40000;
     std::mt19937 rng(13);
     for (int round = 0; round < 8; ++round) {
         int first = 0;
@@ -371,32 +345,20 @@ TEST_F(KeysFaults, EveryKeyStoredBeforeASigkillReadsBack) {
             SavedKeys keys(dir, log);
             first = keys.GetInt("Last", -1) + 1;
         }
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            Log quiet;
-            quiet.SetEcho(false);
-            SavedKeys keys(dir, quiet);
-            for (int i = first;; ++i) {
-                keys.SetInt(NumberedKey(i), i * 7);
-                keys.SetInt("Last", i);
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-            }
-        }
-        close(fds[1]);
         // Killed at a random moment once it is storing.
-        int acked = first - 1, i = 0;
-        if (read(fds[0], &i, sizeof i) == sizeof i) acked = i;
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
-        kill(pid, SIGKILL);
-        while (read(fds[0], &i, sizeof i) == sizeof i) acked = i;
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        const child_process::Killed k = child_process::KillWhileWriting(
+            rng, KILL_SPREAD_MICROS, first - 1, [&](const std::function<void(int)>& ack) {
+                Log quiet;
+                quiet.SetEcho(false);
+                SavedKeys keys(dir, quiet);
+                for (int i = first;; ++i) {
+                    keys.SetInt(NumberedKey(i), i * 7);
+                    keys.SetInt("Last", i);
+                    ack(i);
+                }
+            });
+        ASSERT_TRUE(k.bySignal) << "round " << round;
+        const int acked = k.acked;
 
         SavedKeys keys(dir, log);
         EXPECT_EQ(keys.mode(), SavedKeys::Mode::Stored);

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "services/Log.h"
 #include "world/KeptWorldFile.h"
@@ -343,7 +344,6 @@ TEST_F(KeptWorld, AFileThatCannotBeWrittenWarnsOnceAndKeepsNothing) {
 // who writes anyway): the world is read and plays on, and the first write
 // says once that nothing more is kept.
 TEST_F(KeptWorld, AReadOnlyWorldIsContinuedUnsaved) {
-    constexpr uid_t NOBODY = 65534;
     Keep();
     fs::permissions(file, fs::perms(0644));
     fs::permissions(tmp.path(), fs::perms(0755));
@@ -351,35 +351,18 @@ TEST_F(KeptWorld, AReadOnlyWorldIsContinuedUnsaved) {
         fs::permissions(file, fs::perms(0444));
         fs::permissions(tmp.path(), fs::perms(0555));
     }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        if (getuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(3);
+    const std::string out = child_process::InChild([&] {
         Log quiet;
         quiet.SetEcho(false);
         KeptWorldFile f(file, quiet);
         std::optional<KeptWorldFile::World> w = f.Load();
-        std::string out = w ? "read " + std::to_string(w->columns.size()) : "none";
-        out += f.Continue(NAMES) ? " continued" : " unwritten";
-        out += f.WritePlayer(player) ? " stored" : " unstored";
-        out += " warnings=" + std::to_string(Warnings(quiet));
-        if (write(fds[1], out.data(), out.size()) < 0) _exit(4);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+        std::string seen = w ? "read " + std::to_string(w->columns.size()) : "none";
+        seen += f.Continue(NAMES) ? " continued" : " unwritten";
+        seen += f.WritePlayer(player) ? " stored" : " unstored";
+        return seen + " warnings=" + std::to_string(Warnings(quiet));
+    });
     fs::permissions(tmp.path(), fs::perms(0755));
     fs::permissions(file, fs::perms(0644));
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(out, "read 3 continued unstored warnings=1");
     EXPECT_TRUE(KeptAside(tmp.path()).empty());
 }
@@ -387,6 +370,7 @@ TEST_F(KeptWorld, AReadOnlyWorldIsContinuedUnsaved) {
 // A child keeps writing one more column at a time and tells each commit;
 // killed at a random moment, the file reads whole with every told column.
 TEST_F(KeptWorld, EveryColumnWrittenBeforeASigkillReadsBack) {
+    constexpr int KILL_SPREAD_MICROS = 30000;
     std::mt19937 rng(29);
     {
         KeptWorldFile f(file, log);
@@ -404,33 +388,21 @@ TEST_F(KeptWorld, EveryColumnWrittenBeforeASigkillReadsBack) {
             ASSERT_TRUE(w) << "round " << round;
             first = int(w->columns.size());
         }
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            Log quiet;
-            quiet.SetEcho(false);
-            KeptWorldFile f(file, quiet);
-            if (!f.Load() || !f.Continue(NAMES)) _exit(1);
-            for (int i = first;; ++i) {
-                const ColumnEdits::Cells cells = cellsOf(i);
-                if (!f.WriteColumns({{{i, -i}, &cells}})) _exit(1);
-                if (!f.WritePlayer({float(i), 70, 0, 0, 0, "Stone"})) _exit(1);
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-            }
-        }
-        close(fds[1]);
-        int acked = first - 1, i = 0;
-        if (read(fds[0], &i, sizeof i) == sizeof i) acked = i;
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
-        kill(pid, SIGKILL);
-        while (read(fds[0], &i, sizeof i) == sizeof i) acked = i;
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        const child_process::Killed k = child_process::KillWhileWriting(
+            rng, KILL_SPREAD_MICROS, first - 1, [&](const std::function<void(int)>& ack) {
+                Log quiet;
+                quiet.SetEcho(false);
+                KeptWorldFile f(file, quiet);
+                if (!f.Load() || !f.Continue(NAMES)) _exit(1);
+                for (int i = first;; ++i) {
+                    const ColumnEdits::Cells cells = cellsOf(i);
+                    if (!f.WriteColumns({{{i, -i}, &cells}})) _exit(1);
+                    if (!f.WritePlayer({float(i), 70, 0, 0, 0, "Stone"})) _exit(1);
+                    ack(i);
+                }
+            });
+        ASSERT_TRUE(k.bySignal) << "round " << round;
+        const int acked = k.acked;
 
         KeptWorldFile f(file, log);
         std::optional<KeptWorldFile::World> w = f.Load();
@@ -468,7 +440,9 @@ TEST_F(KeptWorld, AWorldKilledWhileBeingMadeIsWholeOrAbsent) {
             Log quiet;
             quiet.SetEcho(false);
             for (int i = 0;; ++i) {
-                KeptWorldFile f(dir / ("w" + std::to_string(i) + ".sqlite"), quiet);
+                std::string name = "w";  // (gcc 12 warns falsely on "w" + to_string)
+                name += std::to_string(i);
+                KeptWorldFile f(dir / (name + ".sqlite"), quiet);
                 if (!f.Create(uint64_t(i), NAMES)) _exit(1);
             }
         }
