@@ -83,14 +83,19 @@ glm::vec3 FarTileBuilder::Scale(const FarTileKey& key) {
 
 FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& sampler,
                                   const FarPalette& palette) {
-    FarTileMesh out;
+    // Written into this thread's scratch lists, which keep their size from
+    // tile to tile, and handed out at their exact sizes.
+    thread_local FarTileMesh scratch;
+    FarTileMesh& out = scratch;
+    out.vertices.clear();
+    out.quads.clear();
+    out.unitEnds.clear();
+    out.boundsMin = out.boundsMax = glm::vec3(0.0f);
     std::array<Cell, N * N> cells;
-    out.heights.resize(N * N);
     for (int j = 0; j < N; ++j)
         for (int i = 0; i < N; ++i) {
             const SurfaceSampler::Surface s = sampler.At(SampleX(key, i), SampleZ(key, j));
             cells[size_t(j * N + i)] = {s.height, palette.Of(s.top)};
-            out.heights[size_t(j * N + i)] = int16_t(s.height);
         }
     auto at = [&](int i, int j) -> const Cell& { return cells[size_t(j * N + i)]; };
 
@@ -181,5 +186,13 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
             out.unitEnds.push_back(uint32_t(out.quads.size()));
         }
     w.Finish();
-    return out;
+    FarTileMesh made;
+    made.vertices.assign(out.vertices.begin(), out.vertices.end());
+    made.quads.assign(out.quads.begin(), out.quads.end());
+    made.unitEnds.assign(out.unitEnds.begin(), out.unitEnds.end());
+    made.unitsPerSide = out.unitsPerSide;
+    made.cellsPerUnit = out.cellsPerUnit;
+    made.boundsMin = out.boundsMin;
+    made.boundsMax = out.boundsMax;
+    return made;
 }

@@ -22,7 +22,6 @@ struct FarTileMesh {
     int unitsPerSide = 1;
     int cellsPerUnit = FarLayout::CELLS;
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};  // local, as Mesh keeps them
-    std::vector<int16_t> heights;                // top cell of each sample, row by row
 };
 
 // Makes far tiles from the terrain's surface. Thread-safe: it only reads
