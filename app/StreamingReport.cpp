@@ -46,5 +46,7 @@ void AddStreamingReport(const Scene& scene, nlohmann::json& report) {
         {"tiles_built", far.builds},
         {"build_cpu_seconds", far.buildCpu},
         {"cut_copy_kib", double(far.cpuBytes) / KIB},
+        {"main_thread_cpu_seconds", far.mainCpu},
+        {"main_thread_max_ms", far.mainMaxMs},
     };
 }

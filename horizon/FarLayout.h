@@ -22,10 +22,13 @@ struct FarTileKey {
 
 class FarLayout {
 public:
-    static constexpr int CELLS = 32;       // samples across a tile
-    static constexpr int COLUMN = 16;      // blocks across a chunk column
-    static constexpr int MAX_LEVEL = 5;    // every 64th column, 2048 blocks a tile
-    static constexpr float SPLIT = 0.25f;  // a tile splits nearer the edge than this many widths
+    static constexpr int CELLS = 32;     // samples across a tile
+    static constexpr int COLUMN = 16;    // blocks across a chunk column
+    static constexpr int MAX_LEVEL = 5;  // every 64th column, 2048 blocks a tile
+    static constexpr float SPLIT =
+        0.15f;  // a tile splits nearer the edge than this many widths  // a tile splits nearer the
+                // edge than this many widths  // a tile splits nearer the edge than this many
+                // widths  // a tile splits nearer the edge than this many widths
     static int Step(int level) { return 2 << level; }
     static int Width(int level) { return CELLS * Step(level); }
     // Block x or z of a tile's first column.

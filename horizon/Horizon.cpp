@@ -24,6 +24,9 @@ using Clock = WorkerPool::Clock;
 constexpr double INLINE_BUDGET_S = 0.002;  // without workers, while the streamer is idle
 // Paced by frames: tiles made each frame once the streamer is idle, waited for.
 constexpr size_t FRAME_TILES = 4;
+// Made tiles put in (hidden) per frame: within this budget, or this many in a replay.
+constexpr double STAGE_BUDGET_S = 0.0002;
+constexpr size_t STAGE_TILES = 4;
 constexpr float FOG_EASE_S = 1.0f;  // the fog moves out over about this long
 // Real columns are looked for this far past the kept ones.
 constexpr int TRACK_MARGIN = 2;
@@ -105,6 +108,7 @@ Routine Horizon::Tend() {
 void Horizon::Step() {
     WorldGenerator* streamer = streamer_.get();
     if (!streamer || !sampler_) return;
+    const double start = ThreadCpuSeconds();
     const Camera* camera = camera_.get();
     if (camera && radius > 0) {
         const glm::dvec3 p = scene().WorldPosition(camera->transform().position());
@@ -118,7 +122,7 @@ void Horizon::Step() {
         stats_.quads = 0;
         stats_.tilesShown = 0;
         for (auto& [key, tile] : drawn_) {
-            if (tile.dirty) Cut(tile);
+            if (tile.dirty) Cut(tile, true);
             if (const GameObject* o = tile.object.get(); o && o->activeSelf()) {
                 ++stats_.tilesShown;
                 if (const auto* f = o->GetComponent<MeshFilter>(); f && f->mesh)
@@ -129,6 +133,10 @@ void Horizon::Step() {
         Clear();
     }
     UpdateFog();
+    const double spent = ThreadCpuSeconds() - start;
+    stats_.mainCpu += spent;
+    // Replays wait for their tiles here: that is not main-thread work.
+    if (!streamer->pacedByFrames) stats_.mainMaxMs = std::max(stats_.mainMaxMs, spent * 1000.0);
 }
 
 void Horizon::Relayout(const Vector3i& column) {
@@ -144,8 +152,16 @@ void Horizon::Relayout(const Vector3i& column) {
                                 reach, AWAY_MARGIN);
     std::map<FarTileKey, std::shared_ptr<Job>> jobs;
     queue_.clear();
+    for (auto it = staged_.begin(); it != staged_.end();) {
+        if (std::find(desired_.begin(), desired_.end(), it->first) != desired_.end()) {
+            ++it;
+            continue;
+        }
+        if (GameObject* o = it->second.object.get()) scene().Destroy(*o);
+        it = staged_.erase(it);
+    }
     for (const FarTileKey& key : desired_) {
-        if (drawn_.count(key)) continue;
+        if (drawn_.count(key) || staged_.count(key)) continue;
         auto it = jobs_.find(key);
         std::shared_ptr<Job> job = it != jobs_.end() ? it->second : nullptr;
         if (!job) {
@@ -217,28 +233,47 @@ bool Horizon::IsFilled() const {
 
 void Horizon::SwapIfReady() {
     if (desired_.empty() || IsFilled()) return;
-    for (const FarTileKey& key : desired_)
-        if (!drawn_.count(key) && !jobs_.at(key)->done.load(std::memory_order_acquire)) return;
-    // The whole layout at once: old tiles go in the frame new ones come.
-    std::map<FarTileKey, Tile> next;
+    // Made tiles go in hidden, a few a frame, so their copies and uploads
+    // spread over frames.
+    const bool paced = streamer_.get()->pacedByFrames;
+    const Clock::time_point deadline =
+        Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(STAGE_BUDGET_S));
+    size_t staged = 0;
     for (const FarTileKey& key : desired_) {
-        if (auto it = drawn_.find(key); it != drawn_.end()) {
-            next.emplace(key, std::move(it->second));
-            drawn_.erase(it);
-            continue;
-        }
-        Job& job = *jobs_.at(key);
+        if (drawn_.count(key) || staged_.count(key)) continue;
+        auto it = jobs_.find(key);
+        if (it == jobs_.end() || !it->second->done.load(std::memory_order_acquire)) continue;
+        if (paced ? staged >= STAGE_TILES : staged > 0 && Clock::now() >= deadline) break;
+        Job& job = *it->second;
         ++stats_.builds;
         stats_.buildCpu += job.cpuSeconds;
         Tile tile;
         tile.key = key;
         Install(tile, job.mesh);
         if (key.cuttable) tile.mesh = std::make_shared<const FarTileMesh>(std::move(job.mesh));
-        next.emplace(key, std::move(tile));
+        Cut(tile, false);  // here, not in the frame the layout goes in
+        staged_.emplace(key, std::move(tile));
+        jobs_.erase(it);
+        ++staged;
     }
+    for (const FarTileKey& key : desired_)
+        if (!drawn_.count(key) && !staged_.count(key)) return;
+    // The whole layout at once: old tiles go in the frame new ones show.
+    std::map<FarTileKey, Tile> next;
+    for (const FarTileKey& key : desired_) {
+        auto it = drawn_.find(key);
+        if (it == drawn_.end()) {
+            it = staged_.find(key);
+            Cut(it->second, true);
+        }
+        next.emplace(key, std::move(it->second));
+    }
+    for (const FarTileKey& key : desired_) drawn_.erase(key);
     for (auto& [key, tile] : drawn_)
         if (GameObject* o = tile.object.get()) scene().Destroy(*o);
     drawn_ = std::move(next);
+    staged_.clear();
     jobs_.clear();
     stats_.tiles = int(drawn_.size());
     stats_.cpuBytes = 0;
@@ -269,6 +304,7 @@ void Horizon::Install(Tile& tile, const FarTileMesh& mesh) {
                            {mesh.quads}, mesh.boundsMin, mesh.boundsMax);
     filter.mesh->releaseAfterUpload = true;
     drawer.MeshChanged();
+    object.SetActive(false);  // until its layout goes in
     tile.object = object.ref();
     tile.cut.assign(size_t(mesh.unitsPerSide * mesh.unitsPerSide), false);
     tile.dirty = true;
@@ -313,11 +349,12 @@ void Horizon::TrackRealColumns(const Vector3i& column) {
             }
         }
     for (const auto& [x, z] : changed)
-        for (auto& [key, tile] : drawn_)
-            if (Covers(key, x, z)) tile.dirty = true;
+        for (auto* tiles : {&drawn_, &staged_})
+            for (auto& [key, tile] : *tiles)
+                if (Covers(key, x, z)) tile.dirty = true;
 }
 
-void Horizon::Cut(Tile& tile) {
+void Horizon::Cut(Tile& tile, bool show) {
     tile.dirty = false;
     const FarTileKey& key = tile.key;
     const int units = tile.mesh ? tile.mesh->unitsPerSide : 1;
@@ -335,39 +372,47 @@ void Horizon::Cut(Tile& tile) {
                 for (int dx = 0; dx < n && all; ++dx) all = real_.count({ax + dx, az + dz}) > 0;
             cut[size_t(uz * units + ux)] = all;
         }
-    if (cut == tile.cut && tile.object.get() &&
-        tile.object.get()->activeSelf() ==
-            !std::all_of(cut.begin(), cut.end(), [](bool c) { return c; }))
-        return;
-    tile.cut = cut;
+    const bool none = std::all_of(cut.begin(), cut.end(), [](bool c) { return c; });
     GameObject* object = tile.object.get();
     if (!object) return;
-    const bool none = std::all_of(cut.begin(), cut.end(), [](bool c) { return c; });
-    object->SetActive(!none);
-    if (none || !tile.mesh) return;
-    const FarTileMesh& mesh = *tile.mesh;
-    std::vector<PackedQuad> quads;
-    quads.reserve(mesh.quads.size());
-    for (size_t u = 0; u < cut.size(); ++u) {
-        if (cut[u]) continue;
-        const uint32_t begin = u == 0 ? 0 : mesh.unitEnds[u - 1];
-        quads.insert(quads.end(), mesh.quads.begin() + begin,
-                     mesh.quads.begin() + mesh.unitEnds[u]);
-    }
+    object->SetActive(show && !none);
+    if (cut == tile.cut) return;
+    tile.cut = cut;
     auto* filter = object->GetComponent<MeshFilter>();
     auto* drawer = object->GetComponent<MeshRenderer>();
-    if (!filter || !drawer) return;
+    if (!filter || !drawer || !tile.mesh) return;
+    // A tile wholly under real columns gives its mesh back; the kept copy
+    // makes it again when a column unloads.
+    if (none) {
+        filter->mesh.reset();
+        return;
+    }
+    // Only the pieces left go to the GPU, renumbered.
+    const FarTileMesh& mesh = *tile.mesh;
+    std::vector<PackedVertex> vertices;
+    std::vector<PackedQuad> quads;
+    for (size_t u = 0; u < cut.size(); ++u) {
+        const uint32_t begin = u == 0 ? 0 : mesh.unitEnds[u - 1], end = mesh.unitEnds[u];
+        if (cut[u] || begin == end) continue;
+        const PackedQuad first = mesh.quads[begin], last = mesh.quads[end - 1] + 4;
+        const PackedQuad base = PackedQuad(vertices.size());
+        vertices.insert(vertices.end(), mesh.vertices.begin() + first,
+                        mesh.vertices.begin() + last);
+        for (uint32_t q = begin; q < end; ++q) quads.push_back(base + mesh.quads[q] - first);
+    }
     if (!filter->mesh) filter->mesh = std::make_unique<Mesh>();
-    filter->mesh->SetPacked(mesh.vertices, std::span(sunLit_.data(), mesh.vertices.size()), {quads},
+    filter->mesh->SetPacked(vertices, std::span(sunLit_.data(), vertices.size()), {quads},
                             mesh.boundsMin, mesh.boundsMax);
     filter->mesh->releaseAfterUpload = true;
     drawer->MeshChanged();
 }
 
 void Horizon::Clear() {
-    for (auto& [key, tile] : drawn_)
-        if (GameObject* o = tile.object.get()) scene().Destroy(*o);
+    for (auto* tiles : {&drawn_, &staged_})
+        for (auto& [key, tile] : *tiles)
+            if (GameObject* o = tile.object.get()) scene().Destroy(*o);
     drawn_.clear();
+    staged_.clear();
     jobs_.clear();
     queue_.clear();
     desired_.clear();

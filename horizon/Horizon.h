@@ -51,12 +51,14 @@ public:
     struct Stats {
         // Wall clock from Awake until a layout reaching the horizon was first drawn.
         std::optional<double> filledSeconds;
-        int tiles = 0;        // in the drawn layout
-        int tilesShown = 0;   // of them, not wholly cut out
-        int64_t quads = 0;    // drawn now
-        int builds = 0;       // tiles made
-        double buildCpu = 0;  // seconds, on whichever thread
-        size_t cpuBytes = 0;  // kept to cut tiles again
+        int tiles = 0;         // in the drawn layout
+        int tilesShown = 0;    // of them, not wholly cut out
+        int64_t quads = 0;     // drawn now
+        int builds = 0;        // tiles made
+        double buildCpu = 0;   // seconds, on whichever thread
+        size_t cpuBytes = 0;   // kept to cut tiles again
+        double mainCpu = 0;    // seconds of main-thread work, waits included
+        double mainMaxMs = 0;  // the most in one frame, paced by time
     };
     const Stats& GetStats() const { return stats_; }
 
@@ -89,7 +91,8 @@ private:
     void Dispatch();
     void SwapIfReady();
     void TrackRealColumns(const Vector3i& column);
-    void Cut(Tile& tile);
+    // Cuts the real columns out of the tile if they changed; shows it if `show`.
+    void Cut(Tile& tile, bool show);
     void Install(Tile& tile, const FarTileMesh& mesh);
     void Clear();
     void UpdateFog();
@@ -109,6 +112,7 @@ private:
     std::deque<std::shared_ptr<Job>> queue_;           // not yet posted, nearest first
     std::vector<std::shared_ptr<Job>> inFlight_;
     std::map<FarTileKey, Tile> drawn_;
+    std::map<FarTileKey, Tile> staged_;  // made for the next layout, hidden till it goes in
     std::set<std::pair<int, int>> real_;
     std::optional<Vector3i> trackedColumn_;
     std::vector<PackedLight> sunLit_;

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/MeshFilter.h"
 #include "generation/WorldGenerator.h"
+#include "horizon/FarTileBuilder.h"
 #include "horizon/Horizon.h"
 #include "support/TestWorld.h"
 
@@ -108,6 +109,29 @@ void ExpectSeamless(const FarWorld& f, int radius, const std::string& where) {
         }
     EXPECT_GT(real, 20) << where;
     EXPECT_GT(far, real) << where;
+    // What each shown tile's mesh holds: tops only where its pieces are not cut.
+    for (const Horizon::DrawnTile& t : drawn) {
+        if (!t.object || !t.object->activeSelf()) continue;
+        const MeshFilter* filter = t.object->GetComponent<MeshFilter>();
+        ASSERT_TRUE(filter && filter->mesh) << where;
+        const Mesh& mesh = *filter->mesh;
+        int units = 1;
+        while (units * units < int(t.cut.size())) ++units;
+        const float unit = float(FarLayout::Width(t.key.level) / units);
+        const glm::vec3 origin = FarTileBuilder::Position(t.key);
+        const glm::vec3 scale = FarTileBuilder::Scale(t.key);
+        for (PackedQuad q : mesh.quads()) {
+            const PackedVertex* v = &mesh.packedVertices()[q & ~packed::REVERSED];
+            if (packed::NormalIndex(v->position) != int(CubeFace::Top)) continue;
+            const glm::vec3 centre =
+                (packed::Position(v[0].position) + packed::Position(v[2].position)) * 0.5f * scale;
+            const int ux = int(centre.x / unit), uz = int(centre.z / unit);
+            ASSERT_TRUE(ux >= 0 && ux < units && uz >= 0 && uz < units) << where;
+            EXPECT_FALSE(t.cut[size_t(uz * units + ux)])
+                << where << ": a top at " << (origin + centre).x << "," << (origin + centre).z
+                << " in a cut piece";
+        }
+    }
 }
 
 TEST(Horizon, NoOverlapOrGapAfterWalks) {
