@@ -73,7 +73,9 @@ public:
     // commits the next COLUMNS_PER_FRAME columns, waiting for them if need
     // be, so a run with a fixed frame time plays out the same on any machine
     // and thread count. Paced by time (Budget, the windowed game): each
-    // frame commits what is finished within FRAME_BUDGET_S.
+    // frame commits what is finished within FRAME_BUDGET_S; with threads it
+    // lands the batch posted last frame and posts the next (FILL_BUDGET_S,
+    // WALK_BUDGET_S).
     bool pacedByFrames = true;
 
     ~WorldGenerator() override;
