@@ -332,8 +332,9 @@ void WorldGenerator::LandBatch() {
     const double perColumn =
         (postSeconds + ThreadCpuSeconds() - start) / double(landing->Jobs().size());
     landSecondsPerColumn += SMOOTHING * (perColumn - landSecondsPerColumn);
-    // The copy goes on a worker: freeing it is no work for a frame.
-    pool->PostLow([landing = std::move(landing)] {});
+    // The copy goes on a worker, soon: freeing it is no work for a frame, and
+    // a low job would wait as long as columns stream.
+    pool->Post([landing = std::move(landing)] {});
 }
 
 void WorldGenerator::LandBatchOver(int x0, int z0, int x1, int z1) {
