@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "horizon/FarPalette.h"
 #include "horizon/SurfaceSampler.h"
@@ -133,31 +134,51 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
                     w.Face(CubeFace::Top, {PackX(i), y, PackX(j)}, {PackX(ie), y, PackX(je)},
                            c.colour.top);
                 }
-            // Walls inside the unit, on the higher cell's side colour.
-            for (int j = j0; j < j1; ++j)
-                for (int i = i0; i < i1; ++i) {
-                    const Cell& c = at(i, j);
-                    if (i + 1 < i1) {
-                        const Cell& e = at(i + 1, j);
-                        const int x = PackX(i + 1);
-                        if (c.height > e.height)
-                            w.Face(CubeFace::Right, {x, PackTop(e.height), PackX(j)},
-                                   {x, PackTop(c.height), PackX(j + 1)}, c.colour.side);
-                        else if (e.height > c.height)
-                            w.Face(CubeFace::Left, {x, PackTop(c.height), PackX(j)},
-                                   {x, PackTop(e.height), PackX(j + 1)}, e.colour.side);
-                    }
-                    if (j + 1 < j1) {
-                        const Cell& n = at(i, j + 1);
-                        const int z = PackX(j + 1);
-                        if (c.height > n.height)
-                            w.Face(CubeFace::Front, {PackX(i), PackTop(n.height), z},
-                                   {PackX(i + 1), PackTop(c.height), z}, c.colour.side);
-                        else if (n.height > c.height)
-                            w.Face(CubeFace::Back, {PackX(i), PackTop(c.height), z},
-                                   {PackX(i + 1), PackTop(n.height), z}, n.colour.side);
+            // Walls inside the unit, on the higher cell's side colour; runs
+            // of equal walls along a cell edge as one face.
+            struct Wall {
+                CubeFace face;
+                int low, high, texel;
+                bool operator==(const Wall&) const = default;
+            };
+            auto wall = [&](const Cell& a, const Cell& b, CubeFace up, CubeFace down) {
+                if (a.height == b.height) return std::optional<Wall>();
+                return a.height > b.height
+                           ? std::optional<Wall>({up, b.height, a.height, a.colour.side})
+                           : std::optional<Wall>({down, a.height, b.height, b.colour.side});
+            };
+            auto walls = [&](bool alongZ) {
+                const int lines0 = alongZ ? i0 : j0, lines1 = alongZ ? i1 : j1;
+                const int run0 = alongZ ? j0 : i0, run1 = alongZ ? j1 : i1;
+                for (int l = lines0; l + 1 < lines1; ++l) {
+                    auto at2 = [&](int r, int d) -> const Cell& {
+                        return alongZ ? at(l + d, r) : at(r, l + d);
+                    };
+                    for (int r = run0; r < run1;) {
+                        const std::optional<Wall> w0 =
+                            alongZ ? wall(at2(r, 0), at2(r, 1), CubeFace::Right, CubeFace::Left)
+                                   : wall(at2(r, 0), at2(r, 1), CubeFace::Front, CubeFace::Back);
+                        int e = r + 1;
+                        while (e < run1 &&
+                               (alongZ ? wall(at2(e, 0), at2(e, 1), CubeFace::Right, CubeFace::Left)
+                                       : wall(at2(e, 0), at2(e, 1), CubeFace::Front,
+                                              CubeFace::Back)) == w0)
+                            ++e;
+                        if (w0) {
+                            const int plane = PackX(l + 1);
+                            if (alongZ)
+                                w.Face(w0->face, {plane, PackTop(w0->low), PackX(r)},
+                                       {plane, PackTop(w0->high), PackX(e)}, w0->texel);
+                            else
+                                w.Face(w0->face, {PackX(r), PackTop(w0->low), plane},
+                                       {PackX(e), PackTop(w0->high), plane}, w0->texel);
+                        }
+                        r = e;
                     }
                 }
+            };
+            walls(true);
+            walls(false);
             // Skirts all round, runs of equal cells as one face.
             auto skirts = [&](CubeFace face, bool alongX, int fixed, int plane) {
                 const int begin = alongX ? i0 : j0, end = alongX ? i1 : j1;
