@@ -65,6 +65,8 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats, const WorldKee
         // Frames after the loading screen: what playing costs.
         r["timing"]["load_end_wall_s"] = *stats.loadEndWallSeconds;
         r["timing"]["played_median_frame_ms"] = stats.playedFrameMs.Percentile(0.5);
+        r["timing"]["played_p99_frame_ms"] = stats.playedFrameMs.Percentile(0.99);
+        r["timing"]["played_max_frame_ms"] = stats.playedFrameMs.max();
         r["timing"]["played_frames"] = stats.playedFrameMs.count();
     }
     r["memory"] = {{"peak_rss_mib", PeakRssMiB()}, {"rss_mib", RssMiB()}};

@@ -321,8 +321,9 @@ void Horizon::TrackRealColumns(const Vector3i& column) {
     const WorldGenerator& streamer = *streamer_.get();
     const int r = streamer.viewDistance + WorldGenerator::UNLOAD_MARGIN + TRACK_MARGIN;
     std::vector<std::pair<int, int>> changed;
-    if (trackedColumn_ != column) {
+    if (trackedColumn_ != column || trackedReach_ != r) {
         trackedColumn_ = column;
+        trackedReach_ = r;
         for (auto it = real_.begin(); it != real_.end();) {
             if (std::abs(it->first - column.x) > r || std::abs(it->second - column.z) > r) {
                 changed.push_back(*it);

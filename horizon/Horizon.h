@@ -115,6 +115,7 @@ private:
     std::map<FarTileKey, Tile> staged_;  // made for the next layout, hidden till it goes in
     std::set<std::pair<int, int>> real_;
     std::optional<Vector3i> trackedColumn_;
+    int trackedReach_ = -1;
     std::vector<PackedLight> sunLit_;
     float fog_ = 0;
     double awakeWall_ = 0;

@@ -37,15 +37,24 @@ struct FarWorld {
         return s;
     }
 
-    // Frames until the streamer is idle and the horizon's layout is in.
+    // Every built column near the player has its meshes made.
+    bool Meshed() const {
+        const glm::vec3 p = camera->transform().position();
+        const Vector3i c = WorldGenerator::CameraColumn(p.x, p.z);
+        const int r = WorldGenerator::MAX_VIEW_DISTANCE + WorldGenerator::UNLOAD_MARGIN;
+        for (int z = c.z - r; z <= c.z + r; ++z)
+            for (int x = c.x - r; x <= c.x + r; ++x)
+                if (streamer->IsColumnBuilt(x, z) && !streamer->IsColumnReady(x, z)) return false;
+        return true;
+    }
+
+    // Frames until, after a frame, the streamer is idle, its meshes made and
+    // the horizon's layout in.
     bool Settle() {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 20000; ++i) {
-            if (streamer->IsIdle() && horizon->IsFilled()) {
-                w.engine.Frame(1.0 / 60.0);  // the last meshes cut out
-                return true;
-            }
             w.engine.Frame(1.0 / 60.0);
+            if (streamer->IsIdle() && horizon->IsFilled() && Meshed()) return true;
             if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) break;
         }
         return false;
@@ -84,7 +93,9 @@ void ExpectSeamless(const FarWorld& f, int radius, const std::string& where) {
         for (int x = c.x - r; x <= c.x + r; ++x) {
             if ((x - c.x) * (x - c.x) + (z - c.z) * (z - c.z) > r * r) continue;
             const bool isReal = f.streamer->IsColumnReady(x, z);
-            ASSERT_EQ(f.horizon->IsReal(x, z), isReal) << where << ": column " << x << "," << z;
+            ASSERT_EQ(f.horizon->IsReal(x, z), isReal)
+                << where << ": column " << x << "," << z << " built "
+                << f.streamer->IsColumnBuilt(x, z) << " camera column " << c.x << "," << c.z;
             int shown = 0;
             for (const Horizon::DrawnTile& t : drawn) {
                 const int w = FarLayout::Width(t.key.level);
@@ -150,6 +161,12 @@ TEST(Horizon, NoOverlapOrGapAfterWalks) {
         ASSERT_TRUE(f.Settle()) << where;
         ExpectSeamless(f, RADIUS, where);
         EXPECT_GT(f.streamer->GetStats().columnsUnloaded, 0);
+    }
+    // A farther view, then a nearer one: the tiles follow the real edge.
+    for (int view : {5, 2}) {
+        f.streamer->SetViewDistance(view);
+        ASSERT_TRUE(f.Settle()) << view;
+        ExpectSeamless(f, RADIUS, "view distance " + std::to_string(view));
     }
 }
 
