@@ -8,8 +8,6 @@
 
 namespace {
 constexpr glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
-// What shows through real water from above: the sea bed far below, dimmed.
-constexpr glm::vec3 DEEP{0.10f, 0.16f, 0.20f};
 constexpr float BYTE = 255.0f;
 
 // Mean colour of a rectangle of the texture, weighted by alpha; alpha the
@@ -77,9 +75,9 @@ FarPalette::FarPalette(const std::vector<const Block*>& blocks)
         const auto [top, side] = Faces(*b);
         glm::vec4 up = t ? Average(*t, top) : GREY, around = t ? Average(*t, side) : GREY;
         if (b->IsAlpha() || b->GetKind() == Block::Kind::Fluid) {
-            // Drawn opaque: what lies under see-through blocks shows in the colour.
-            up = glm::vec4(glm::mix(DEEP, glm::vec3(up), up.w), 1.0f);
-            around = glm::vec4(glm::mix(DEEP, glm::vec3(around), around.w), 1.0f);
+            // Drawn opaque in their own colour: seen from far off, real water
+            // shows little but itself.
+            up.w = around.w = 1.0f;
         }
         entries_.push_back({b, {uint8_t(Add(up)), uint8_t(Add(around))}});
     }

@@ -11,8 +11,8 @@ class Block;
 
 // The colours far terrain is drawn in: each block's top and side as the
 // average of its atlas tile, one texel each in a small texture that far
-// meshes point into. Water is made opaque, darkened as the deep sea under
-// the real, see-through water looks. Read only once made.
+// meshes point into. See-through blocks (water) are made opaque. Read only
+// once made.
 class FarPalette {
 public:
     static constexpr int SIDE = 16;  // texels per row and column
