@@ -11,7 +11,8 @@ protocol on a pipe:
       show lit terrain, not only sky;
   a second visit in the same browser profile: the saved keys persisted;
   a world built on and kept from the pause panel, continued from the
-      menu on the next visit: the same world_hash and player position;
+      menu on the next visit: the same world_hash and player position; a
+      kept world that cannot be opened: one line, and the run goes on;
   phone-sized (360x640 at a pixel ratio of 2, touch), one-thread build
       (threads=0), the world_hash of a desktop run with the same touch
       controls and size: the game draws at the device's pixels and the
@@ -70,6 +71,7 @@ ANSWER_TIMEOUT_S = 120
 # edited column and the player, and ends paused. (Play resumed after the
 # panel may be covered by an advert that takes the pointer.)
 KEEP_FRAMES = 950
+STORE_FAULT_FRAMES = 30
 KEEP_SCRIPT = """at 760 hold Vertical 1
 at 790 hold Vertical 0
 at 795 look 0 -10
@@ -120,7 +122,7 @@ class DevTools:
         self.next_id = 0
         self.session = None
         # The page's last console lines, for a failure's message.
-        self.console = collections.deque(maxlen=20)
+        self.console = collections.deque(maxlen=40)
 
     def send(self, method, params=None, session=True):
         self.next_id += 1
@@ -203,6 +205,7 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
         own = dt.send("Runtime.evaluate", {"expression": GAME_SHOT_JS, "returnByValue": True})
         result["game_screenshot"] = own["result"].get("value") or ""
         result["title"] = title
+        result["console"] = list(dt.console)
         print(f"page run {width}x{height}: {time.monotonic() - started:.0f} s", flush=True)
         return result, shot
     finally:
@@ -429,6 +432,20 @@ def kept_world_visits(base, profile):
             fail(f"the continued world in the browser differs: {what} {got}, kept {want}")
 
 
+def store_fault_visit(base, profile):
+    """A kept world that cannot be opened in the page (its folder is not
+    there): one line, and play goes on to the run's end."""
+    query = urllib.parse.urlencode({"scene": "Game", "frames": STORE_FAULT_FRAMES,
+                                    "world": "/no-such-folder/world.sqlite"})
+    run, _ = browser_run(base + query, 1280, 720, False, profile)
+    lines = [line for line in run.get("console", []) if "kept world:" in line]
+    store = (run.get("report") or {}).get("world_store") or {}
+    if run["code"] != 0 or run.get("frames") != STORE_FAULT_FRAMES or len(lines) != 1 or \
+            store.get("kept") is not False:
+        fail(f"a kept world that cannot be opened in the browser: code {run['code']}, frames "
+             f"{run.get('frames')}, world_store {store}, lines {lines}")
+
+
 def desktop_run(binary, script_file, out, name="desktop", extra=()):
     data = tempfile.mkdtemp(prefix="vexlings-desktop-")
     report = os.path.join(out, name + "-report.json")
@@ -542,6 +559,7 @@ def main():
             fail(f"saved keys did not persist in the browser: FirstTime {starts}, expected [1, 2]")
 
         kept_world_visits(base, os.path.join(profiles, "world"))
+        store_fault_visit(base, os.path.join(profiles, "fault"))
 
         # threads=0: the one-thread build, as on a page that is not isolated.
         phone_url = base + urllib.parse.urlencode(dict(common, touch=1, threads=0))
