@@ -66,24 +66,25 @@ RUN_TIMEOUT_S = 840
 # Chromium answers a command between two of the page's frames; a page that
 # gives no answer this long is stuck in one.
 ANSWER_TIMEOUT_S = 120
-# Walks a little once landed, looks down, digs and places, turns, digs and
-# places two; then keeps the world from the pause panel, which stores every
-# edited column and the player, and ends paused. (Play resumed after the
-# panel may be covered by an advert that takes the pointer.)
-KEEP_FRAMES = 950
+# The world is there by frame 60 or so. Walks a little, looks down, digs
+# and places, turns, digs and places two; once the player has settled, keeps
+# the world from the pause panel, which stores every edited column and the
+# player, and ends paused. (Play resumed after the panel may be covered by
+# an advert that takes the pointer.)
+KEEP_FRAMES = 300
 STORE_FAULT_FRAMES = 30
-KEEP_SCRIPT = """at 760 hold Vertical 1
-at 790 hold Vertical 0
-at 795 look 0 -10
-at 800 tap mouse0
-at 810 tap mouse0
-at 820 tap mouse1
-at 830 look 5 0
-at 840 tap mouse0
-at 850 tap mouse1
-at 860 tap mouse1
-at 880 tap Escape
-at 885 click KeepButton
+KEEP_SCRIPT = """at 80 hold Vertical 1
+at 110 hold Vertical 0
+at 115 look 0 -10
+at 120 tap mouse0
+at 130 tap mouse0
+at 140 tap mouse1
+at 150 look 5 0
+at 160 tap mouse0
+at 170 tap mouse1
+at 180 tap mouse1
+at 240 tap Escape
+at 245 click KeepButton
 """
 # A small phone: 360x640 CSS pixels at a device pixel ratio of 2.
 PHONE_CSS = (360, 640)
