@@ -23,8 +23,11 @@ TEST(KeptWorldWindow, ABudgetPacedRunContinuesTheKeptWorld) {
     const nlohmann::json a = first.Report();
     ASSERT_EQ(a["world_store"]["kept"], true);
     // No script and no --dt: real frame times and the time-budgeted streamer.
+    // A budget frame lands at most one batch of columns, and on two cores
+    // under a sanitizer 400 frames were not always enough to finish loading.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    GameProcess window("kept-window-run", "--frames 400 --width 320 --height 240 --world " + world);
+    GameProcess window("kept-window-run",
+                       "--frames 1500 --width 320 --height 240 --world " + world);
     ASSERT_EQ(window.Wait(), 0) << window.output();
     const nlohmann::json b = window.Report();
     ASSERT_EQ(b["world"]["load_end"], true);
