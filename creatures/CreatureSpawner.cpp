@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "creatures/AnimalAI.h"
 #include "creatures/BallThrower.h"
 #include "creatures/CompanionAI.h"
 #include "creatures/CreatureMath.h"
 #include "creatures/GameState.h"
 #include "creatures/SavedGameKey.h"
+#include "engine/Backend.h"
+#include "engine/Camera.h"
+#include "engine/CameraMatrices.h"
 #include "engine/Engine.h"
 #include "generation/WorldGenerator.h"
+#include "horizon/Horizon.h"
 #include "world/ChunkCoords.h"
 #include "world/Map.h"
 
@@ -21,6 +27,8 @@ constexpr int LOW_SPREAD = 2;
 constexpr int FIRST_BAND_MIN = 7, FIRST_BAND_MAX = 14;
 constexpr int BAND = 10;
 constexpr int TOP_BAND_MIN = 45;
+// The picture's shape without a backend to ask.
+constexpr glm::vec2 DEFAULT_SCREEN{1280, 720};
 
 float DistanceXZ(glm::vec2 a, const glm::vec3& b) { return glm::length(glm::vec2(b.x, b.z) - a); }
 }  // namespace
@@ -28,6 +36,7 @@ float DistanceXZ(glm::vec2 a, const glm::vec3& b) { return glm::length(glm::vec2
 void CreatureSpawner::Start() {
     map = scene().FindObjectOfType<Map>();
     streamer_ = scene().FindObjectOfType<WorldGenerator>();
+    if (Horizon* h = scene().FindObjectOfType<Horizon>()) horizon_ = h->ref<Horizon>();
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player_ = p->ref();
     if (GameObject* c = scene().FindWithTag(Tag::MainCamera)) camera_ = c->ref();
     StartCoroutine(SpawnAll());
@@ -198,14 +207,41 @@ glm::vec2 CreatureSpawner::ViewDirection() const {
     return length > 1e-3f ? flat / length : glm::vec2(0.0f);
 }
 
-bool CreatureSpawner::InView(glm::vec2 point) const {
+bool CreatureSpawner::InView(glm::vec2 point, float y) const {
     if (!camera_) return false;
+    // Far terrain is drawn past the fog, out to its horizon (the far plane
+    // eases out to it once it shows): what is in the picture is seen there,
+    // and beside the picture ahead is left for the walk to meet.
+    if (const Horizon* h = horizon_.get(); h && h->radius > 0 && streamer_) {
+        float reach = float(h->radius);
+        if (const Camera* c = camera_.get()->GetComponent<Camera>())
+            reach = std::max(reach, c->farClip);
+        return InPicture(point, y, reach);
+    }
     const glm::vec2 eye = DrawCentre(), to = point - eye;
-    // Without a streamer there is no fog: what is ahead is seen.
+    // Without a streamer there is no fog: what is ahead is seen. Nearer
+    // than the fog the whole half ahead counts, as the player may turn.
     if (streamer_ && glm::length(to) > WorldGenerator::FogDistance(streamer_->viewDistance))
         return false;
     const glm::vec2 view = ViewDirection();
     return view != glm::vec2(0.0f) && glm::dot(to, view) >= 0;
+}
+
+bool CreatureSpawner::InPicture(glm::vec2 point, float y, float reach) const {
+    const Camera* camera = camera_.get()->GetComponent<Camera>();
+    if (!camera) return false;
+    const Backend* backend = engine().backend();
+    const glm::vec2 screen = backend ? glm::vec2(backend->screenSize()) : DEFAULT_SCREEN;
+    // The camera's own view, drawn out to `reach`.
+    CameraView view = ComputeCameraView(*camera, screen);
+    const float aspect = view.screen.x / view.screen.y;
+    view.projection =
+        glm::perspectiveLH_NO(glm::radians(FittedVerticalFov(camera->fieldOfView, aspect)), aspect,
+                              camera->nearClip, reach);
+    const Frustum frustum = Frustum::FromMatrix(view.projection * view.view);
+    return frustum.IntersectsBox(
+        glm::vec3(point.x - BODY_MARGIN, y, point.y - BODY_MARGIN),
+        glm::vec3(point.x + BODY_MARGIN, y + BODY_HEIGHT, point.y + BODY_MARGIN));
 }
 
 bool CreatureSpawner::OnBuiltGround(glm::vec2 point) const {
@@ -228,11 +264,12 @@ std::optional<glm::vec3> CreatureSpawner::DrawPoint(float h) {
     if (top < MIN_TOP) return std::nullopt;
     // Ground, not a pond or the sea: a creature in water hops on for ever.
     if (!map->GetBlock(bx, top, bz).IsSolid()) return std::nullopt;
-    if (!OnBuiltGround({x, z}) || InView({x, z})) return std::nullopt;
+    const float feet = float(top - o.y) + 0.5f;
+    if (!OnBuiltGround({x, z}) || InView({x, z}, feet)) return std::nullopt;
     // Later draws keep to the circle: the square's corners lie past where
     // creatures are taken away.
     if (started_ && glm::length(glm::vec2(x, z) - c) > h) return std::nullopt;
-    return glm::vec3(x, float(top - o.y) + 0.5f, z);
+    return glm::vec3(x, feet, z);
 }
 
 std::optional<glm::vec3> CreatureSpawner::AcceptedPoint(float h) {

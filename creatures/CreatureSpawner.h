@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 
+class Horizon;
 class Map;
 class WorldGenerator;
 class Random;
@@ -50,6 +51,11 @@ public:
     // spawn that finds no point waits for the next frame instead of
     // stalling this one (a world without high columns would never end it).
     static constexpr int DRAWS_PER_FRAME = 500;
+    // Half the width and the height of the box a spawn place is tested
+    // with against the picture: a creature's body with room for the eye
+    // moving meanwhile.
+    static constexpr float BODY_MARGIN = 2;
+    static constexpr float BODY_HEIGHT = 3;
 
     Map* map = nullptr;
     std::array<Template, 14> vexlings;  // scene data; slot numbers fixed per kind
@@ -105,7 +111,11 @@ private:
     // without a camera).
     glm::vec2 DrawCentre() const;
     glm::vec2 ViewDirection() const;
-    bool InView(glm::vec2 point) const;
+    // Whether a creature standing at `point` (x, z; feet at height `y`)
+    // could be seen from where the player is, or soon will be.
+    bool InView(glm::vec2 point, float y) const;
+    // Inside the camera's picture at any distance it draws to.
+    bool InPicture(glm::vec2 point, float y, float reach) const;
     float TopUpHalfWidth() const;
     float RemoveDistance() const;
     bool OnBuiltGround(glm::vec2 point) const;
@@ -113,6 +123,7 @@ private:
     std::vector<Pending> pending_;
     Ref<GameObject> player_, camera_;
     WorldGenerator* streamer_ = nullptr;  // none: every column counts as built
+    Ref<Horizon> horizon_;                // far terrain: seen farther than the fog
     bool started_ = false;                // the first spawning is done
     int nextSlot_ = 0;                    // the slot the next top-up spawns
     double topUpSeconds_ = 0;

@@ -185,11 +185,8 @@ TEST(CreatureMendRun, WildCreaturesLeftOffScreenStandStill) {
     const std::string script = "at " + std::to_string(FACE_FRAME) + " look 36 0\nat " +
                                std::to_string(TURN_FRAME) + " look 36 0\n";
     const double turnTime = TURN_FRAME / 60.0;
-    // Without far terrain, which puts creatures out to the real chunks' edge in sight.
-    GameProcess early("resting-early", "--headless --scene Game --seed 1 --horizon 0 --frames 1580",
-                      script);
-    GameProcess late("resting-late", "--headless --scene Game --seed 1 --horizon 0 --frames 1700",
-                     script);
+    GameProcess early("resting-early", "--headless --scene Game --seed 1 --frames 1580", script);
+    GameProcess late("resting-late", "--headless --scene Game --seed 1 --frames 1700", script);
     ASSERT_EQ(early.Wait(), 0) << early.output();
     ASSERT_EQ(late.Wait(), 0) << late.output();
     const nlohmann::json before = early.Report()["creatures"]["wild"];
