@@ -20,6 +20,7 @@ class Visible;
 // companion has come for it fights until one side runs out of hit points.
 class AnimalAI : public Component {
 public:
+    static constexpr bool FOUND_BY_TYPE = true;  // counted every second among the chunks
     // This game's companion, fight, energy and balls.
     GameSession& game() const { return game_(*this); }
     static constexpr float FALL_OUT_Y = 45;

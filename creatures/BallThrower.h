@@ -64,6 +64,7 @@ private:
 // On a ball pickup: the hand collects it for 5 balls.
 class Balls : public Component {
 public:
+    static constexpr bool FOUND_BY_TYPE = true;  // counted every second among the chunks
     // This game's companion, fight, energy and balls.
     GameSession& game() const { return game_(*this); }
     static constexpr int PER_PICKUP = 5;

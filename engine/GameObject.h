@@ -29,6 +29,14 @@ constexpr uint8_t HooksOf() {
     return hooks;
 }
 
+// A component class (and every class below it) that declares
+// `static constexpr bool FOUND_BY_TYPE = true` is looked up by type from a
+// list of its own: for the few there are among thousands of objects.
+template <class T>
+concept FoundByType = requires {
+    requires T::FOUND_BY_TYPE;
+};
+
 // A scene object: a name, a tag, an active flag, a transform and components.
 // Objects are owned by their scene; hold them as Ref<GameObject> across frames.
 class GameObject {
@@ -66,6 +74,7 @@ public:
         if constexpr (std::is_base_of_v<Rigidbody, T>) kinds |= BodyKind;
         if constexpr (std::is_base_of_v<MeshRenderer, T>) kinds |= RendererKind;
         if constexpr (std::is_base_of_v<Camera, T>) kinds |= CameraKind;
+        if constexpr (FoundByType<T>) kinds |= FoundKind;
         Attach(std::move(component), HooksOf<T>(), kinds);
         return result;
     }
@@ -104,7 +113,13 @@ public:
     int SendMessage(std::string_view name);
 
     // Component kinds the scene keeps lists of.
-    enum Kind : uint8_t { ColliderKind = 1, BodyKind = 2, RendererKind = 4, CameraKind = 8 };
+    enum Kind : uint8_t {
+        ColliderKind = 1,
+        BodyKind = 2,
+        RendererKind = 4,
+        CameraKind = 8,
+        FoundKind = 16
+    };
 
 private:
     friend class Scene;

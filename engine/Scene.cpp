@@ -18,8 +18,8 @@ Scene::~Scene() {
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
     objects_.clear();
-    for (ComponentList* list :
-         {&updates_, &fixedUpdates_, &guis_, &colliders_, &bodies_, &renderers_, &cameras_})
+    for (ComponentList* list : {&updates_, &fixedUpdates_, &guis_, &colliders_, &bodies_,
+                                &renderers_, &cameras_, &found_})
         list->Clear();
 }
 
@@ -33,6 +33,7 @@ void Scene::Register(Component& c) {
     if (c.kinds_ & GameObject::ColliderKind) colliders_.Add(&c);
     if (c.kinds_ & GameObject::BodyKind) bodies_.Add(&c);
     if (c.kinds_ & GameObject::CameraKind) cameras_.Add(&c);
+    if (c.kinds_ & GameObject::FoundKind) found_.Add(&c);
     if (c.kinds_ & GameObject::RendererKind) {
         renderers_.Add(&c);
         ++renderersVersion_;
@@ -172,8 +173,8 @@ void Scene::FlushDestroyed() {
             if (c->kinds_ & GameObject::RendererKind) ++renderersVersion_;
         }
     auto freed = [](const Component* c) { return c->freed_; };
-    for (ComponentList* list :
-         {&updates_, &fixedUpdates_, &guis_, &colliders_, &bodies_, &renderers_, &cameras_})
+    for (ComponentList* list : {&updates_, &fixedUpdates_, &guis_, &colliders_, &bodies_,
+                                &renderers_, &cameras_, &found_})
         list->EraseIf(freed);
     doomed.clear();
 }

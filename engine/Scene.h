@@ -63,8 +63,16 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
+    // A class declaring FOUND_BY_TYPE is kept in a list of its own, so that
+    // finding the few of them skips the thousands of chunk objects.
     template <class T>
     T* FindObjectOfType() const {
+        if constexpr (FoundByType<T>) {
+            for (Component* c : Synced(found_))
+                if (c->object_->activeInHierarchy())
+                    if (auto* t = dynamic_cast<T*>(c)) return t;
+            return nullptr;
+        }
         for (auto& o : objects_)
             if (o->activeInHierarchy())
                 if (auto* c = o->GetComponent<T>()) return c;
@@ -73,6 +81,12 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
+        if constexpr (FoundByType<T>) {
+            for (Component* c : Synced(found_))
+                if (c->object_->activeInHierarchy())
+                    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            return out;
+        }
         for (auto& o : objects_)
             if (o->activeInHierarchy())
                 for (auto* c : o->GetComponents<T>()) out.push_back(c);
@@ -163,7 +177,8 @@ private:
     uint64_t nextSerial_ = 0;
     // Sleeping components leave `updates_` at its next pass. Reads merge
     // pending additions, hence mutable.
-    mutable ComponentList updates_, fixedUpdates_, guis_, colliders_, bodies_, renderers_, cameras_;
+    mutable ComponentList updates_, fixedUpdates_, guis_, colliders_, bodies_, renderers_, cameras_,
+        found_;
     uint64_t renderersVersion_ = 0;  // bumped when renderers come or go
     mutable RendererBoxes boxes_;
     std::vector<Ref<MeshRenderer>> uploads_;

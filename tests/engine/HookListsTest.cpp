@@ -2,6 +2,8 @@
 // the order a walk over every object would meet them, and skips sleepers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,73 @@ TEST_F(HookFixture, FindWithHookLooksAmongThoseComponentsOnly) {
     auto& shown = scene().CreateObject("shown").AddComponent<Panel>();
     EXPECT_EQ(scene().FindWithHook<Panel>(Component::GuiHook), &shown);
     EXPECT_EQ(scene().FindWithHook<Panel>(Component::UpdateHook), nullptr);
+}
+
+namespace {
+struct Listed : Component {
+    static constexpr bool FOUND_BY_TYPE = true;
+};
+struct ListedBelow : Listed {};
+// What a walk over every active object finds.
+template <class T>
+std::vector<T*> WalkFind(const Scene& scene) {
+    std::vector<T*> out;
+    for (auto& o : scene.objects())
+        if (o->activeInHierarchy())
+            for (T* c : o->GetComponents<T>()) out.push_back(c);
+    return out;
+}
+}  // namespace
+
+// Classes kept in their own list are found as the walk finds them, in its
+// order, through components added to old objects, children of hidden
+// parents, destroyed objects (pending and freed) and derived classes.
+TEST_F(HookFixture, TypesKeptInAListAreFoundAsAWalkFindsThem) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        auto roll = [&](int n) { return int(random() % unsigned(n)); };
+        std::vector<GameObject*> made;
+        for (int step = 0; step < 120; ++step) {
+            GameObject* some = made.empty() ? nullptr : made[size_t(roll(int(made.size())))];
+            switch (roll(7)) {
+                case 0:
+                case 1: {
+                    GameObject* parent = roll(3) == 0 ? some : nullptr;
+                    made.push_back(&scene().CreateObject("o", parent));
+                    break;
+                }
+                case 2:
+                    if (some) some->AddComponent<Listed>();
+                    break;
+                case 3:
+                    if (some) some->AddComponent<ListedBelow>();
+                    break;
+                case 4:
+                    if (some) some->AddComponent<Quiet>();
+                    break;
+                case 5:
+                    if (some) some->SetActive(roll(2) == 0);
+                    break;
+                case 6:
+                    if (some && roll(2) == 0) scene().Destroy(*some);
+                    if (roll(3) == 0) {
+                        scene().FlushDestroyed();
+                        std::erase_if(made, [&](GameObject* o) {
+                            return std::none_of(scene().objects().begin(), scene().objects().end(),
+                                                [&](auto& kept) { return kept.get() == o; });
+                        });
+                    }
+                    break;
+            }
+            ASSERT_EQ(scene().FindObjectsOfType<Listed>(), WalkFind<Listed>(scene()))
+                << "seed " << seed << " step " << step;
+            ASSERT_EQ(scene().FindObjectsOfType<ListedBelow>(), WalkFind<ListedBelow>(scene()));
+            const std::vector<Listed*> all = WalkFind<Listed>(scene());
+            ASSERT_EQ(scene().FindObjectOfType<Listed>(), all.empty() ? nullptr : all.front());
+        }
+        for (GameObject* o : made) scene().Destroy(*o);
+        scene().FlushDestroyed();
+    }
 }
 
 namespace {
