@@ -360,6 +360,7 @@ void WorldGenerator::Committed(ColumnJob& job) {
         }
     }
     stats.columnsBuilt += 1;
+    commitLog.Add(job.cx, job.cz);
     ++columnsLoaded;
 }
 
@@ -404,6 +405,7 @@ void WorldGenerator::UnloadFarColumns(Vector3i centre) {
         const bool built = columnMap->IsBuiltConst(x, z);
         loader->Unload(x, z);
         if (built) {
+            unloadLog.Add(x, z);
             ++stats.columnsUnloaded;
             --columnsLoaded;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -119,6 +120,21 @@ public:
     // Columns built now.
     int GetColumnsLoaded() const { return columnsLoaded; }
 
+    // The last columns committed or unloaded, in order, for those who
+    // follow the built columns without looking at each: the n-th (from 0)
+    // sits at n % SIZE while it is among the last SIZE.
+    struct ColumnLog {
+        static constexpr int SIZE = 256;
+        std::array<std::pair<int, int>, SIZE> columns{};
+        int64_t count = 0;
+        void Add(int cx, int cz) { columns[size_t(count++ % SIZE)] = {cx, cz}; }
+        // Whether every entry from the `seen`-th on is still held.
+        bool Holds(int64_t seen) const { return seen >= 0 && count - seen <= SIZE; }
+        std::pair<int, int> At(int64_t n) const { return columns[size_t(n % SIZE)]; }
+    };
+    const ColumnLog& GetCommits() const { return commitLog; }
+    const ColumnLog& GetUnloads() const { return unloadLog; }
+
     // Figures for the report.
     struct Stats {
         int columnsBuilt = 0;                  // commits, reloads included
@@ -197,4 +213,5 @@ private:
     double awakeWall = 0;
     Ref<GameObject> player;
     Stats stats;
+    ColumnLog commitLog, unloadLog;
 };

@@ -319,36 +319,51 @@ bool Horizon::Covers(const FarTileKey& key, int cx, int cz) const {
 
 void Horizon::TrackRealColumns(const Vector3i& column) {
     const WorldGenerator& streamer = *streamer_.get();
-    const int r = streamer.viewDistance + WorldGenerator::UNLOAD_MARGIN + TRACK_MARGIN;
+    const WorldGenerator::ColumnLog& commits = streamer.GetCommits();
+    const WorldGenerator::ColumnLog& unloads = streamer.GetUnloads();
     std::vector<std::pair<int, int>> changed;
-    if (trackedColumn_ != column || trackedReach_ != r) {
-        trackedColumn_ = column;
-        trackedReach_ = r;
-        for (auto it = real_.begin(); it != real_.end();) {
-            if (std::abs(it->first - column.x) > r || std::abs(it->second - column.z) > r) {
-                changed.push_back(*it);
-                it = real_.erase(it);
-            } else {
-                ++it;
+    if (!commits.Holds(commitsSeen_) || !unloads.Holds(unloadsSeen_)) {
+        // First, or too long without a look: every column near is looked at.
+        const int r = streamer.viewDistance + WorldGenerator::UNLOAD_MARGIN + TRACK_MARGIN;
+        std::set<std::pair<int, int>> real;
+        waiting_.clear();
+        for (int z = column.z - r; z <= column.z + r; ++z)
+            for (int x = column.x - r; x <= column.x + r; ++x) {
+                if (!streamer.IsColumnBuilt(x, z)) continue;
+                if (real_.count({x, z}) || streamer.IsColumnReady(x, z))
+                    real.insert({x, z});
+                else
+                    waiting_.insert({x, z});
             }
+        std::set_symmetric_difference(real.begin(), real.end(), real_.begin(), real_.end(),
+                                      std::back_inserter(changed));
+        real_ = std::move(real);
+    } else {
+        // Unloads first: a column unloaded and built again since waits for
+        // its new meshes.
+        for (int64_t n = unloadsSeen_; n < unloads.count; ++n) {
+            const std::pair<int, int> c = unloads.At(n);
+            if (real_.erase(c)) changed.push_back(c);
+            waiting_.erase(c);
+        }
+        for (int64_t n = commitsSeen_; n < commits.count; ++n) {
+            const std::pair<int, int> c = commits.At(n);
+            if (streamer.IsColumnBuilt(c.first, c.second) && !real_.count(c)) waiting_.insert(c);
         }
     }
-    for (int z = column.z - r; z <= column.z + r; ++z)
-        for (int x = column.x - r; x <= column.x + r; ++x) {
-            const bool built = streamer.IsColumnBuilt(x, z);
-            const auto it = real_.find({x, z});
-            // Real from its first full mesh until it unloads: an edit's
-            // rebuild does not bring the far tile back.
-            if (it != real_.end()) {
-                if (!built) {
-                    real_.erase(it);
-                    changed.push_back({x, z});
-                }
-            } else if (built && streamer.IsColumnReady(x, z)) {
-                real_.insert({x, z});
-                changed.push_back({x, z});
-            }
+    commitsSeen_ = commits.count;
+    unloadsSeen_ = unloads.count;
+    // Real from its first full mesh until it unloads: an edit's rebuild
+    // does not bring the far tile back.
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (!streamer.IsColumnReady(it->first, it->second)) {
+            ++it;
+            continue;
         }
+        real_.insert(*it);
+        changed.push_back(*it);
+        it = waiting_.erase(it);
+    }
     for (const auto& [x, z] : changed)
         for (auto* tiles : {&drawn_, &staged_})
             for (auto& [key, tile] : *tiles)

@@ -114,8 +114,9 @@ private:
     std::map<FarTileKey, Tile> drawn_;
     std::map<FarTileKey, Tile> staged_;  // made for the next layout, hidden till it goes in
     std::set<std::pair<int, int>> real_;
-    std::optional<Vector3i> trackedColumn_;
-    int trackedReach_ = -1;
+    std::set<std::pair<int, int>> waiting_;  // built, not yet meshed whole
+    // How far the streamer's commit and unload logs have been followed.
+    int64_t commitsSeen_ = -1, unloadsSeen_ = -1;
     std::vector<PackedLight> sunLit_;
     float fog_ = 0;
     double awakeWall_ = 0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 #include "Sanitized.h"
 #include "engine/Camera.h"
@@ -54,6 +55,7 @@ struct FarWorld {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 20000; ++i) {
             w.engine.Frame(1.0 / 60.0);
+            ExpectRealAsShown();
             if (streamer->IsIdle() && horizon->IsFilled() && Meshed()) return true;
             if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) break;
         }
@@ -69,11 +71,31 @@ struct FarWorld {
             p.x += d.x;
             p.z += d.y;
             w.engine.Frame(1.0 / 60.0);
+            ExpectRealAsShown();
         }
         p.x = x;
         p.z = z;
     }
 
+    // Each frame: a column counts as real from the first frame it ends
+    // built and meshed until it ends unbuilt, as looked at column by column.
+    void ExpectRealAsShown() {
+        if (horizon->radius == 0) return;  // nothing to cut real columns out of
+        const glm::vec3 p = camera->transform().position();
+        const Vector3i c = WorldGenerator::CameraColumn(p.x, p.z);
+        const int r = WorldGenerator::MAX_VIEW_DISTANCE + WorldGenerator::UNLOAD_MARGIN;
+        for (auto it = shownOnce.begin(); it != shownOnce.end();)
+            it = streamer->IsColumnBuilt(it->first, it->second) ? std::next(it)
+                                                                : shownOnce.erase(it);
+        for (int z = c.z - r; z <= c.z + r; ++z)
+            for (int x = c.x - r; x <= c.x + r; ++x) {
+                if (streamer->IsColumnReady(x, z)) shownOnce.insert({x, z});
+                ASSERT_EQ(horizon->IsReal(x, z), shownOnce.count({x, z}) > 0)
+                    << "column " << x << "," << z << " frame " << w.engine.time.frameCount;
+            }
+    }
+
+    std::set<std::pair<int, int>> shownOnce;
     GameObject* player = nullptr;
     GameObject* camera = nullptr;
     WorldGenerator* streamer = nullptr;
