@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "backends/sdl/GlShaders.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRegion.h"
 #include "engine/MeshRenderer.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr GLuint PACKED_LOCATION = 4, PACKED_UV_LOCATION = 5, PACKED_LIGHT_LOCATION = 6;
 constexpr GLsizeiptr VERTEX_BYTES = 4 * sizeof(PackedVertex);  // a quad's
 constexpr GLsizeiptr LIGHT_BYTES = 4 * sizeof(PackedLight);
 constexpr uint32_t QUAD_STEP = 256;     // arena sizes are multiples of this

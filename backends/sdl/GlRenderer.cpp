@@ -43,6 +43,11 @@ GlRenderer::GlRenderer(bool gles, bool regions) : useRegions_(regions) {
     program_.Build(gles);
     sky_.Build(gles);
     glGenVertexArrays(1, &skyVao_);  // the sky's triangle needs no buffers, but core GL a VAO
+    // A float mesh leaves the chunk layout's integer inputs disabled, so the
+    // shader reads their current values, which start out as floats. WebGL
+    // refuses such a draw outright; integer values make every layout match.
+    glVertexAttribI4ui(PACKED_LOCATION, 0, 0, 0, 0);
+    glVertexAttribI4ui(PACKED_UV_LOCATION, 0, 0, 0, 0);
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t pixel[4] = {255, 255, 255, 255};

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "backends/sdl/GlShaders.h"
+
 GlMeshData::~GlMeshData() {
     if (context.expired()) return;
     GLuint buffers[] = {positions, uvs, normals, colors, indices};
@@ -39,8 +41,6 @@ constexpr float ZERO[4] = {0, 0, 0, 0};
 }  // namespace
 
 namespace {
-
-constexpr GLuint PACKED_LOCATION = 4, PACKED_UV_LOCATION = 5, PACKED_LIGHT_LOCATION = 6;
 
 // Sends a sub-mesh list as indices of the smallest type that holds them.
 template <class Index, class Each>

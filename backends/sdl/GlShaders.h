@@ -10,6 +10,9 @@ struct SkyUniforms {
     void Find(GLuint program);
 };
 
+// The scene shader's inputs of the chunk layout (engine/PackedVertex.h).
+inline constexpr GLuint PACKED_LOCATION = 4, PACKED_UV_LOCATION = 5, PACKED_LIGHT_LOCATION = 6;
+
 // The scene shader. Sources carry no version line: desktop GL 3.3 core gets
 // "#version 330 core", OpenGL ES 3.0 "#version 300 es" with a precision.
 struct SceneProgram {

@@ -124,6 +124,8 @@ class DevTools:
         self.session = None
         # The page's last console lines, for a failure's message.
         self.console = collections.deque(maxlen=40)
+        # What WebGL refused: a refused draw draws nothing, and says so only here.
+        self.gl_errors = []
 
     def send(self, method, params=None, session=True):
         self.next_id += 1
@@ -162,6 +164,11 @@ class DevTools:
         if event.get("method") == "Runtime.consoleAPICalled":
             self.console.append(" ".join(str(a.get("value", a.get("description", "")))
                                          for a in params.get("args", [])))
+        elif event.get("method") == "Log.entryAdded":
+            text = params.get("entry", {}).get("text", "")
+            self.console.append(text)
+            if "GL_INVALID" in text or "WebGL: INVALID" in text:
+                self.gl_errors.append(text)
         elif event.get("method") == "Runtime.exceptionThrown":
             details = params.get("exceptionDetails", {})
             self.console.append("exception: " + str(details.get("exception", {}).get(
@@ -197,6 +204,7 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
             dt.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         dt.send("Page.enable")
         dt.send("Runtime.enable")
+        dt.send("Log.enable")
         dt.send("Page.navigate", {"url": url})
         result = wait_result(dt, f"page run {width}x{height}")
         title = dt.send("Runtime.evaluate", {"expression": "document.title",
@@ -207,6 +215,9 @@ def browser_run(url, width, height, touch, profile, pixel_ratio=1):
         result["game_screenshot"] = own["result"].get("value") or ""
         result["title"] = title
         result["console"] = list(dt.console)
+        if dt.gl_errors:
+            fail(f"page run {width}x{height}: WebGL refused {len(dt.gl_errors)} call(s), the "
+                 "first: " + dt.gl_errors[0])
         print(f"page run {width}x{height}: {time.monotonic() - started:.0f} s", flush=True)
         return result, shot
     finally:
