@@ -161,7 +161,11 @@ void WorldGenerator::Update() {
             // loading ended and nothing is left to take on: a few frames. A
             // walk leaves it unset rather than scan the disc every frame.
             if (!fillColumn) fillColumn = *at;
-            if (IsIdle()) filled = true;
+            if (!filled && IsIdle()) {
+                filled = true;
+                if (ChunkMeshes* m = meshes.get())
+                    m->snapshotBudgetSeconds = WALK_SNAPSHOT_BUDGET_S;
+            }
             if (!stats.viewFilledSeconds && *fillColumn == *at && IsIdle() && ViewMeshed(*at))
                 stats.viewFilledSeconds = WallSeconds() - awakeWall;
         }

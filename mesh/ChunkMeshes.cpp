@@ -1,5 +1,6 @@
 #include "mesh/ChunkMeshes.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "mesh/ChunkRenderer.h"
@@ -61,6 +62,16 @@ void ChunkMeshes::ChunkUnloading(Chunk& chunk) {
 
 void ChunkMeshes::BuildStarted(ChunkRenderer& renderer) {
     building_.push_back(renderer.ref<ChunkRenderer>());
+}
+
+bool ChunkMeshes::MayStartBuild() {
+    const int64_t frame = engine().time.frameCount;
+    if (frame != budgetFrame_) {
+        budgetFrame_ = frame;
+        budgetFrom_ = cpuSeconds;
+        return true;
+    }
+    return snapshotBudgetSeconds <= 0 || cpuSeconds - budgetFrom_ < snapshotBudgetSeconds;
 }
 
 void ChunkMeshes::FinishBuilds(bool wait) {

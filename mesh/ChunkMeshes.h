@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -50,9 +51,17 @@ public:
 
     // CPU seconds spent in this map's rebuilds, for the report.
     double cpuSeconds = 0;
+    // Main-thread seconds a frame's worker builds may spend taking their
+    // snapshots (0: no limit); builds past it wait for the next frame, so a
+    // column crossing that dirties a hundred chunks spreads over frames.
+    // The first build of a frame always starts.
+    double snapshotBudgetSeconds = 0;
+    bool MayStartBuild();
 
 private:
     Ref<Map> map_;
     WorkerPool* workers_ = nullptr;
     std::vector<Ref<ChunkRenderer>> building_;
+    int64_t budgetFrame_ = -1;
+    double budgetFrom_ = 0;  // cpuSeconds when this frame's first build asked
 };

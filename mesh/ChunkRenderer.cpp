@@ -49,14 +49,16 @@ struct ChunkRenderer::Job {
 
 void ChunkRenderer::Update() {
     if (job_) return;  // the build under way comes first
+    WorkerPool* workers = meshes ? meshes->workers() : nullptr;
+    const bool onWorkers = workers && workers->threads() > 0 && chunk && filter;
+    if (dirty_ && onWorkers && !meshes->MayStartBuild()) return;  // next frame
     if (dirty_ || lightDirty_) {
         double uncounted = 0;
         CpuScope cpu(meshes ? meshes->cpuSeconds : uncounted);
         if (dirty_) {
             dirty_ = false;
             lightDirty_ = false;
-            WorkerPool* workers = meshes ? meshes->workers() : nullptr;
-            if (workers && workers->threads() > 0 && chunk && filter)
+            if (onWorkers)
                 StartBuild(*workers);
             else
                 Build();

@@ -73,6 +73,35 @@ TEST(ChunkRendererWorkers, MeshMadeOnAWorkerIsTheMeshMadeInPlace) {
     }
 }
 
+// Past the frame's snapshot budget builds wait for later frames: one a frame
+// at the least, none lost, each the mesh built in place.
+TEST(ChunkRendererWorkers, BuildsPastTheFrameBudgetStartInLaterFrames) {
+    TestWorld w;
+    const Vector3i chunks[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const Vector3i& c : chunks) {
+        w.Put(w.stone, c.x * 16 + 3, c.y * 16 + 3, c.z * 16 + 3);
+        w.map->SetDirty(c);
+    }
+    w.Frame();  // in place: the renderers exist
+    OnWorkers workers(w, 2);
+    workers.meshes.snapshotBudgetSeconds = 1e-12;  // spent by any one snapshot
+    for (const Vector3i& c : chunks) w.Renderer(c)->SetDirty();
+    for (size_t frame = 1; frame <= std::size(chunks); ++frame) {
+        w.Frame();
+        workers.meshes.FinishBuilds(true);
+        size_t waiting = 0;
+        for (const Vector3i& c : chunks) waiting += w.Renderer(c)->dirty() ? 1 : 0;
+        EXPECT_EQ(waiting, std::size(chunks) - frame) << "frame " << frame;
+    }
+    for (const Vector3i& c : chunks) {
+        ChunkRenderer& r = *w.Renderer(c);
+        ASSERT_NE(r.filter->mesh, nullptr);
+        const std::unique_ptr<Mesh> reference = ChunkBuilder::BuildChunk(nullptr, *r.chunk);
+        EXPECT_EQ(Drawn(*r.filter->mesh).vertices, Drawn(*reference).vertices);
+        EXPECT_EQ(Drawn(*r.filter->mesh).colors, Drawn(*reference).colors);
+    }
+}
+
 // One stone in chunk (0, 0, 0), its first build running on a single worker.
 struct OneBuildRunning : ::testing::Test {
     TestWorld w;
