@@ -9,6 +9,7 @@
 
 #include "GameProcess.h"
 #include "GameSceneRun.h"
+#include "Sanitized.h"
 #include "creatures/GameSession.h"
 #include "engine/InputScript.h"
 
@@ -27,6 +28,14 @@ const FrameLength FRAME_LENGTHS[] = {{"1/144 s", "144", 1.0 / 144},
                                      {"0.05 s", "20", 0.05},
                                      {"0.1 s", "10", 0.1}};
 
+// The frame lengths a test plays: under a sanitizer, where a game runs
+// several times slower, only the shortest and the longest (the Release
+// suite plays all four).
+std::vector<FrameLength> PlayedLengths() {
+    if (!sanitized::BUILD) return {std::begin(FRAME_LENGTHS), std::end(FRAME_LENGTHS)};
+    return {FRAME_LENGTHS[0], std::end(FRAME_LENGTHS)[-1]};
+}
+
 std::string FrameAt(double dt, double seconds) { return std::to_string(std::lround(seconds / dt)); }
 
 std::string RunArgs(double dt, double seconds, int seed = 1) {
@@ -43,8 +52,9 @@ TEST(FrameRateTable, WildCreaturesHopAsOftenAtEveryFrameLength) {
     // paths do, so one world's few decide too little). The player turns
     // every 5 s, so many wander.
     constexpr int SEEDS = 3;
+    const std::vector<FrameLength> lengths = PlayedLengths();
     std::vector<std::unique_ptr<GameProcess>> runs;
-    for (const FrameLength& f : FRAME_LENGTHS) {
+    for (const FrameLength& f : lengths) {
         std::string script;
         for (int s = 25; s < 320; s += 5) script += "at " + FrameAt(f.dt, s) + " look 18 0\n";
         for (int seed = 1; seed <= SEEDS; ++seed)
@@ -53,7 +63,7 @@ TEST(FrameRateTable, WildCreaturesHopAsOftenAtEveryFrameLength) {
                 script));
     }
     std::vector<double> perMinute;
-    for (size_t i = 0; i < std::size(FRAME_LENGTHS); ++i) {
+    for (size_t i = 0; i < lengths.size(); ++i) {
         double hops = 0, seconds = 0;
         for (int seed = 0; seed < SEEDS; ++seed) {
             GameProcess& run = *runs[i * SEEDS + size_t(seed)];
@@ -64,7 +74,7 @@ TEST(FrameRateTable, WildCreaturesHopAsOftenAtEveryFrameLength) {
                 seconds += w["wander_seconds"].get<double>();
             }
         }
-        ASSERT_GT(seconds, 300 * SEEDS) << FRAME_LENGTHS[i].name;
+        ASSERT_GT(seconds, 300 * SEEDS) << lengths[i].name;
         perMinute.push_back(hops / seconds * 60);
     }
     // The paths differ by frame length, so the figures scatter a little;
@@ -72,14 +82,14 @@ TEST(FrameRateTable, WildCreaturesHopAsOftenAtEveryFrameLength) {
     double mean = 0;
     for (double h : perMinute) mean += h / double(perMinute.size());
     for (size_t i = 0; i < perMinute.size(); ++i)
-        EXPECT_NEAR(perMinute[i], mean, WITHIN * mean) << FRAME_LENGTHS[i].name;
+        EXPECT_NEAR(perMinute[i], mean, WITHIN * mean) << lengths[i].name;
 }
 
 TEST(FrameRateTable, TheCompanionHealsEverySevenAndAHalfSecondsAtEveryFrameLength) {
     // A fielded Zibbit at 40 hit points, out of a fight: the game times at
     // which its hit points go up.
     constexpr double HEAL_SECONDS = 7.5;
-    for (const FrameLength& f : FRAME_LENGTHS) {
+    for (const FrameLength& f : PlayedLengths()) {
         SCOPED_TRACE(f.name);
         GameSceneRun run(1);
         Engine& engine = run.engine;
