@@ -230,16 +230,20 @@ bool CreatureSpawner::InView(glm::vec2 point, float y) const {
 bool CreatureSpawner::InPicture(glm::vec2 point, float y, float reach) const {
     const Camera* camera = camera_.get()->GetComponent<Camera>();
     if (!camera) return false;
-    const Backend* backend = engine().backend();
-    const glm::vec2 screen = backend ? glm::vec2(backend->screenSize()) : DEFAULT_SCREEN;
-    // The camera's own view, drawn out to `reach`.
-    CameraView view = ComputeCameraView(*camera, screen);
-    const float aspect = view.screen.x / view.screen.y;
-    view.projection =
-        glm::perspectiveLH_NO(glm::radians(FittedVerticalFov(camera->fieldOfView, aspect)), aspect,
-                              camera->nearClip, reach);
-    const Frustum frustum = Frustum::FromMatrix(view.projection * view.view);
-    return frustum.IntersectsBox(
+    // Made once a frame: a spawn may draw hundreds of places.
+    const int64_t frame = engine().time.frameCount;
+    if (!picture_ || picture_->frame != frame || picture_->reach != reach) {
+        const Backend* backend = engine().backend();
+        const glm::vec2 screen = backend ? glm::vec2(backend->screenSize()) : DEFAULT_SCREEN;
+        // The camera's own view, drawn out to `reach`.
+        CameraView view = ComputeCameraView(*camera, screen);
+        const float aspect = view.screen.x / view.screen.y;
+        view.projection =
+            glm::perspectiveLH_NO(glm::radians(FittedVerticalFov(camera->fieldOfView, aspect)),
+                                  aspect, camera->nearClip, reach);
+        picture_ = Picture{frame, reach, Frustum::FromMatrix(view.projection * view.view)};
+    }
+    return picture_->frustum.IntersectsBox(
         glm::vec3(point.x - BODY_MARGIN, y, point.y - BODY_MARGIN),
         glm::vec3(point.x + BODY_MARGIN, y + BODY_HEIGHT, point.y + BODY_MARGIN));
 }

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "creatures/GameSession.h"
+#include "engine/CameraMatrices.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -68,6 +69,7 @@ public:
     void OnOriginMoved(const glm::vec3& by) override {
         lastDrawnPoint -= by;
         centre -= glm::vec2(by.x, by.z);
+        picture_.reset();
     }
     Routine SpawnAll();
     void SpawnBalls();
@@ -120,6 +122,13 @@ private:
     float RemoveDistance() const;
     bool OnBuiltGround(glm::vec2 point) const;
     int PendingOf(Pending::Kind kind) const;
+    // The picture's frustum as last made: for which frame and reach.
+    struct Picture {
+        int64_t frame;
+        float reach;
+        Frustum frustum;
+    };
+    mutable std::optional<Picture> picture_;
     std::vector<Pending> pending_;
     Ref<GameObject> player_, camera_;
     WorldGenerator* streamer_ = nullptr;  // none: every column counts as built
