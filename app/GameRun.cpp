@@ -172,7 +172,7 @@ bool GameRun::Step() {
         stats_.drawCalls.Add(engine.frameStats.drawCalls);
         stats_.triangles.Add(double(engine.frameStats.triangles));
         ++stats_.frames;
-        if (!stats_.loadEndWallSeconds && WorldGeneratorShared::load_end) {
+        if (!stats_.loadEndWallSeconds && LoadState::Ended(engine.scene())) {
             stats_.loadEndWallSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/Scene.h"
+#include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkMeshes.h"
 #include "mesh/WorldCounts.h"
@@ -105,7 +106,7 @@ void AddWorldReport(Scene& scene, nlohmann::json& report) {
         {"chunk_renderers", counts.renderers},
         {"meshes", counts.meshes},
         {"time_loading", streamer->GetTimeLoading()},
-        {"load_end", WorldGenerator::load_end},
+        {"load_end", LoadState::Ended(scene)},
         {"load_end_frame", stats.loadEndFrame ? nlohmann::json(*stats.loadEndFrame) : nullptr},
     };
     report["world_hash"] = Hex(WorldHash(*map));

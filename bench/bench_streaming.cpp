@@ -11,6 +11,7 @@
 #include "PacedFrames.h"
 #include "character/CharacterMotor.h"
 #include "engine/Engine.h"
+#include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "mesh/ChunkMeshes.h"
 #include "support/QuietConfig.h"
@@ -62,7 +63,7 @@ void BM_StreamWalk(benchmark::State& state) {
             o.AddComponent<ChunkMeshes>();
             streamer = &o.AddComponent<WorldGenerator>();
         });
-        while (!WorldGeneratorShared::load_end || !streamer->IsIdle()) engine.Frame(DT);
+        while (!LoadState::Ended(engine.scene()) || !streamer->IsIdle()) engine.Frame(DT);
         const int before = streamer->GetStats().columnsBuilt;
         const float speed = 2.0f * CharacterMotorMoving::MOVE_SPEED;
         glm::vec3 at(0.5f, 90.0f, 0.5f);
@@ -81,7 +82,6 @@ void BM_StreamWalk(benchmark::State& state) {
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         columns = streamer->GetStats().columnsBuilt - before;
         paced.Report(state);
-        WorldGeneratorShared::load_end = false;
     }
     state.counters["columns_per_s"] = double(columns) / wall;
     state.counters["frames_unbuilt_under_player"] = unbuiltFrames;
@@ -130,7 +130,6 @@ void BM_StreamFill(benchmark::State& state) {
         const WorldGenerator::Stats& stats = streamer->GetStats();
         loadEnd = stats.loadEndSeconds.value_or(-1);
         filled = stats.viewFilledSeconds.value_or(-1);
-        WorldGeneratorShared::load_end = false;
     }
     state.counters["load_end_s"] = loadEnd;
     state.counters["view_filled_s"] = filled;

@@ -66,7 +66,6 @@ void BM_GameWalkFrame(benchmark::State& state) {
         }
         paced.Report(state);
         creatures = double(engine.scene().FindObjectsOfType<AnimalAI>().size());
-        WorldGeneratorShared::load_end = false;
     }
     state.counters["creatures"] = creatures;
     state.counters["walked_blocks"] = walked;

@@ -15,6 +15,7 @@
 #include "engine/Camera.h"
 #include "engine/CameraMatrices.h"
 #include "engine/Engine.h"
+#include "generation/LoadState.h"
 #include "generation/WorldGenerator.h"
 #include "horizon/Horizon.h"
 #include "world/ChunkCoords.h"
@@ -44,7 +45,7 @@ void CreatureSpawner::Start() {
 
 Routine CreatureSpawner::SpawnAll() {
     co_await WaitForSeconds{START_WAIT};
-    co_await WaitUntil{[] { return WorldGeneratorShared::load_end; }};
+    co_await WaitUntil{[this] { return LoadState::Ended(scene()); }};
     SpawnBalls();
     for (size_t i = 0; i < vexlings.size(); ++i) {
         Pending p{Pending::Slot, int(i), {}};

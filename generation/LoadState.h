@@ -1,8 +1,19 @@
 #pragma once
+#include "engine/Component.h"
 
-// Whether the loading screen of the current world has gone away. The world
-// streamer clears it when it wakes and sets it when loading ends; creatures
-// and screens wait for it.
-struct WorldGeneratorShared {
-    static inline bool load_end = false;
+class Scene;
+
+// Whether this scene's world has loaded: the loading screen has gone away.
+// The world streamer sets it when loading ends; creatures and screens wait
+// for it. It lives in the scene, so a new scene starts unloaded and two
+// engines in one process never see each other's loading.
+class LoadState : public Component {
+public:
+    static constexpr bool FOUND_BY_TYPE = true;  // looked up among the chunks
+    bool ended = false;
+
+    // False in a scene that has none.
+    static bool Ended(const Scene& scene);
+    // The scene's own, made on the first call.
+    static LoadState& In(Scene& scene);
 };

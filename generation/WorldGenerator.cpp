@@ -1,4 +1,5 @@
 #include "generation/WorldGenerator.h"
+#include "generation/LoadState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +31,7 @@ constexpr size_t MAX_UNCHECKED_COMMITS = 256;
 void WorldGenerator::Awake() {
     awakeWall = WallSeconds();
     // A new world is loading: what waits for the end of loading waits again.
-    load_end = false;
+    LoadState::In(scene()).ended = false;
     loadEndCount = 0;
     if (GameObject* p = scene().FindWithTag(Tag::Player)) player = p->ref();
     time_loading = 0;
@@ -152,8 +153,8 @@ void WorldGenerator::Update() {
         const auto budget = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(FRAME_BUDGET_S));
         CommitColumns(start + budget);
-        // This scene's loading, not the process-wide flag: a later game in
-        // the same process starts with load_end already set.
+        // Counted by this streamer itself: what follows runs once its own
+        // loading has ended.
         if (at && loadEndCount > 0) {
             UnloadFarColumns(*at);
             if (!IsColumnBuilt(at->x, at->z)) ++stats.framesUnbuiltUnderPlayer;
@@ -174,7 +175,7 @@ void WorldGenerator::Update() {
 
 void WorldGenerator::EndLoading(GameObject* loading, GameObject* controlsRig) {
     if (loading) loading->SetActive(false);
-    load_end = true;
+    LoadState::In(scene()).ended = true;
     stats.loadEndFrame = engine().time.frameCount;
     stats.loadEndSeconds = WallSeconds() - awakeWall;
     if (controlsRig) controlsRig->SetActive(true);

@@ -16,7 +16,6 @@
 #include "generation/ColumnJob.h"
 #include "generation/ColumnLoader.h"
 #include "generation/ColumnSearch.h"
-#include "generation/LoadState.h"
 #include "generation/TerrainGenerator.h"
 #include "generation/TreeGenerator.h"
 #include "services/WorkerPool.h"
@@ -36,9 +35,9 @@ class Map;
 // into a copy of their neighbourhood and the main thread copies the result
 // in (ColumnBatch); without, the main thread commits them in place. Columns beyond the view
 // distance + 2 are unloaded; the player's edits are kept and come back with
-// the column. Sits on the map's object. load_end (class-wide) comes from
-// WorldGeneratorShared.
-class WorldGenerator : public Component, public WorldGeneratorShared {
+// the column. Sits on the map's object; the scene's LoadState says when
+// loading has ended.
+class WorldGenerator : public Component {
 public:
     static constexpr int START_RADIUS = 6;
     static constexpr int LOADED_COLUMNS = 54;  // loading ends above this many lit columns

@@ -33,7 +33,7 @@ class ShowAfterLoad : public Component {
 public:
     Ref<GameObject> canvas;
     void Update() override {
-        if (GameObject* c = canvas.get(); c && !c->activeSelf() && WorldGeneratorShared::load_end)
+        if (GameObject* c = canvas.get(); c && !c->activeSelf() && LoadState::Ended(scene()))
             c->SetActive(true);
     }
 };

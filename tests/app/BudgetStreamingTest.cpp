@@ -119,7 +119,7 @@ TEST(BudgetStreaming, SettledMeshesAreFreshBuildsAndLightIsFromScratchWhileWalki
                      std::to_string(c.threads));
         BudgetRun run(10, c.viewDistance, c.threads);
         ASSERT_TRUE(run.map && run.streamer && run.player);
-        while (!WorldGeneratorShared::load_end) run.engine.Frame(DT);
+        while (!LoadState::Ended(run.engine.scene())) run.engine.Frame(DT);
         const Block* stone = run.map->GetBlockSet()->FindOrWarn("Stone", run.engine.log);
         glm::vec3 at(0.5f, 90.0f, 0.5f);
         for (int f = 1; f <= FRAMES; ++f) {

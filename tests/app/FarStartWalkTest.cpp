@@ -38,8 +38,8 @@ Steps Walk(glm::ivec2 start, WorldPacing pacing, double dt) {
     settings.threads = 2;
     GameSceneRun run(1, settings);
     Scene& scene = run.engine.scene();
-    for (int i = 0; i < 20000 && !WorldGeneratorShared::load_end; ++i) run.engine.Frame(dt);
-    EXPECT_TRUE(WorldGeneratorShared::load_end);
+    for (int i = 0; i < 20000 && !LoadState::Ended(run.engine.scene()); ++i) run.engine.Frame(dt);
+    EXPECT_TRUE(LoadState::Ended(run.engine.scene()));
     for (int i = 0, n = int(std::lround(2 / dt)); i < n; ++i) run.engine.Frame(dt);  // landed
     run.engine.inputSource = [](Input& in, int64_t frame) {
         in.SetAxis("Vertical", 1);

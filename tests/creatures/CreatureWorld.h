@@ -14,10 +14,8 @@
 #include "generation/LoadState.h"
 #include "support/TestWorld.h"
 
-// Built before the world (the streamer's loading flag cleared first) so
-// that the world's scene build can fill it in.
+// Built before the world so that the world's scene build can fill it in.
 struct CreatureParts {
-    CreatureParts() { WorldGeneratorShared::load_end = false; }
     GameObject* player = nullptr;
     CreatureSpawner* spawner = nullptr;
     GameSession* session = nullptr;
@@ -25,8 +23,7 @@ struct CreatureParts {
 
 // The test world with its game session, the player (tagged "Player") and
 // the spawner (tagged "Respawn"). Frames last one physics step (0.02 s).
-// Tests that stand in for the streamer set its loading flag; it is cleared
-// around each fixture.
+// Tests that stand in for the streamer set the scene's LoadState.
 
 struct CreatureWorld : CreatureParts, TestWorld {
     static constexpr double DT = 0.02;
@@ -44,7 +41,6 @@ struct CreatureWorld : CreatureParts, TestWorld {
           }) {
         Frame();  // start-up: the spawner finds the map and starts waiting
     }
-    ~CreatureWorld() { WorldGeneratorShared::load_end = false; }
 
     GameSession& game() { return *session; }
     static const CompanionKind& Kind(std::string_view tag) { return *FindCompanionKind(tag); }

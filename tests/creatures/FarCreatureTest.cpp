@@ -9,6 +9,7 @@
 #include "creatures/BallThrower.h"
 #include "engine/OriginFollower.h"
 #include "engine/Scene.h"
+#include "generation/LoadState.h"
 
 // A million blocks out creatures spawn, and a companion is put down and
 // follows, as they do at the origin.
@@ -64,7 +65,7 @@ std::vector<glm::dvec3> Spawned(const Offset& o) {
     f.w.spawner->balls = {"Pickup", [](GameObject& p) { p.AddComponent<Balls>(); }};
     f.Floor(60, -81, 81, -81, 81);
     f.Put(*f.w.player, {0, 200, 0});
-    WorldGeneratorShared::load_end = true;
+    LoadState::In(f.w.engine.scene()).ended = true;
     f.w.Seconds(21);
     std::vector<glm::dvec3> out;
     for (AnimalAI* ai : f.scene.FindObjectsOfType<AnimalAI>())

@@ -8,6 +8,7 @@
 #include "CreatureWorld.h"
 #include "creatures/BallThrower.h"
 #include "creatures/SavedGameKey.h"
+#include "generation/LoadState.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(Spawning, FirstSpawningWaitsTwentySecondsAndForTheLoadingToEnd) {
     w.Tops(60);
     w.Seconds(30);
     EXPECT_EQ(ByName().size(), 0u) << "loading has not ended";
-    WorldGeneratorShared::load_end = true;
+    LoadState::In(w.engine.scene()).ended = true;
     w.Frame(2);
     // Every slot once, then the slots again in order until as many are kept
     // within reach of the player as the start square holds.
@@ -110,7 +111,7 @@ TEST_F(Spawning, FirstSpawningWaitsTwentySecondsAndForTheLoadingToEnd) {
 
 TEST_F(Spawning, LoadedEarlySpawnsAtTwentySeconds) {
     w.Tops(60);
-    WorldGeneratorShared::load_end = true;
+    LoadState::In(w.engine.scene()).ended = true;
     w.Seconds(19.9);
     EXPECT_EQ(ByName().size(), 0u);
     w.Seconds(0.2);
@@ -143,7 +144,7 @@ TEST_F(Spawning, FirstSpawningLevelsFollowTheFieldedOrLastUnlockedKind) {
         fresh.engine.keys.SetInt(std::string(COMPANION_KINDS[1].levelKey), c.flarnet);
         fresh.engine.keys.SetInt(std::string(COMPANION_KINDS[1].unlockKey), c.flarnetUnlocked);
         if (c.companionOut) fresh.StandInCompanion("Zibbit", {0, 200, 5}, c.companionOut);
-        WorldGeneratorShared::load_end = true;
+        LoadState::In(fresh.engine.scene()).ended = true;
         fresh.Seconds(20.1);
         const auto creatures = fresh.engine.scene().FindObjectsOfType<AnimalAI>();
         ASSERT_GE(creatures.size(), size_t(CreatureSpawner::WILD_AROUND));
@@ -236,7 +237,7 @@ TEST_F(Spawning, RespawnRedrawsRejectedPointsForTheSameKind) {
 TEST_F(Spawning, WithoutHighColumnsSpawnsWaitInsteadOfStallingTheFrame) {
     w.Tops(50);
     w.Frame();
-    WorldGeneratorShared::load_end = true;
+    LoadState::In(w.engine.scene()).ended = true;
     w.Seconds(21);
     w.spawner->RespawnKind("Aero");
     EXPECT_EQ(ByName().size(), 0u);
@@ -278,7 +279,7 @@ TEST_F(Spawning, CreaturesAndPickupsAreKeptAroundThePlayerWhereverItGoes) {
     w.Tops(60);
     constexpr float EAST = 500;
     w.Floor(60, int(EAST) - 90, int(EAST) + 90, -90, 90);
-    WorldGeneratorShared::load_end = true;
+    LoadState::In(w.engine.scene()).ended = true;
     w.Seconds(21);
     ASSERT_GE(w.spawner->spawnedCount(), CreatureSpawner::WILD_AROUND);
     std::vector<AnimalAI*> start = w.engine.scene().FindObjectsOfType<AnimalAI>();
@@ -323,7 +324,7 @@ TEST_F(Spawning, NoCreatureAppearsInFrontOfThePlayer) {
         GameObject& eye = w.engine.scene().CreateObject("Main Camera", w.player);
         eye.SetTag("MainCamera");
     });
-    WorldGeneratorShared::load_end = true;
+    LoadState::In(w.engine.scene()).ended = true;
     w.Seconds(21);
     for (int i = 0; i < 30; ++i) w.spawner->RespawnKind("Aero");
     w.Frame();

@@ -146,8 +146,6 @@ struct EmptyWorld {
 
 class StreamerStartUp : public ::testing::Test {
 protected:
-    void SetUp() override { WorldGeneratorShared::load_end = false; }
-    void TearDown() override { WorldGeneratorShared::load_end = false; }
 };
 
 TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
@@ -160,7 +158,7 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
             // The routine's lighting step runs after the per-frame step.
             ASSERT_TRUE(e.loading->activeSelf()) << frame;
             ASSERT_FALSE(e.controls->activeSelf()) << frame;
-            ASSERT_FALSE(WorldGenerator::load_end);
+            ASSERT_FALSE(LoadState::Ended(e.w.engine.scene()));
         } else {
             litFrame = frame;
         }
@@ -168,12 +166,12 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
     ASSERT_GE(s.GetTimeLoading(), 55);
     // Still up in the frame of the 55th lighting step ...
     EXPECT_TRUE(e.loading->activeSelf());
-    EXPECT_FALSE(WorldGenerator::load_end);
+    EXPECT_FALSE(LoadState::Ended(e.w.engine.scene()));
     // ... and gone from the next one on.
     e.w.engine.Frame(1.0 / 60.0);
     EXPECT_FALSE(e.loading->activeSelf());
     EXPECT_TRUE(e.controls->activeSelf());
-    EXPECT_TRUE(WorldGenerator::load_end);
+    EXPECT_TRUE(LoadState::Ended(e.w.engine.scene()));
     EXPECT_TRUE(e.rateObject->activeSelf());
     ASSERT_TRUE(s.GetStats().loadEndFrame.has_value());
     EXPECT_EQ(*s.GetStats().loadEndFrame, litFrame + 1);
@@ -186,9 +184,19 @@ TEST_F(StreamerStartUp, LoadingScreenUntilTheFiftyFifthColumnIsLit) {
     for (int i = 0; i < 20; ++i) e.w.engine.Frame(1.0 / 60.0);
     EXPECT_TRUE(e.loading->activeSelf());
     EXPECT_FALSE(e.rateObject->activeSelf());
-    EXPECT_TRUE(WorldGenerator::load_end);
+    EXPECT_TRUE(LoadState::Ended(e.w.engine.scene()));
     EXPECT_EQ(s.GetLoadEndCount(), 1);
     EXPECT_EQ(e.loadEndCalls, 1);
+}
+
+// The flag belongs to the scene: another engine's world, loaded or not,
+// never shows through.
+TEST_F(StreamerStartUp, LoadingEndsInTheStreamersOwnSceneOnly) {
+    EmptyWorld loaded;
+    EmptyWorld other;
+    loaded.streamer->EndLoading(loaded.loading, loaded.controls);
+    EXPECT_TRUE(LoadState::Ended(loaded.w.engine.scene()));
+    EXPECT_FALSE(LoadState::Ended(other.w.engine.scene()));
 }
 
 TEST_F(StreamerStartUp, EndingTheLoadSwapsTheScreensAndCallsTheGameOnce) {
@@ -196,7 +204,7 @@ TEST_F(StreamerStartUp, EndingTheLoadSwapsTheScreensAndCallsTheGameOnce) {
     e.streamer->EndLoading(e.loading, e.controls);
     EXPECT_FALSE(e.loading->activeSelf());
     EXPECT_TRUE(e.controls->activeSelf());
-    EXPECT_TRUE(WorldGenerator::load_end);
+    EXPECT_TRUE(LoadState::Ended(e.w.engine.scene()));
     EXPECT_EQ(e.loadEndCalls, 1);
 }
 
@@ -258,7 +266,6 @@ TEST_F(StreamerStartUp, ColumnsAreCommittedInSearchOrderWhateverTheThreads) {
     ASSERT_EQ(disc[1], Vector3i(0, 0, -1));
     for (int threads : {0, 1, 3}) {
         SCOPED_TRACE(threads);
-        WorldGeneratorShared::load_end = false;
         EmptyWorld e(threads);
         WorldGenerator& s = *e.streamer;
         EXPECT_EQ(s.GetThreads(), threads);
@@ -267,7 +274,7 @@ TEST_F(StreamerStartUp, ColumnsAreCommittedInSearchOrderWhateverTheThreads) {
             EXPECT_TRUE(BuiltArePrefix(s, disc, &built));
             return built == 113;
         }));
-        EXPECT_TRUE(WorldGenerator::load_end);
+        EXPECT_TRUE(LoadState::Ended(e.w.engine.scene()));
 
         // The player walks off to column (-10, 0): x -160.5 truncates to
         // -160 before the shift, so column -10, not -11.

@@ -38,7 +38,6 @@ uint64_t Fingerprint(const Map& map) {
 // the start disc, then a walk in three hops with the player editing on the
 // way, far columns unloading behind it.
 uint64_t StreamedWorld(uint64_t seed, int threads) {
-    WorldGeneratorShared::load_end = false;
     GameObject* player = nullptr;
     WorldGenerator* s = nullptr;
     TestWorld w(
@@ -85,7 +84,6 @@ TEST(StreamerThreads, WorkerThreadsMakeTheWorldTheInlineStreamerMakes) {
         EXPECT_EQ(StreamedWorld(seed, 1), inline_);
         EXPECT_EQ(StreamedWorld(seed, 4), inline_);
     }
-    WorldGeneratorShared::load_end = false;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "creatures/BattleRay.h"
 #include "creatures/CreatureWorld.h"
 #include "engine/Animator.h"
+#include "generation/LoadState.h"
 #include "scenes/CreatureScreens.h"
 #include "ui/UiButton.h"
 #include "ui/UiImage.h"
@@ -171,7 +172,7 @@ TEST_F(BagScreen, ACompanionPlacedByAClickStartsBeforeItsFirstUpdate) {
     // The click is handled inside the frame's update pass; the new companion
     // must not run its per-frame step with the last companion's hit points.
     Open();
-    WorldGeneratorShared::load_end = true;  // the bag's buttons are on screen
+    LoadState::In(w.engine.scene()).ended = true;  // the bag's buttons are on screen
     Press("OnBag");
     w.game().energy_left = 5;
     w.game().companion_hp = 0;
@@ -217,7 +218,7 @@ TEST(BagRefusal, ALockedOrDeadKindIsRefusedOnEveryFrameAfterTheListOpens) {
         for (int frame = 0; frame < 10; ++frame) {
             FreshBag t;
             t.Open();
-            WorldGeneratorShared::load_end = true;
+            LoadState::In(t.w.engine.scene()).ended = true;
             if (c.dead) t.w.game().Alive(CreatureWorld::Kind(c.kind)) = false;
             t.Press("OnBag");
             t.w.Frame(frame);

@@ -41,8 +41,8 @@ TEST(RatingPrompt, TheGameSceneShowsItWhenItsWorldHasLoaded) {
         ASSERT_NE(prompt, nullptr);
         EXPECT_FALSE(prompt->activeSelf()) << "hidden while loading";
         constexpr int LIMIT = 3000;
-        for (int i = 0; i < LIMIT && !WorldGeneratorShared::load_end; ++i) run.Frames(1);
-        ASSERT_TRUE(WorldGeneratorShared::load_end);
+        for (int i = 0; i < LIMIT && !LoadState::Ended(run.engine.scene()); ++i) run.Frames(1);
+        ASSERT_TRUE(LoadState::Ended(run.engine.scene()));
         EXPECT_EQ(prompt->activeSelf(), c.shown) << c.firstTime << "," << c.rate;
     }
 }
