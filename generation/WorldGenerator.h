@@ -53,7 +53,7 @@ public:
     static constexpr double FILL_BUDGET_S = 0.0025;
     static constexpr double WALK_BUDGET_S = 0.0008;
     // Once it stands, the mesh snapshots a frame takes (see ChunkMeshes).
-    static constexpr double WALK_SNAPSHOT_BUDGET_S = 0.0005;
+    static constexpr double WALK_SNAPSHOT_BUDGET_S = 0.00025;
     static constexpr int UNLOADS_PER_FRAME = 4;
     static constexpr int COLUMNS_PER_FRAME = 1;  // commits per frame when paced by frames
     // Columns under way at most. The same for every thread count, so that
