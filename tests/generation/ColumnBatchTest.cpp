@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LoaderWorld.h"
 #include "Sanitized.h"
 #include "generation/ColumnBatch.h"
 #include "generation/ColumnJob.h"
@@ -19,30 +20,10 @@
 
 namespace {
 
-// A map with the terrain's blocks and the streamer's loader, without the
-// streamer: columns go in when the test says, in place or by a batch.
-struct World {
-    explicit World(uint64_t seed) : w(TERRAIN_BLOCKS, seed) {
-        terrain = std::make_unique<TerrainGenerator>(*w.map);
-        generator = std::make_unique<ColumnGenerator>(
-            *terrain, std::vector<ColumnGenerator::TreeKind>{}, w.blockSet, seed);
-        loader = std::make_unique<ColumnLoader>(*w.map, columns, edits, *terrain);
-        w.map->SetEditLog(&edits);
-    }
-    ~World() { w.map->SetEditLog(nullptr); }
+// The loader's world, with columns also going in by a batch.
+struct World : LoaderWorld {
+    explicit World(uint64_t seed) : LoaderWorld(seed) {}
 
-    std::shared_ptr<ColumnJob> Generate(int cx, int cz) {
-        auto job = std::make_shared<ColumnJob>();
-        job->cx = cx;
-        job->cz = cz;
-        generator->Generate(*job);
-        return job;
-    }
-    void Load(ColumnJob& job) {
-        loader->CommitCells(job);
-        loader->Light(job.cx, job.cz);
-        loader->DirtyRenderers(job.cx, job.cz);
-    }
     // The columns committed by a batch on this thread; false if it was not
     // exact (nothing landed).
     bool LoadBatch(const std::vector<std::shared_ptr<ColumnJob>>& jobs) {
@@ -53,13 +34,6 @@ struct World {
         for (const auto& job : jobs) loader->DirtyRenderers(job->cx, job->cz);
         return true;
     }
-
-    TestWorld w;
-    ColumnMap columns;
-    ColumnEdits edits;
-    std::unique_ptr<TerrainGenerator> terrain;
-    std::unique_ptr<ColumnGenerator> generator;
-    std::unique_ptr<ColumnLoader> loader;
 };
 
 // Blocks, both light stores (direct sun included) and which columns are

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "LoaderWorld.h"
 #include "generation/ColumnJob.h"
 #include "generation/ColumnLoader.h"
 #include "light/ChunkSunLightComputer.h"
@@ -15,45 +16,6 @@
 #include "world/ColumnMap.h"
 
 namespace {
-
-// A map with the terrain's blocks, and the loader the streamer would use,
-// without the streamer: columns go in exactly when a test says so.
-struct LoaderWorld {
-    explicit LoaderWorld(uint64_t seed = 4) : w(TERRAIN_BLOCKS, seed) {
-        terrain = std::make_unique<TerrainGenerator>(*w.map);
-        generator = std::make_unique<ColumnGenerator>(
-            *terrain, std::vector<ColumnGenerator::TreeKind>{}, w.blockSet, seed);
-        loader = std::make_unique<ColumnLoader>(*w.map, columns, edits, *terrain);
-        w.map->SetEditLog(&edits);
-    }
-    ~LoaderWorld() { w.map->SetEditLog(nullptr); }
-
-    std::unique_ptr<ColumnJob> Generate(int cx, int cz) {
-        auto job = std::make_unique<ColumnJob>();
-        job->cx = cx;
-        job->cz = cz;
-        generator->Generate(*job);
-        return job;
-    }
-    void Load(const ColumnJob& job) {
-        loader->CommitCells(job);
-        loader->Light(job.cx, job.cz);
-        loader->DirtyRenderers(job.cx, job.cz);
-    }
-    // One frame: every marked renderer builds its mesh.
-    void BuildMeshes() { w.engine.Frame(1.0 / 60.0); }
-    ChunkRenderer* Renderer(Vector3i chunkPos) {
-        Chunk* chunk = w.map->GetChunk(chunkPos);
-        return chunk ? ChunkMeshes::Renderer(*chunk) : nullptr;
-    }
-
-    TestWorld w;
-    ColumnMap columns;
-    ColumnEdits edits;
-    std::unique_ptr<TerrainGenerator> terrain;
-    std::unique_ptr<ColumnGenerator> generator;
-    std::unique_ptr<ColumnLoader> loader;
-};
 
 // The highest solid cell of world column (x, z) in `map`.
 Vector3i Top(const Map& map, int x, int z) { return Vector3i(x, map.GetMaxY(x, z), z); }
@@ -84,7 +46,7 @@ TEST(ColumnLoader, BorderCellsNeverOverwriteBuiltGround) {
                 ASSERT_FALSE(l.w.map->GetBlock(p).IsEmpty()) << p.ToString();
                 SetBlockAndRecompute(*l.w.map, BlockData(), p);
             }
-            const std::unique_ptr<ColumnJob> next = l.Generate(c.nx, c.nz);
+            const std::shared_ptr<ColumnJob> next = l.Generate(c.nx, c.nz);
             for (Vector3i p : dug)  // the neighbour's generation does fill them ...
                 ASSERT_FALSE(next->cells->GetBlock(p).IsEmpty()) << p.ToString();
             l.Load(*next);
