@@ -70,25 +70,22 @@ struct GlRegions::Arena {
 
     void Repack(uint32_t capacity) {
         const std::vector<RangeAllocator::Move> moves = ranges.Repack(capacity);
-        GLuint fresh[2];
-        glGenBuffers(2, fresh);
         const GLsizeiptr quads = GLsizeiptr(ranges.capacity());
-        glBindBuffer(GL_COPY_WRITE_BUFFER, fresh[0]);
-        glBufferData(GL_COPY_WRITE_BUFFER, quads * VERTEX_BYTES, nullptr, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_COPY_READ_BUFFER, vertices);
-        if (vertices)
-            for (const auto& m : moves)
-                glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,
-                                    GLintptr(m.from) * VERTEX_BYTES, GLintptr(m.to) * VERTEX_BYTES,
-                                    GLsizeiptr(m.size) * VERTEX_BYTES);
-        glBindBuffer(GL_COPY_WRITE_BUFFER, fresh[1]);
-        glBufferData(GL_COPY_WRITE_BUFFER, quads * LIGHT_BYTES, nullptr, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_COPY_READ_BUFFER, lights);
-        if (lights)
-            for (const auto& m : moves)
-                glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,
-                                    GLintptr(m.from) * LIGHT_BYTES, GLintptr(m.to) * LIGHT_BYTES,
-                                    GLsizeiptr(m.size) * LIGHT_BYTES);
+        // A buffer of the new size with every kept range copied to its new place.
+        auto moved = [&](GLuint from, GLsizeiptr quadBytes) {
+            GLuint to = 0;
+            glGenBuffers(1, &to);
+            glBindBuffer(GL_COPY_WRITE_BUFFER, to);
+            glBufferData(GL_COPY_WRITE_BUFFER, quads * quadBytes, nullptr, GL_DYNAMIC_DRAW);
+            glBindBuffer(GL_COPY_READ_BUFFER, from);
+            if (from)
+                for (const auto& m : moves)
+                    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER,
+                                        GLintptr(m.from) * quadBytes, GLintptr(m.to) * quadBytes,
+                                        GLsizeiptr(m.size) * quadBytes);
+            return to;
+        };
+        const GLuint fresh[2] = {moved(vertices, VERTEX_BYTES), moved(lights, LIGHT_BYTES)};
         GLuint old[2] = {vertices, lights};
         glDeleteBuffers(2, old);
         vertices = fresh[0];
