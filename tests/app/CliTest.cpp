@@ -242,35 +242,45 @@ TEST(Cli, VersionPrintsTheProgramAndItsVersion) {
 }
 
 TEST(Cli, SigtermStopsAnEndlessHeadlessRunCleanly) {
-    constexpr int START_WAIT_MS = 30'000, POLL_MS = 20, RUN_MS = 100;
+    constexpr int START_WAIT_MS = 30'000, POLL_MS = 20, FIRST_RUN_MS = 100, TRIES = 8;
+    constexpr int SIGNAL_EXIT = 128 + SIGTERM;
     TempDir tmp("sigterm");
-    std::string report = (tmp / "report.json").string();
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::string data = (tmp / "data").string();
-        execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Empty", "--data-dir",
-              data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    const std::string report = (tmp / "report.json").string();
+    // The key store shows up once the handler is in place, but the first
+    // frame may come later on a busy machine; a signal before it ends
+    // start-up the documented way (the signal's exit code, no report), and
+    // the round runs again, waiting twice as long.
+    int runMs = FIRST_RUN_MS;
+    for (int attempt = 0; attempt < TRIES; ++attempt, runMs *= 2) {
+        std::filesystem::remove_all(tmp / "data");
+        std::filesystem::remove(report);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string data = (tmp / "data").string();
+            execl(VEXLINGS_BIN, VEXLINGS_BIN, "--headless", "--scene", "Empty", "--data-dir",
+                  data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::filesystem::path store = tmp / "data" / "saved-keys.sqlite";
+        for (int waited = 0; !std::filesystem::exists(store) && waited < START_WAIT_MS;
+             waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        const bool started = std::filesystem::exists(store);
+        usleep(useconds_t(runMs) * 1000);  // a few frames
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(started) << "the game did not start";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        if (WEXITSTATUS(status) == SIGNAL_EXIT && !std::filesystem::exists(report)) continue;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::ifstream in(report);
+        auto json = nlohmann::json::parse(in);
+        EXPECT_GT(json["frames"].get<int64_t>(), 0);
+        return;
     }
-    // Not before the game runs: a signal that comes before main installs its
-    // handler ends the process the default way, which a slow start (a
-    // sanitizer build on a busy machine) makes likely. Its key store shows up
-    // once the handler is in place.
-    const std::filesystem::path store = tmp / "data" / "saved-keys.sqlite";
-    for (int waited = 0; !std::filesystem::exists(store) && waited < START_WAIT_MS;
-         waited += POLL_MS)
-        usleep(POLL_MS * 1000);
-    ASSERT_TRUE(std::filesystem::exists(store)) << "the game did not start";
-    usleep(RUN_MS * 1000);  // a few frames
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(report);
-    auto json = nlohmann::json::parse(in);
-    EXPECT_GT(json["frames"].get<int64_t>(), 0);
+    FAIL() << "no run reached its first frame in " << TRIES << " tries";
 }
 
 // SIGTERM at any moment of start-up (block set, store, first scene) ends the
