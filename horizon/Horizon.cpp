@@ -22,8 +22,10 @@
 namespace {
 using Clock = WorkerPool::Clock;
 constexpr double INLINE_BUDGET_S = 0.002;  // without workers, while the streamer is idle
-// Paced by frames: tiles made each frame once the streamer is idle, waited for.
+// Paced by frames: tiles posted each frame once the streamer is idle, and
+// taken that many frames later (waited for only if the workers are behind).
 constexpr size_t FRAME_TILES = 4;
+constexpr int64_t LAND_FRAMES = 8;
 // Made tiles put in (hidden) per frame: within this budget, or this many in a replay.
 constexpr double STAGE_BUDGET_S = 0.0002;
 constexpr size_t STAGE_TILES = 4;
@@ -52,6 +54,7 @@ struct Horizon::Job {
     FarTileMesh mesh;
     double cpuSeconds = 0;
     std::atomic<bool> done{false};
+    int64_t landFrame = -1;  // paced by frames: the frame it may go in
 
     void Run() {
         const double start = ThreadCpuSeconds();
@@ -109,6 +112,7 @@ void Horizon::Step() {
     WorldGenerator* streamer = streamer_.get();
     if (!streamer || !sampler_) return;
     const double start = ThreadCpuSeconds();
+    ++frame_;
     const Camera* camera = camera_.get();
     if (camera && radius > 0) {
         const glm::dvec3 p = scene().WorldPosition(camera->transform().position());
@@ -135,7 +139,7 @@ void Horizon::Step() {
     UpdateFog();
     const double spent = ThreadCpuSeconds() - start;
     stats_.mainCpu += spent;
-    // Replays wait for their tiles here: that is not main-thread work.
+    // A replay may wait here for workers that are behind: not main-thread work.
     if (!streamer->pacedByFrames) stats_.mainMaxMs = std::max(stats_.mainMaxMs, spent * 1000.0);
 }
 
@@ -178,28 +182,30 @@ void Horizon::Relayout(const Vector3i& column) {
 }
 
 void Horizon::Dispatch() {
-    std::erase_if(inFlight_, [](const auto& j) { return j->done.load(std::memory_order_acquire); });
     const WorldGenerator& streamer = *streamer_.get();
     const bool streaming = streamer.GetPending() > 0;
     const bool workers = pool_->threads() > 0;
     if (streamer.pacedByFrames) {
-        // A replay: the same tiles in the same frames on any machine, made
-        // once the streamer is idle and waited for.
+        // A replay: the same tiles in the same frames on any machine.
+        std::erase_if(inFlight_, [this](const auto& job) {
+            if (job->landFrame > frame_) return false;
+            while (!job->done.load(std::memory_order_acquire)) std::this_thread::yield();
+            return true;
+        });
         if (streaming) return;
-        std::vector<std::shared_ptr<Job>> batch;
-        while (!queue_.empty() && batch.size() < FRAME_TILES) {
-            batch.push_back(queue_.front());
+        for (size_t n = 0; n < FRAME_TILES && !queue_.empty(); ++n) {
+            std::shared_ptr<Job> job = queue_.front();
             queue_.pop_front();
-        }
-        for (const auto& job : batch)
+            job->landFrame = frame_ + LAND_FRAMES;
+            inFlight_.push_back(job);
             if (workers)
                 pool_->Post([job] { job->Run(); });
             else
                 job->Run();
-        for (const auto& job : batch)
-            while (!job->done.load(std::memory_order_acquire)) std::this_thread::yield();
+        }
         return;
     }
+    std::erase_if(inFlight_, [](const auto& j) { return j->done.load(std::memory_order_acquire); });
     if (workers) {
         // Behind the streamer's columns: one tile at a time while it works.
         const size_t limit = streaming ? 1 : size_t(pool_->threads());
@@ -244,6 +250,7 @@ void Horizon::SwapIfReady() {
         if (drawn_.count(key) || staged_.count(key)) continue;
         auto it = jobs_.find(key);
         if (it == jobs_.end() || !it->second->done.load(std::memory_order_acquire)) continue;
+        if (paced && it->second->landFrame > frame_) continue;
         if (paced ? staged >= STAGE_TILES : staged > 0 && Clock::now() >= deadline) break;
         Job& job = *it->second;
         ++stats_.builds;

@@ -117,6 +117,7 @@ private:
     std::set<std::pair<int, int>> waiting_;  // built, not yet meshed whole
     // How far the streamer's commit and unload logs have been followed.
     int64_t commitsSeen_ = -1, unloadsSeen_ = -1;
+    int64_t frame_ = 0;  // steps taken
     std::vector<PackedLight> sunLit_;
     float fog_ = 0;
     double awakeWall_ = 0;

@@ -206,17 +206,27 @@ std::map<FarTileKey, std::vector<uint32_t>> Geometry(const FarWorld& f) {
     return out;
 }
 
-TEST(Horizon, SameTilesWhateverTheThreads) {
+TEST(Horizon, SameTilesInTheSameFramesWhateverTheThreads) {
+    constexpr int MAX_FRAMES = 20000;
     std::map<FarTileKey, std::vector<uint32_t>> first;
+    std::vector<size_t> firstTrace;  // tiles drawn after each frame of a replay
     for (int threads : {0, 1, 3}) {
         FarWorld f(threads, 2, 512);
+        std::vector<size_t> trace;
+        for (int i = 0; i < MAX_FRAMES && !f.horizon->IsFilled(); ++i) {
+            f.w.engine.Frame(1.0 / 60.0);
+            trace.push_back(f.horizon->Drawn().size());
+        }
         ASSERT_TRUE(f.Settle()) << threads;
         const auto tiles = Geometry(f);
         EXPECT_GT(tiles.size(), 8u);
-        if (first.empty())
+        if (first.empty()) {
             first = tiles;
-        else
+            firstTrace = trace;
+        } else {
             EXPECT_TRUE(tiles == first) << threads << " threads";
+            EXPECT_EQ(trace, firstTrace) << threads << " threads";
+        }
     }
 }
 
