@@ -7,6 +7,10 @@
 
 namespace {
 constexpr float FOLLOW_RATE = 25.0f;  // fraction of the gap closed per second of frame time
+// Nearer than this (quaternion distance, about radians) the rotation is
+// taken as there: slerp of a rotation with itself moves its last bits, and
+// a still view would swing between two rotations, flickering texel edges.
+constexpr float SETTLED = 1e-5f;
 }  // namespace
 
 void MouseLook::Start() {
@@ -31,5 +35,7 @@ void MouseLook::Update() {
     if (axis == Axis::X) angles.y = EulerAnglesDegrees(t.localRotation).y;
     const glm::quat target = EulerDegrees(angles.x, angles.y, 0.0f);
     const float f = std::min(1.0f, FOLLOW_RATE * float(engine().time.deltaTime));
-    t.localRotation = glm::slerp(t.localRotation, target, f);
+    const glm::quat now = t.localRotation;
+    const float gap = std::min(glm::length(now - target), glm::length(now + target));
+    t.localRotation = gap < SETTLED ? target : glm::slerp(now, target, f);
 }

@@ -285,4 +285,34 @@ TEST_F(Look, NothingBuildsUpWhilePausedOrWithAFreePointer) {
     }
 }
 
+// Once the turn is over a still view is the same picture frame after frame:
+// a rotation swinging in its last bits flickers alpha-tested texel edges.
+TEST_F(Look, AStillViewKeepsItsRotationBitForBit) {
+    constexpr int SETTLE_FRAMES = 240, CHECKED_FRAMES = 8;
+    struct Case {
+        MouseLook::Axis axis;
+        glm::vec2 turn;  // (Mouse X, Mouse Y) on the first frame
+        double dt;
+    };
+    for (const Case c :
+         {Case{MouseLook::Axis::Y, {18, 0}, 0.016666}, Case{MouseLook::Axis::Y, {7, 0}, 1.0 / 144},
+          Case{MouseLook::Axis::X, {0, -6}, 0.016666},
+          Case{MouseLook::Axis::X_AND_Y, {13, 3}, 1.0 / 60}, Case{MouseLook::Axis::Y, {9, 0}, 0.02},
+          Case{MouseLook::Axis::X_AND_Y, {-36, -2}, 1.0 / 144}}) {
+        Make(c.axis);
+        mouse = c.turn;
+        engine.Frame(c.dt);
+        mouse = {0, 0};
+        for (int i = 0; i < SETTLE_FRAMES; ++i) engine.Frame(c.dt);
+        const glm::quat settled = object->transform().localRotation;
+        for (int i = 0; i < CHECKED_FRAMES; ++i) {
+            engine.Frame(c.dt);
+            const glm::quat now = object->transform().localRotation;
+            EXPECT_TRUE(now.x == settled.x && now.y == settled.y && now.z == settled.z &&
+                        now.w == settled.w)
+                << "turn " << c.turn.x << "," << c.turn.y << " dt " << c.dt << ": frame " << i;
+        }
+    }
+}
+
 }  // namespace
