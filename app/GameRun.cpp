@@ -170,6 +170,7 @@ bool GameRun::Step() {
         stats_.frameMs.Add(frameMs);
         if (stats_.loadEndWallSeconds) stats_.playedFrameMs.Add(frameMs);
         stats_.drawCalls.Add(engine.frameStats.drawCalls);
+        stats_.drawRanges.Add(engine.frameStats.drawRanges);
         stats_.triangles.Add(double(engine.frameStats.triangles));
         ++stats_.frames;
         if (!stats_.loadEndWallSeconds && LoadState::Ended(engine.scene())) {

@@ -59,6 +59,7 @@ nlohmann::json BuildReport(Engine& engine, const RunStats& stats, const WorldKee
         {"p99_frame_interval_ms", stats.frameIntervalMs.Percentile(0.99)},
         {"median_frame_interval_ms", stats.frameIntervalMs.Percentile(0.5)},
         {"draw_calls_median", stats.drawCalls.Percentile(0.5)},
+        {"draw_ranges_median", stats.drawRanges.Percentile(0.5)},
         {"triangles_median", stats.triangles.Percentile(0.5)},
     };
     if (stats.loadEndWallSeconds) {

@@ -21,6 +21,7 @@ struct RunStats {
     // buffer swap, waits for the display and time lost to other processes.
     Reservoir frameIntervalMs;
     Reservoir drawCalls;
+    Reservoir drawRanges;
     Reservoir triangles;
     // When the first loading screen went away: seconds since the run began
     // (engine set-up included); the frames after it on their own.

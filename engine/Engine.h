@@ -49,7 +49,8 @@ struct EngineConfig {
 
 // Per-frame figures the renderer and the report read.
 struct FrameStats {
-    int drawCalls = 0;
+    int drawCalls = 0;   // GL calls
+    int drawRanges = 0;  // index ranges they drew (a multi-draw draws several)
     int64_t triangles = 0;
 };
 

@@ -282,23 +282,37 @@ void GlRegions::Show(const DrawItem& item) {
     }
 }
 
-void GlRegions::TakeDraws(glm::vec3 camera, std::vector<Draw>& out) {
+void GlRegions::TakeDraws(glm::vec3 camera, bool multi, std::vector<Draw>& out) {
     constexpr glm::vec3 CENTRE =
         glm::vec3(meshregion::ACROSS, meshregion::HIGH, meshregion::ACROSS) *
             (meshregion::CHUNK * 0.5f) -
         0.5f;
+    constexpr GLsizei QUAD_INDICES = 6;
+    counts_.clear();
+    offsets_.clear();
+    const uint32_t gap = multi ? 0 : MERGE_GAP;
     for (Arena* a : shown_) {
         const float distance = glm::length(glm::vec3(a->model * glm::vec4(CENTRE, 1.0f)) - camera);
         auto& ranges = a->shown;
         std::sort(ranges.begin(), ranges.end());
+        Draw d{a->vao, &a->model, a->material, uint32_t(counts_.size()), 0, 0, distance};
         for (size_t i = 0; i < ranges.size();) {
             const uint32_t first = ranges[i].first;
             uint32_t end = ranges[i].second;
-            for (++i; i < ranges.size() && ranges[i].first <= end + MERGE_GAP; ++i)
+            for (++i; i < ranges.size() && ranges[i].first <= end + gap; ++i)
                 end = std::max(end, ranges[i].second);
-            out.push_back(
-                {a->vao, &a->model, a->material, GLsizei(first), GLsizei(end - first), distance});
+            const GLsizei count = GLsizei(end - first) * QUAD_INDICES;
+            counts_.push_back(count);
+            offsets_.push_back(
+                reinterpret_cast<const void*>(uintptr_t(first) * QUAD_INDICES * sizeof(GLuint)));
+            ++d.ranges;
+            d.indices += count;
+            if (!multi) {
+                out.push_back(d);
+                d = {a->vao, &a->model, a->material, uint32_t(counts_.size()), 0, 0, distance};
+            }
         }
+        if (multi && d.ranges) out.push_back(d);
     }
     shown_.clear();
     if (++frame_ % PRUNE_FRAMES == 0)

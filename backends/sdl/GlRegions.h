@@ -15,14 +15,14 @@ class Transform;
 
 // Chunk meshes drawn a region at a time (engine/MeshRegion.h): per region and
 // material one vertex buffer and one light buffer hold the chunks' quads
-// back to back, each chunk a sub-allocated range, and one draw covers the
-// ranges of the chunks in view (split only where a long stretch out of view
-// lies between them). Quads are four vertices in a row that a
-// shared index pattern draws, so ranges move (repack, grow) by a copy on the
-// GPU and plain draws of contiguous ranges suffice (OpenGL ES 3 has neither
-// base vertices nor multi-draw). A freed range reads as degenerate quads
-// until a repack closes it. A light-only change rewrites only the chunk's
-// ranges of the light buffers.
+// back to back, each chunk a sub-allocated range. With multi-draw one call
+// draws exactly the ranges of the chunks in view; without it (OpenGL ES 3
+// bare) one plain draw spans them, split only where a long stretch out of
+// view lies between them. Quads are four vertices in a row that a shared
+// index pattern draws, so ranges move (repack, grow) by a copy on the GPU and
+// need no base vertex. A freed range reads as degenerate quads until a
+// repack closes it. A light-only change rewrites only the chunk's ranges of
+// the light buffers.
 class GlRegions {
 public:
     struct Arena;
@@ -30,8 +30,9 @@ public:
         GLuint vao = 0;
         const glm::mat4* model = nullptr;
         const Material* material = nullptr;
-        GLsizei firstQuad = 0, quads = 0;
-        float distance = 0;  // from the camera to the region's centre
+        uint32_t firstRange = 0, ranges = 0;  // in rangeCounts() and rangeOffsets()
+        GLsizei indices = 0;                  // over all its ranges
+        float distance = 0;                   // from the camera to the region's centre
     };
 
     explicit GlRegions(std::shared_ptr<GlContextToken> context);
@@ -46,8 +47,13 @@ public:
     bool Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int& geometryUploads);
     // The item's ranges are in view this frame (its mesh synced).
     void Show(const DrawItem& item);
-    // The draws of the arenas shown since the last call, spanning their shown ranges.
-    void TakeDraws(glm::vec3 camera, std::vector<Draw>& out);
+    // The draws of the arenas shown since the last call: with `multi` one per
+    // arena holding exactly its shown ranges (touching ones joined), else one
+    // range a draw, spanning short gaps.
+    void TakeDraws(glm::vec3 camera, bool multi, std::vector<Draw>& out);
+    // Per range of the draws last taken: index count and byte offset into the pattern.
+    const std::vector<GLsizei>& rangeCounts() const { return counts_; }
+    const std::vector<const void*>& rangeOffsets() const { return offsets_; }
 
     // Buffers in use (a region's material each), for tests.
     size_t arenaCount() const;
@@ -76,5 +82,7 @@ private:
     std::vector<PackedVertex> stageVertices_;
     std::vector<PackedLight> stageLights_;
     std::vector<uint8_t> zeros_;
+    std::vector<GLsizei> counts_;
+    std::vector<const void*> offsets_;
     friend struct Arena;
 };

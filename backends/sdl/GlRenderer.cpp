@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include <glm/gtc/type_ptr.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5_webgl.h>
+// WEBGL_multi_draw's entry point (emscripten's own header for it is WebGL 1's).
+extern "C" void glMultiDrawElementsWEBGL(GLenum mode, const GLsizei* counts, GLenum type,
+                                         const void* const* offsets, GLsizei drawcount);
+#endif
 
 #include "engine/Camera.h"
 #include "engine/Material.h"
@@ -31,6 +37,25 @@ void SetSky(const SkyUniforms& u, const Camera& camera) {
     glUniform3f(u.sunDir, sun.x, sun.y, sun.z);
 }
 
+// Whether this context can multi-draw: desktop GL has it in core, OpenGL
+// ES 3 not at all, WebGL 2 as an extension that must be asked for.
+bool HasMultiDraw(bool gles) {
+#ifdef __EMSCRIPTEN__
+    (void)gles;
+    return emscripten_webgl_enable_WEBGL_multi_draw(emscripten_webgl_get_current_context());
+#else
+    return !gles;
+#endif
+}
+
+void MultiDrawElements(const GLsizei* counts, const void* const* offsets, GLsizei ranges) {
+#ifdef __EMSCRIPTEN__
+    glMultiDrawElementsWEBGL(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+#else
+    glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+#endif
+}
+
 int ModeOf(const Material& m) {
     if (m.shader == "Block") return SceneProgram::Block;
     if (m.shader == "Unlit") return SceneProgram::Unlit;
@@ -39,7 +64,8 @@ int ModeOf(const Material& m) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles, bool regions) : useRegions_(regions) {
+GlRenderer::GlRenderer(bool gles, bool regions, bool multiDraw)
+    : useRegions_(regions), multiDraw_(regions && multiDraw && HasMultiDraw(gles)) {
     program_.Build(gles);
     sky_.Build(gles);
     glGenVertexArrays(1, &skyVao_);  // the sky's triangle needs no buffers, but core GL a VAO
@@ -141,11 +167,14 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
         }
     }
     regionDraws_.clear();
-    regions_.TakeDraws(view->position, regionDraws_);
+    regions_.TakeDraws(view->position, multiDraw_, regionDraws_);
     static const glm::vec2 NO_LIGHT{0.0f, 1.0f};  // chunk meshes carry their light
+    const GLsizei* counts = regions_.rangeCounts().data();
+    const void* const* offsets = regions_.rangeOffsets().data();
     for (const GlRegions::Draw& d : regionDraws_)
         add({d.material, d.model, &NO_LIGHT, d.vao, 2, GL_UNSIGNED_INT,
-             GLsizei(d.firstQuad * 6 * sizeof(GLuint)), d.quads * 6, d.distance});
+             GLsizei(uintptr_t(offsets[d.firstRange])), d.indices, d.distance,
+             counts + d.firstRange, offsets + d.firstRange, GLsizei(d.ranges)});
     // Opaque near to far by material, so fewer state changes and early depth
     // rejects; blended far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawCmd& a, const DrawCmd& b) {
@@ -233,9 +262,13 @@ void GlRenderer::DrawList(const std::vector<DrawCmd>& draws, int blend) {
             glUniform1i(program_.packed, d.layout);
             glBindVertexArray(d.vao);
         }
-        glDrawElements(GL_TRIANGLES, d.count, d.indexType,
-                       reinterpret_cast<const void*>(uintptr_t(d.first)));
+        if (d.ranges > 1)
+            MultiDrawElements(d.counts, d.offsets, d.ranges);
+        else
+            glDrawElements(GL_TRIANGLES, d.count, d.indexType,
+                           reinterpret_cast<const void*>(uintptr_t(d.first)));
         ++stats_.drawCalls;
+        stats_.drawRanges += d.ranges;
         stats_.triangles += d.count / 3;
     }
 }

@@ -148,7 +148,7 @@ SdlBackend::SdlBackend(const WindowOptions& options, Engine& engine)
     gui_->SetTextureSource(this);
     imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     imguiGl_ = ImGui_ImplOpenGL3_Init(GLES ? "#version 300 es" : "#version 330 core");
-    renderer_ = std::make_unique<GlRenderer>(GLES, options.regionDraws);
+    renderer_ = std::make_unique<GlRenderer>(GLES, options.regionDraws, options.multiDraw);
     SetSwapInterval(1);
     if (options.touch) engine.input.touchControlsShown = true;
     if (!options.mute) {
@@ -281,6 +281,7 @@ void SdlBackend::Render(Scene& scene) {
     DrawFrame(scene, true);
     const auto& s = renderer_->stats();
     engine_.frameStats.drawCalls = s.drawCalls;
+    engine_.frameStats.drawRanges = s.drawRanges;
     engine_.frameStats.triangles = s.triangles;
     if (overlay_)
         overlayLines_ =

@@ -22,6 +22,9 @@ struct WindowOptions {
     // Chunk meshes drawn a region and material at a time; off, each on its own
     // (the plain way, which pictures of the region draws are checked against).
     bool regionDraws = true;
+    // A region's chunks in view in one multi-draw where the GL has it; off,
+    // plain draws spanning them (as on OpenGL ES 3 without the extension).
+    bool multiDraw = true;
 };
 
 // No real display to open a window on; the message says what to do.

@@ -34,17 +34,25 @@ constexpr int SHORE = 3;  // blocks of land inside the world's edge
 
 struct Shot {
     std::shared_ptr<Texture> picture;
-    int drawCalls = 0;
+    int drawCalls = 0, drawRanges = 0;
     int64_t triangles = 0;
 };
+
+// Chunks each on their own (the reference), a region's in one multi-draw,
+// or a region's in plain draws spanning short gaps.
+enum class Way { Chunks, MultiDraw, Spans };
+const char* NameOf(Way way) {
+    return way == Way::Chunks ? "chunks" : way == Way::MultiDraw ? "multi" : "spans";
+}
 
 // The same world for a seed, the same views, drawn with or without regions;
 // with `edits`, lamps placed and blocks dug after it was first shown, so
 // that chunks are built again (ranges freed and taken) and their
 // neighbours take new light alone.
-Shot Draw(uint32_t seed, bool regions, int view, bool edits) {
+Shot Draw(uint32_t seed, Way way, int view, bool edits) {
     TempDir tmp("region-picture");
-    OffscreenGame game = MakeOffscreenGame(WIDTH, HEIGHT, tmp / "data", regions);
+    OffscreenGame game =
+        MakeOffscreenGame(WIDTH, HEIGHT, tmp / "data", way != Way::Chunks, way == Way::MultiDraw);
     Engine& engine = *game.engine;
     Scene& scene = engine.scene();
     Camera* camera = nullptr;
@@ -130,15 +138,15 @@ Shot Draw(uint32_t seed, bool regions, int view, bool edits) {
         }
         for (int i = 0; i < SETTLE_FRAMES; ++i) engine.Frame(1.0 / 60);
     }
-    Shot shot{nullptr, engine.frameStats.drawCalls, engine.frameStats.triangles};
+    Shot shot{nullptr, engine.frameStats.drawCalls, engine.frameStats.drawRanges,
+              engine.frameStats.triangles};
     const fs::path file = tmp / "picture.png";
     if (game.backend->SaveScreenshot(file.string())) shot.picture = Texture::LoadPng(file);
     if (const char* keep = std::getenv("VEXLINGS_KEEP_PICTURES"))
-        fs::copy_file(
-            file,
-            fs::path(keep) / ("region-" + std::to_string(seed) + "-" + std::to_string(view) +
-                              (regions ? "-regions" : "-chunks") + ".png"),
-            fs::copy_options::overwrite_existing);
+        fs::copy_file(file,
+                      fs::path(keep) / ("region-" + std::to_string(seed) + "-" +
+                                        std::to_string(view) + "-" + NameOf(way) + ".png"),
+                      fs::copy_options::overwrite_existing);
     game.backend.reset();
     return shot;
 }
@@ -147,24 +155,40 @@ TEST(RegionPicture, RegionDrawsShowWhatChunkDrawsShow) {
     constexpr int CHANNEL_SLACK = 8;
     for (uint32_t seed : {1u, 2u, 3u})
         for (int view : {0, 1, 2, 3}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + " view " + std::to_string(view));
             const bool edits = view >= 2;
-            const Shot chunks = Draw(seed, false, view, edits),
-                       regions = Draw(seed, true, view, edits);
-            ASSERT_TRUE(chunks.picture && regions.picture);
-            ASSERT_EQ(chunks.picture->rgba.size(), regions.picture->rgba.size());
-            const auto& a = chunks.picture->rgba;
-            const auto& b = regions.picture->rgba;
-            size_t differing = 0;
-            for (size_t i = 0; i + 3 < a.size(); i += 4)
-                for (size_t c = 0; c < 3; ++c)
-                    if (std::abs(int(a[i + c]) - int(b[i + c])) > CHANNEL_SLACK) {
-                        ++differing;
-                        break;
-                    }
-            EXPECT_LE(differing, a.size() / 4 / 200) << differing << " pixels differ";
+            const Shot chunks = Draw(seed, Way::Chunks, view, edits);
+            ASSERT_TRUE(chunks.picture);
             EXPECT_GT(chunks.triangles, 0);
-            EXPECT_LT(regions.drawCalls, chunks.drawCalls);
+            EXPECT_EQ(chunks.drawRanges, chunks.drawCalls);
+            // The fallback on every other view keeps the test short.
+            for (Way way : {Way::MultiDraw, Way::Spans}) {
+                if (way == Way::Spans && view % 2 == 0) continue;
+                SCOPED_TRACE("seed " + std::to_string(seed) + " view " + std::to_string(view) +
+                             " " + NameOf(way));
+                const Shot regions = Draw(seed, way, view, edits);
+                ASSERT_TRUE(regions.picture);
+                ASSERT_EQ(chunks.picture->rgba.size(), regions.picture->rgba.size());
+                const auto& a = chunks.picture->rgba;
+                const auto& b = regions.picture->rgba;
+                size_t differing = 0;
+                for (size_t i = 0; i + 3 < a.size(); i += 4)
+                    for (size_t c = 0; c < 3; ++c)
+                        if (std::abs(int(a[i + c]) - int(b[i + c])) > CHANNEL_SLACK) {
+                            ++differing;
+                            break;
+                        }
+                EXPECT_LE(differing, a.size() / 4 / 200) << differing << " pixels differ";
+                EXPECT_LT(regions.drawCalls, chunks.drawCalls);
+                if (way == Way::MultiDraw) {
+                    // Exactly the chunks in view: no hidden quads, no holes.
+                    EXPECT_EQ(regions.triangles, chunks.triangles);
+                    EXPECT_LE(regions.drawRanges, chunks.drawCalls);
+                    EXPECT_GT(regions.drawRanges, regions.drawCalls);
+                } else {
+                    EXPECT_GE(regions.triangles, chunks.triangles);
+                    EXPECT_EQ(regions.drawRanges, regions.drawCalls);
+                }
+            }
         }
 }
 

@@ -9,7 +9,7 @@
 namespace rendertest {
 
 OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::path& dataDir,
-                                bool regionDraws) {
+                                bool regionDraws, bool multiDraw) {
     UseOffscreenVideo();
     EngineConfig config;
     config.seed = 1;
@@ -21,6 +21,7 @@ OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::pa
     w.height = height;
     w.dataDir = dataDir;
     w.regionDraws = regionDraws;
+    w.multiDraw = multiDraw;
     g.backend = CreateSdlBackend(w, *g.engine);
     g.engine->SetBackend(g.backend.get());
     return g;

@@ -26,13 +26,14 @@ inline void UseOffscreenVideo() {
 }
 
 // A quiet engine (seed 1, no log echo) drawing into an offscreen window of
-// `width` x `height`, its saved keys in `dataDir`; `regionDraws` as in WindowOptions.
+// `width` x `height`, its saved keys in `dataDir`; `regionDraws` and
+// `multiDraw` as in WindowOptions.
 struct OffscreenGame {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Backend> backend;  // goes first: reset it before the engine
 };
 OffscreenGame MakeOffscreenGame(int width, int height, const std::filesystem::path& dataDir,
-                                bool regionDraws = true);
+                                bool regionDraws = true, bool multiDraw = true);
 
 // A 16x16 two-tone checker, so textured surfaces show contrast.
 std::shared_ptr<Texture> Checker(glm::u8vec3 a, glm::u8vec3 b);

@@ -261,7 +261,9 @@ TEST_P(RendererTest, OneDrawPerNonEmptySubMesh) {
     EXPECT_EQ(version.find("OpenGL ES") != std::string::npos, gles()) << version;
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().drawCalls, 2);
+    EXPECT_EQ(renderer_->stats().drawRanges, 2);
     EXPECT_EQ(renderer_->stats().triangles, 2 + 2);
+    EXPECT_EQ(renderer_->multiDraws(), !gles()) << "OpenGL ES 3 has no multi-draw";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
@@ -426,7 +428,32 @@ TEST_P(RendererTest, ARegionDrawShowsEachChunkInPlaceWithItsOwnLightAndNothingOf
     renderer_->Draw(engine_.scene(), {64, 64}, true);
     EXPECT_EQ(renderer_->stats().visibleRenderers, 2);
     EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    // A multi-draw leaves the hole out; a plain draw spans it.
+    EXPECT_EQ(renderer_->stats().drawRanges, gles() ? 1 : 2);
+    EXPECT_EQ(renderer_->stats().triangles, gles() ? 3 * 2 : 2 * 2);
     EXPECT_EQ(PixelAt(32, 32), background);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A chunk of the region out of view between two in view: a multi-draw
+// takes the two alone, a plain draw spans the hidden one too.
+TEST_P(RendererTest, ARegionDrawOfChunksAroundAHiddenOneDrawsWhatIsInView) {
+    cube_->SetActive(false);
+    Transform& camera = FindMainCamera(engine_.scene())->transform();
+    auto material =
+        BlockMaterial(Checker({120, 120, 120}, {120, 120, 120}), Material::Blend::AlphaTest);
+    AddChunk(engine_.scene(), RegionScene::CENTRE, RegionScene::BRIGHT, material);
+    AddChunk(engine_.scene(), {3, 3, 0}, RegionScene::BRIGHT, material);  // off the top right
+    AddChunk(engine_.scene(), RegionScene::RIGHT, RegionScene::BRIGHT, material);
+    camera.localPosition = {32, 32, -200};  // all three in view: sent in this order
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    ASSERT_EQ(renderer_->stats().visibleRenderers, 3);
+    camera.localPosition = {7.5f, 7.5f, -40};
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().visibleRenderers, 2);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->stats().drawRanges, gles() ? 1 : 2);
+    EXPECT_EQ(renderer_->stats().triangles, gles() ? 3 * 2 : 2 * 2);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
