@@ -41,8 +41,9 @@ void BM_CullChunkRenderers(benchmark::State& state) {
     engine.LoadScene("B");
     CameraView view = ComputeCameraView(*FindMainCamera(engine.scene()), {1280, 720});
     std::vector<DrawItem> items;
+    SceneCulling culling;
     for (auto _ : state) {
-        SceneCulling::Collect(engine.scene(), view, items);
+        culling.Collect(engine.scene(), view, items);
         benchmark::DoNotOptimize(items.data());
     }
     state.counters["renderers"] = double(21 * 21 * 6);

@@ -33,6 +33,15 @@ bool Frustum::IntersectsBox(const glm::vec3& min, const glm::vec3& max) const {
     return true;
 }
 
+bool Frustum::ContainsBox(const glm::vec3& min, const glm::vec3& max) const {
+    for (const auto& p : planes) {
+        // The box corner furthest against the plane's normal.
+        glm::vec3 c(p.x >= 0 ? min.x : max.x, p.y >= 0 ? min.y : max.y, p.z >= 0 ? min.z : max.z);
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < 0) return false;
+    }
+    return true;
+}
+
 Camera* FindMainCamera(const Scene& scene) {
     // The scene's camera list is in scene order, so the first match is the
     // one a search by tag would find, without visiting every object.

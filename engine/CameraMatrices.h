@@ -23,6 +23,9 @@ struct Frustum {
     std::array<glm::vec4, 6> planes{};
     static Frustum FromMatrix(const glm::mat4& viewProjection);
     bool IntersectsBox(const glm::vec3& min, const glm::vec3& max) const;
+    // Wholly inside: then so is every box within it (IntersectsBox holds for
+    // each, the sums being the same, rounded alike).
+    bool ContainsBox(const glm::vec3& min, const glm::vec3& max) const;
 };
 
 // The active camera on the object tagged "MainCamera", or none.

@@ -19,7 +19,48 @@ RendererBoxes::Box RendererBoxes::Make(MeshRenderer& r) {
     r.model_ = r.transform().localToWorld();
     WorldBounds(*filter->mesh, r.model_, box.min, box.max);
     box.kind = Static;
+    box.region = RegionAt(glm::ivec3(glm::floor((box.min + box.max) * (0.5f / REGION_SIZE))));
+    regionsStale_ = true;
     return box;
+}
+
+size_t RendererBoxes::CellHash::operator()(const glm::ivec3& c) const {
+    return (size_t(uint32_t(c.x)) * 73856093u) ^ (size_t(uint32_t(c.y)) * 19349663u) ^
+           (size_t(uint32_t(c.z)) * 83492791u);
+}
+
+uint32_t RendererBoxes::RegionAt(const glm::ivec3& cell) {
+    auto [it, added] = regionIndex_.try_emplace(cell, 0);
+    if (!added) return it->second;
+    if (freeRegions_.empty()) {
+        it->second = uint32_t(regions_.size());
+        regions_.emplace_back();
+        regionCells_.push_back(cell);
+    } else {
+        it->second = freeRegions_.back();
+        freeRegions_.pop_back();
+        regionCells_[it->second] = cell;
+    }
+    return it->second;
+}
+
+void RendererBoxes::GatherRegions() {
+    regionsStale_ = false;
+    for (Region& r : regions_) r.members = 0;
+    for (const Box& box : boxes_) {
+        if (box.kind != Static) continue;
+        Region& r = regions_[box.region];
+        r.min = r.members ? glm::min(r.min, box.min) : box.min;
+        r.max = r.members ? glm::max(r.max, box.max) : box.max;
+        ++r.members;
+    }
+    for (uint32_t i = 0; i < regions_.size(); ++i) {
+        if (regions_[i].members) continue;
+        auto it = regionIndex_.find(regionCells_[i]);
+        if (it == regionIndex_.end() || it->second != i) continue;  // free already
+        regionIndex_.erase(it);
+        freeRegions_.push_back(i);
+    }
 }
 
 void RendererBoxes::Sync(const std::vector<Component*>& renderers, uint64_t version) {
@@ -39,6 +80,7 @@ void RendererBoxes::Sync(const std::vector<Component*>& renderers, uint64_t vers
         }
         runs_.resize((n + RUN - 1) / RUN);
         for (size_t run = 0; run < runs_.size(); ++run) Gather(run);
+        GatherRegions();
         return;
     }
     for (MeshRenderer* r : stale_)
@@ -47,6 +89,7 @@ void RendererBoxes::Sync(const std::vector<Component*>& renderers, uint64_t vers
             Gather(r->slot_ / RUN);
         }
     stale_.clear();
+    if (regionsStale_) GatherRegions();
 }
 
 void RendererBoxes::Gather(size_t run) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,13 +14,24 @@ class MeshRenderer;
 // renderers' boxes are made once and again after RefreshBounds; the others
 // are left to the reader, who works them out each frame. Runs of RUN boxes
 // in a row (a column's chunks come one after another) keep the union of
-// their static boxes, so culling throws out a run with one test.
+// their static boxes, so culling throws out a run with one test. Static
+// boxes also fall into regions of the world by their centre (REGION_SIZE
+// blocks a side), each keeping the union of its boxes, so culling settles a
+// region wholly in or out of view with one test.
 class RendererBoxes {
 public:
     enum Kind : uint32_t { Empty = 0, Static = 1, Moving = 2 };
+    static constexpr uint32_t NO_REGION = ~0u;
     struct Box {
         glm::vec3 min{0.0f};
         Kind kind = Empty;
+        glm::vec3 max{0.0f};
+        uint32_t region = NO_REGION;  // of a static box: in regions()
+    };
+    static constexpr float REGION_SIZE = 64.0f;
+    struct Region {
+        glm::vec3 min{0.0f};
+        uint32_t members = 0;  // none: a free entry
         glm::vec3 max{0.0f};
     };
 
@@ -37,15 +49,27 @@ public:
 
     const std::vector<Box>& boxes() const { return boxes_; }
     const std::vector<Run>& runs() const { return runs_; }
+    const std::vector<Region>& regions() const { return regions_; }
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
     // The model matrix a static box was made with.
     static const glm::mat4& ModelOf(const MeshRenderer& r);
 
 private:
-    static Box Make(MeshRenderer& r);
+    struct CellHash {
+        size_t operator()(const glm::ivec3& c) const;
+    };
+    Box Make(MeshRenderer& r);
     void Gather(size_t run);
+    uint32_t RegionAt(const glm::ivec3& cell);
+    // The regions' boxes and members again from the boxes; empty ones freed.
+    void GatherRegions();
     std::vector<Box> boxes_;
     std::vector<Run> runs_;
+    std::vector<Region> regions_;
+    std::vector<glm::ivec3> regionCells_;  // each region's cell
+    std::unordered_map<glm::ivec3, uint32_t, CellHash> regionIndex_;
+    std::vector<uint32_t> freeRegions_;
+    bool regionsStale_ = false;
     std::vector<MeshRenderer*> renderers_;
     std::vector<MeshRenderer*> stale_;
     uint64_t version_ = ~uint64_t(0);

@@ -6,6 +6,8 @@
 
 namespace {
 
+enum Seen : uint8_t { Out, Crossing, In };
+
 // Callbacks may add or remove objects, so deliver them after the scan.
 void Deliver(const std::vector<Ref<MeshRenderer>>& renderers, bool visible) {
     std::vector<Ref<Component>> receivers;
@@ -30,6 +32,15 @@ void SceneCulling::Collect(const Scene& scene, const CameraView& view, std::vect
     const RendererBoxes& all = scene.SyncedRendererBoxes();
     const std::vector<RendererBoxes::Box>& boxes = all.boxes();
     const std::vector<RendererBoxes::Run>& runs = all.runs();
+    // Regions first: a box of one wholly out or in needs no test of its own.
+    const std::vector<RendererBoxes::Region>& regions = all.regions();
+    regionSeen_.resize(regions.size());
+    for (size_t r = 0; r < regions.size(); ++r) {
+        const RendererBoxes::Region& region = regions[r];
+        regionSeen_[r] = !region.members || !frustum.IntersectsBox(region.min, region.max) ? Out
+                         : frustum.ContainsBox(region.min, region.max)                     ? In
+                                                                       : Crossing;
+    }
     for (size_t i = 0; i < boxes.size(); ++i) {
         // A run of static boxes wholly outside one plane has every box outside it.
         if (i % RendererBoxes::RUN == 0) {
@@ -41,8 +52,12 @@ void SceneCulling::Collect(const Scene& scene, const CameraView& view, std::vect
         }
         const RendererBoxes::Box& box = boxes[i];
         if (box.kind == RendererBoxes::Empty) continue;
-        // A static box is tested before anything else is read.
-        if (box.kind == RendererBoxes::Static && !frustum.IntersectsBox(box.min, box.max)) continue;
+        // A static box is settled before anything else is read.
+        if (box.kind == RendererBoxes::Static) {
+            const uint8_t seen = regionSeen_[box.region];
+            if (seen == Out || (seen == Crossing && !frustum.IntersectsBox(box.min, box.max)))
+                continue;
+        }
         MeshRenderer* renderer = all.renderers()[i];
         if (!renderer->enabled()) continue;
         const GameObject& object = renderer->gameObject();

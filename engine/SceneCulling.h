@@ -27,7 +27,7 @@ public:
     // Without a view (no camera) nothing is visible.
     void Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out);
     // The same list without sending anything or changing what counts as seen.
-    static void Collect(const Scene& scene, const CameraView& view, std::vector<DrawItem>& out);
+    void Collect(const Scene& scene, const CameraView& view, std::vector<DrawItem>& out);
     size_t visibleCount() const { return visible_.size(); }
 
 private:
@@ -35,4 +35,5 @@ private:
     // one never read as another's.
     static inline uint64_t lastPass_ = 0;
     std::vector<Ref<MeshRenderer>> visible_, next_, entered_, left_;
+    std::vector<uint8_t> regionSeen_;  // per region of the boxes: out, crossing or in
 };

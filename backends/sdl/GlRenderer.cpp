@@ -122,7 +122,7 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     if (notify)
         culling_.Update(scene, view ? &*view : nullptr, items_);
     else if (view)
-        SceneCulling::Collect(scene, *view, items_);
+        culling_.Collect(scene, *view, items_);
     else
         items_.clear();
     if (!view) return;

@@ -1,8 +1,11 @@
-// Culling throws out whole runs of boxes at once: what it finds must be what
-// testing every renderer's own box finds, over random scenes of static and
-// moving renderers, empty meshes, boxes that change, and random views.
+// Culling throws out whole runs of boxes at once and settles whole regions
+// in or out of view: what it finds must be what testing every renderer's own
+// box finds, over random scenes of static and moving renderers, empty
+// meshes, boxes that change, origin moves, and random views near and far.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <set>
@@ -19,6 +22,7 @@ namespace {
 
 struct CullingRuns : EngineFixture {
     std::mt19937 random{11};
+    SceneCulling culling;
     std::vector<MeshRenderer*> drawers;
 
     float Uniform(float lo, float hi) {
@@ -74,9 +78,67 @@ TEST_F(CullingRuns, FindTheSameRenderersAsTestingEachBox) {
         cam.transform().localRotation = glm::angleAxis(Uniform(0, 6.283f), glm::vec3(0, 1, 0)) *
                                         glm::angleAxis(Uniform(-1, 1), glm::vec3(1, 0, 0));
         const CameraView view = ComputeCameraView(*FindMainCamera(scene()), {160, 90});
-        SceneCulling::Collect(scene(), view, items);
+        culling.Collect(scene(), view, items);
         std::vector<MeshRenderer*> got;
         for (const DrawItem& item : items) got.push_back(item.renderer);
         ASSERT_EQ(got, Expected(view)) << "round " << round;
     }
+}
+
+// A field of chunk columns seen from inside and from far off, so that
+// regions lie wholly in view, wholly out and across its edge; now and then
+// the origin moves (every static box made again) or boxes move away.
+TEST_F(CullingRuns, RegionsWhollyInOrOutFindTheSameRenderersAsTestingEachBox) {
+    constexpr int COLUMNS = 14, HIGH = 6, ROUNDS = 300;
+    GameObject& cam = scene().CreateObject("cam");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>().farClip = 2000;
+    for (int i = 0; i < COLUMNS * COLUMNS * HIGH; ++i) {
+        GameObject& o = scene().CreateObject("chunk");
+        o.AddComponent<MeshFilter>();
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.isStatic = random() % 20 != 0;
+        const int column = i / HIGH;
+        const glm::vec3 at(16.0f * float(column % COLUMNS - COLUMNS / 2), 16.0f * float(i % HIGH),
+                           16.0f * float(column / COLUMNS - COLUMNS / 2));
+        SetMesh(r, random() % 8 == 0, at);
+        drawers.push_back(&r);
+    }
+    int settled[3] = {};  // rounds with a region wholly out, wholly in, across
+    std::vector<DrawItem> items;
+    size_t mostRegions = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        if (round % 50 == 7) scene().MoveOrigin({int(Uniform(-3, 3)) * 100, 0, 0});
+        for (int n = 0; n < 4; ++n) {
+            MeshRenderer& r = *drawers[random() % drawers.size()];
+            SetMesh(r, random() % 8 == 0,
+                    round % 2 ? Anywhere() : glm::vec3(r.transform().localPosition));
+        }
+        const float away = round % 3 == 0 ? Uniform(150, 600) : Uniform(0, 120);
+        const float yaw = Uniform(0, 6.283f);
+        cam.transform().localPosition = glm::vec3(-std::sin(yaw), 0.3f, -std::cos(yaw)) * away +
+                                        glm::vec3(0, Uniform(0, 60), 0);
+        cam.transform().localRotation =
+            glm::angleAxis(yaw + Uniform(-0.6f, 0.6f), glm::vec3(0, 1, 0)) *
+            glm::angleAxis(Uniform(-0.5f, 0.8f), glm::vec3(1, 0, 0));
+        const CameraView view = ComputeCameraView(*FindMainCamera(scene()), {160, 90});
+        culling.Collect(scene(), view, items);
+        std::vector<MeshRenderer*> got;
+        for (const DrawItem& item : items) got.push_back(item.renderer);
+        ASSERT_EQ(got, Expected(view)) << "round " << round;
+        const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
+        bool seen[3] = {};
+        const auto& regions = scene().SyncedRendererBoxes().regions();
+        mostRegions = std::max(mostRegions, regions.size());
+        for (const RendererBoxes::Region& region : regions) {
+            if (!region.members) continue;
+            seen[!frustum.IntersectsBox(region.min, region.max) ? 0
+                 : frustum.ContainsBox(region.min, region.max)  ? 1
+                                                                : 2] = true;
+        }
+        for (int k = 0; k < 3; ++k) settled[k] += seen[k];
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_GT(settled[k], ROUNDS / 10) << "kind " << k;
+    // Regions left empty are given back: far fewer than boxes ever placed.
+    EXPECT_LT(mostRegions, drawers.size() / 4);
 }

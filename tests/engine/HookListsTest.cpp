@@ -169,7 +169,7 @@ struct CullFixture : HookFixture {
     }
     size_t Seen() {
         std::vector<DrawItem> items;
-        SceneCulling::Collect(scene(), view, items);
+        SceneCulling().Collect(scene(), view, items);
         return items.size();
     }
 };
