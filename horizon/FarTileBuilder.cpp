@@ -21,6 +21,7 @@ int PackTop(int h) { return h * Y_SIXTEENTHS + 1 + packed::POSITION_BIAS; }
 struct Cell {
     int height;
     FarPalette::Entry colour;
+    bool kept;  // within the key's clip
 };
 
 class Writer {
@@ -95,8 +96,12 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
     std::array<Cell, N * N> cells;
     for (int j = 0; j < N; ++j)
         for (int i = 0; i < N; ++i) {
+            if (!FarLayout::Keeps(key, i, j)) {
+                cells[size_t(j * N + i)] = {0, {}, false};
+                continue;
+            }
             const SurfaceSampler::Surface s = sampler.At(SampleX(key, i), SampleZ(key, j));
-            cells[size_t(j * N + i)] = {s.height, palette.Of(s.top)};
+            cells[size_t(j * N + i)] = {s.height, palette.Of(s.top), true};
         }
     auto at = [&](int i, int j) -> const Cell& { return cells[size_t(j * N + i)]; };
 
@@ -113,11 +118,11 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
             // Tops: rectangles of equal height and colour.
             for (int j = j0; j < j1; ++j)
                 for (int i = i0; i < i1; ++i) {
-                    if (used[size_t(j * N + i)]) continue;
                     const Cell& c = at(i, j);
+                    if (used[size_t(j * N + i)] || !c.kept) continue;
                     auto same = [&](int a, int b) {
-                        return !used[size_t(b * N + a)] && at(a, b).height == c.height &&
-                               at(a, b).colour == c.colour;
+                        return !used[size_t(b * N + a)] && at(a, b).kept &&
+                               at(a, b).height == c.height && at(a, b).colour == c.colour;
                     };
                     int ie = i + 1;
                     while (ie < i1 && same(ie, j)) ++ie;
@@ -142,7 +147,7 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
                 bool operator==(const Wall&) const = default;
             };
             auto wall = [&](const Cell& a, const Cell& b, CubeFace up, CubeFace down) {
-                if (a.height == b.height) return std::optional<Wall>();
+                if (a.height == b.height || !a.kept || !b.kept) return std::optional<Wall>();
                 return a.height > b.height
                            ? std::optional<Wall>({up, b.height, a.height, a.colour.side})
                            : std::optional<Wall>({down, a.height, b.height, b.colour.side});
@@ -187,8 +192,13 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
                     int b = a + 1;
                     while (b < end) {
                         const Cell& d = alongX ? at(b, fixed) : at(fixed, b);
-                        if (d.height != c.height || !(d.colour == c.colour)) break;
+                        if (d.kept != c.kept || d.height != c.height || !(d.colour == c.colour))
+                            break;
                         ++b;
+                    }
+                    if (!c.kept) {
+                        a = b;
+                        continue;
                     }
                     const int top = PackTop(c.height);
                     if (alongX)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "generation/TerrainGenerator.h"
 #include "horizon/FarPalette.h"
@@ -32,8 +34,9 @@ glm::vec3 WorldOf(const FarTileKey& key, const PackedVertex& v) {
 // skirts stand on cell edges.
 TEST(FarTile, TopsCoverEveryCellOnceAtTheSampledSurface) {
     Fixture f;
-    const FarTileKey keys[] = {
-        {0, 3, -2, true}, {0, 3, -2, false}, {2, -1, 1, false}, {4, 0, 0, false}, {1, 5, 5, true}};
+    // The last one reaches past a horizon and keeps what is near (0, 0).
+    const FarTileKey keys[] = {{0, 3, -2, true}, {0, 3, -2, false}, {2, -1, 1, false},
+                               {4, 0, 0, false}, {1, 5, 5, true},   {3, 1, 0, false, 0, 700, 0, 0}};
     for (const FarTileKey& key : keys) {
         const std::string what = "tile " + std::to_string(key.level) + " " +
                                  std::to_string(key.tx) + " " + std::to_string(key.tz) +
@@ -70,8 +73,53 @@ TEST(FarTile, TopsCoverEveryCellOnceAtTheSampledSurface) {
                     if (s.height > TerrainGenerator::WATER_LEVEL) ++land;
                 }
         }
-        for (int c = 0; c < N * N; ++c) ASSERT_EQ(tops[size_t(c)], 1) << what << " cell " << c;
+        int kept = 0;
+        for (int c = 0; c < N * N; ++c) {
+            const bool keeps = FarLayout::Keeps(key, c % N, c / N);
+            kept += keeps;
+            ASSERT_EQ(tops[size_t(c)], keeps ? 1 : 0) << what << " cell " << c;
+        }
+        if (key.clip > 0) {
+            EXPECT_TRUE(kept > 0 && kept < N * N) << what;
+        }
         EXPECT_GT(land, 0) << what << ": some land in the tile";
+    }
+}
+
+// Tiles reaching past the horizon keep every cell the camera can see from
+// within the margin of the centre, and none much farther.
+TEST(FarLayout, ClipsKeepEveryCellInSightAndNoneFarBeyond) {
+    constexpr int EDGE = 96, REACH = 160, MARGIN = 48;
+    struct Case {
+        int x, z, radius;
+    };
+    const Case cases[] = {{8, 8, 1024}, {1000, -3000, 300}, {-20011, 517, 2048}, {40, -24, 700}};
+    for (const Case& c : cases) {
+        const std::string what = "centre " + std::to_string(c.x) + "," + std::to_string(c.z) +
+                                 " radius " + std::to_string(c.radius);
+        int clipped = 0, dropped = 0;
+        for (const FarTileKey& key : FarLayout::Tiles(c.x, c.z, c.radius, EDGE, REACH, MARGIN)) {
+            clipped += key.clip > 0;
+            const int s = FarLayout::Step(key.level);
+            for (int j = 0; j < N; ++j)
+                for (int i = 0; i < N; ++i) {
+                    const float x0 = float(FarLayout::Origin(key.level, key.tx) + i * s);
+                    const float z0 = float(FarLayout::Origin(key.level, key.tz) + j * s);
+                    const float dx = std::max({x0 - float(c.x), 0.0f, float(c.x) - x0 - float(s)});
+                    const float dz = std::max({z0 - float(c.z), 0.0f, float(c.z) - z0 - float(s)});
+                    const float d = std::sqrt(dx * dx + dz * dz);
+                    const bool keeps = FarLayout::Keeps(key, i, j);
+                    dropped += !keeps;
+                    if (d <= float(c.radius + MARGIN)) {
+                        ASSERT_TRUE(keeps) << what << ": cell at " << x0 << "," << z0;
+                    }
+                    if (d > float(c.radius + MARGIN + 2 * FarLayout::CLIP_STEP)) {
+                        ASSERT_FALSE(keeps) << what << ": cell at " << x0 << "," << z0;
+                    }
+                }
+        }
+        EXPECT_GT(clipped, 0) << what;
+        EXPECT_GT(dropped, N * N) << what;
     }
 }
 
