@@ -18,11 +18,7 @@ int PackX(int k) { return k * X_SIXTEENTHS + packed::POSITION_BIAS; }
 // The plane on top of cell height h (h + 0.5 in the world).
 int PackTop(int h) { return h * Y_SIXTEENTHS + 1 + packed::POSITION_BIAS; }
 
-struct Cell {
-    int height;
-    FarPalette::Entry colour;
-    bool kept;  // within the key's clip
-};
+using Cell = FarTileCells::Cell;
 
 class Writer {
 public:
@@ -83,8 +79,29 @@ glm::vec3 FarTileBuilder::Scale(const FarTileKey& key) {
     return {LOCAL_X * s, LOCAL_Y, LOCAL_X * s};
 }
 
+int FarTileBuilder::UnitsPerSide(const FarTileKey& key) {
+    return key.cuttable ? N / std::max(1, FarLayout::COLUMN / FarLayout::Step(key.level)) : 1;
+}
+
+FarTileCells FarTileBuilder::Sample(const FarTileKey& key, const SurfaceSampler& sampler,
+                                    const FarPalette& palette) {
+    FarTileCells out;
+    for (int j = 0; j < N; ++j)
+        for (int i = 0; i < N; ++i) {
+            if (!FarLayout::Keeps(key, i, j)) continue;
+            const SurfaceSampler::Surface s = sampler.At(SampleX(key, i), SampleZ(key, j));
+            out.cells[size_t(j * N + i)] = {int16_t(s.height), palette.Of(s.top), true};
+        }
+    return out;
+}
+
 FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& sampler,
                                   const FarPalette& palette) {
+    return Build(key, Sample(key, sampler, palette));
+}
+
+FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const FarTileCells& cells,
+                                  const std::vector<bool>& cut) {
     // Written into this thread's scratch lists, which keep their size from
     // tile to tile, and handed out at their exact sizes.
     thread_local FarTileMesh scratch;
@@ -93,27 +110,25 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
     out.quads.clear();
     out.unitEnds.clear();
     out.boundsMin = out.boundsMax = glm::vec3(0.0f);
-    std::array<Cell, N * N> cells;
-    for (int j = 0; j < N; ++j)
-        for (int i = 0; i < N; ++i) {
-            if (!FarLayout::Keeps(key, i, j)) {
-                cells[size_t(j * N + i)] = {0, {}, false};
-                continue;
-            }
-            const SurfaceSampler::Surface s = sampler.At(SampleX(key, i), SampleZ(key, j));
-            cells[size_t(j * N + i)] = {s.height, palette.Of(s.top), true};
-        }
-    auto at = [&](int i, int j) -> const Cell& { return cells[size_t(j * N + i)]; };
+    auto at = [&](int i, int j) -> const Cell& { return cells.cells[size_t(j * N + i)]; };
 
-    const int step = FarLayout::Step(key.level);
-    const int u = key.cuttable ? std::max(1, FarLayout::COLUMN / step) : N;
+    out.unitsPerSide = UnitsPerSide(key);
+    const int u = N / out.unitsPerSide;
     out.cellsPerUnit = u;
-    out.unitsPerSide = N / u;
+    const int units = out.unitsPerSide;
+    auto shown = [&](int ux, int uz) {
+        return ux >= 0 && uz >= 0 && ux < units && uz < units &&
+               (cut.empty() || !cut[size_t(uz * units + ux)]);
+    };
     const int floorY = PackTop(SKIRT_FLOOR);
     Writer w(out, key.away);
     std::array<bool, N * N> used{};
-    for (int uz = 0; uz < out.unitsPerSide; ++uz)
-        for (int ux = 0; ux < out.unitsPerSide; ++ux) {
+    for (int uz = 0; uz < units; ++uz)
+        for (int ux = 0; ux < units; ++ux) {
+            if (!shown(ux, uz)) {
+                out.unitEnds.push_back(uint32_t(out.quads.size()));
+                continue;
+            }
             const int i0 = ux * u, j0 = uz * u, i1 = i0 + u, j1 = j0 + u;
             // Tops: rectangles of equal height and colour.
             for (int j = j0; j < j1; ++j)
@@ -140,7 +155,9 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
                            c.colour.top);
                 }
             // Walls inside the unit, on the higher cell's side colour; runs
-            // of equal walls along a cell edge as one face.
+            // of equal walls along a cell edge as one face. Where the next
+            // unit up x or z is shown too, the walls between the two stand
+            // in for both skirts (this unit's: the one below leaves them out).
             struct Wall {
                 CubeFace face;
                 int low, high, texel;
@@ -152,8 +169,10 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
                            ? std::optional<Wall>({up, b.height, a.height, a.colour.side})
                            : std::optional<Wall>({down, a.height, b.height, b.colour.side});
             };
+            const bool nextX = shown(ux + 1, uz), nextZ = shown(ux, uz + 1);
             auto walls = [&](bool alongZ) {
-                const int lines0 = alongZ ? i0 : j0, lines1 = alongZ ? i1 : j1;
+                const int lines0 = alongZ ? i0 : j0;
+                const int lines1 = (alongZ ? i1 : j1) + int(alongZ ? nextX : nextZ);
                 const int run0 = alongZ ? j0 : i0, run1 = alongZ ? j1 : i1;
                 for (int l = lines0; l + 1 < lines1; ++l) {
                     auto at2 = [&](int r, int d) -> const Cell& {
@@ -184,7 +203,8 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
             };
             walls(true);
             walls(false);
-            // Skirts all round, runs of equal cells as one face.
+            // Skirts where no shown unit of the tile goes on, runs of equal
+            // cells as one face.
             auto skirts = [&](CubeFace face, bool alongX, int fixed, int plane) {
                 const int begin = alongX ? i0 : j0, end = alongX ? i1 : j1;
                 for (int a = begin; a < end;) {
@@ -210,10 +230,10 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& s
                     a = b;
                 }
             };
-            skirts(CubeFace::Back, true, j0, PackX(j0));
-            skirts(CubeFace::Front, true, j1 - 1, PackX(j1));
-            skirts(CubeFace::Left, false, i0, PackX(i0));
-            skirts(CubeFace::Right, false, i1 - 1, PackX(i1));
+            if (!shown(ux, uz - 1)) skirts(CubeFace::Back, true, j0, PackX(j0));
+            if (!nextZ) skirts(CubeFace::Front, true, j1 - 1, PackX(j1));
+            if (!shown(ux - 1, uz)) skirts(CubeFace::Left, false, i0, PackX(i0));
+            if (!nextX) skirts(CubeFace::Right, false, i1 - 1, PackX(i1));
             out.unitEnds.push_back(uint32_t(out.quads.size()));
         }
     w.Finish();

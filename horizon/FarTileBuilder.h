@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -6,15 +7,25 @@
 
 #include "engine/PackedVertex.h"
 #include "horizon/FarLayout.h"
+#include "horizon/FarPalette.h"
 
-class FarPalette;
 class SurfaceSampler;
 
+// What a far tile is made from: each cell's sampled surface, row by row.
+struct FarTileCells {
+    struct Cell {
+        int16_t height = 0;
+        FarPalette::Entry colour;
+        bool kept = false;  // within the key's clip
+    };
+    std::array<Cell, FarLayout::CELLS * FarLayout::CELLS> cells;
+};
+
 // A far tile's geometry in the chunk meshes' packed layout, in pieces
-// ("units") that are each closed on their own: a unit's top faces, the
-// walls between its cells and skirts down to SKIRT_FLOOR all round. A
-// cuttable tile has a unit per chunk column, so real columns can be left
-// out; any other tile is one unit.
+// ("units"): a unit's top faces, the walls between its cells and, where no
+// shown unit of the tile goes on, skirts down to SKIRT_FLOOR, so the shown
+// units close up whichever are left out. A cuttable tile has a unit per
+// chunk column, so real columns can be left out; any other tile is one unit.
 struct FarTileMesh {
     std::vector<PackedVertex> vertices;
     std::vector<PackedQuad> quads;   // unit by unit, units row by row (x fastest)
@@ -31,8 +42,14 @@ public:
     // Skirts reach below the lowest sea bed, out of sight under the real water.
     static constexpr int SKIRT_FLOOR = 15;
 
+    static FarTileCells Sample(const FarTileKey& key, const SurfaceSampler& sampler,
+                               const FarPalette& palette);
+    // `cut`: units left out, unit by unit (empty: none).
+    static FarTileMesh Build(const FarTileKey& key, const FarTileCells& cells,
+                             const std::vector<bool>& cut = {});
     static FarTileMesh Build(const FarTileKey& key, const SurfaceSampler& sampler,
                              const FarPalette& palette);
+    static int UnitsPerSide(const FarTileKey& key);
 
     // The tile object's place and scale: packed positions count sixteenths
     // of a local unit, which is two cells across and eight blocks up, so

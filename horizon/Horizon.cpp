@@ -51,6 +51,7 @@ struct Horizon::Job {
     FarTileKey key;
     std::shared_ptr<const SurfaceSampler> sampler;
     std::shared_ptr<const FarPalette> palette;
+    FarTileCells cells;
     FarTileMesh mesh;
     double cpuSeconds = 0;
     std::atomic<bool> done{false};
@@ -58,7 +59,8 @@ struct Horizon::Job {
 
     void Run() {
         const double start = ThreadCpuSeconds();
-        mesh = FarTileBuilder::Build(key, *sampler, *palette);
+        cells = FarTileBuilder::Sample(key, *sampler, *palette);
+        mesh = FarTileBuilder::Build(key, cells);
         cpuSeconds = ThreadCpuSeconds() - start;
         done.store(true, std::memory_order_release);
     }
@@ -258,7 +260,7 @@ void Horizon::SwapIfReady() {
         Tile tile;
         tile.key = key;
         Install(tile, job.mesh);
-        if (key.cuttable) tile.mesh = std::make_shared<const FarTileMesh>(std::move(job.mesh));
+        if (key.cuttable) tile.cells = std::make_unique<const FarTileCells>(job.cells);
         Cut(tile, false);  // here, not in the frame the layout goes in
         staged_.emplace(key, std::move(tile));
         jobs_.erase(it);
@@ -285,9 +287,7 @@ void Horizon::SwapIfReady() {
     stats_.tiles = int(drawn_.size());
     stats_.cpuBytes = 0;
     for (const auto& [key, tile] : drawn_)
-        if (tile.mesh)
-            stats_.cpuBytes += tile.mesh->vertices.size() * sizeof(PackedVertex) +
-                               tile.mesh->quads.size() * sizeof(PackedQuad);
+        if (tile.cells) stats_.cpuBytes += sizeof(FarTileCells);
     if (!stats_.filledSeconds) stats_.filledSeconds = WallSeconds() - awakeWall_;
 }
 
@@ -380,7 +380,7 @@ void Horizon::TrackRealColumns(const Vector3i& column) {
 void Horizon::Cut(Tile& tile, bool show) {
     tile.dirty = false;
     const FarTileKey& key = tile.key;
-    const int units = tile.mesh ? tile.mesh->unitsPerSide : 1;
+    const int units = FarTileBuilder::UnitsPerSide(key);
     const int unitBlocks = FarLayout::Width(key.level) / units;
     const int x0 = FarLayout::Origin(key.level, key.tx), z0 = FarLayout::Origin(key.level, key.tz);
     std::vector<bool> cut(size_t(units * units), false);
@@ -403,29 +403,19 @@ void Horizon::Cut(Tile& tile, bool show) {
     tile.cut = cut;
     auto* filter = object->GetComponent<MeshFilter>();
     auto* drawer = object->GetComponent<MeshRenderer>();
-    if (!filter || !drawer || !tile.mesh) return;
-    // A tile wholly under real columns gives its mesh back; the kept copy
-    // makes it again when a column unloads.
+    if (!filter || !drawer || !tile.cells) return;
+    // A tile wholly under real columns gives its mesh back; its cells make
+    // it again when a column unloads.
     if (none) {
         filter->mesh.reset();
         return;
     }
-    // Only the pieces left go to the GPU, renumbered.
-    const FarTileMesh& mesh = *tile.mesh;
-    std::vector<PackedVertex> vertices;
-    std::vector<PackedQuad> quads;
-    for (size_t u = 0; u < cut.size(); ++u) {
-        const uint32_t begin = u == 0 ? 0 : mesh.unitEnds[u - 1], end = mesh.unitEnds[u];
-        if (cut[u] || begin == end) continue;
-        const PackedQuad first = mesh.quads[begin], last = mesh.quads[end - 1] + 4;
-        const PackedQuad base = PackedQuad(vertices.size());
-        vertices.insert(vertices.end(), mesh.vertices.begin() + first,
-                        mesh.vertices.begin() + last);
-        for (uint32_t q = begin; q < end; ++q) quads.push_back(base + mesh.quads[q] - first);
-    }
+    // Only the pieces left go to the GPU, closed where cut ones were.
+    const FarTileMesh mesh = FarTileBuilder::Build(key, *tile.cells, cut);
+    if (sunLit_.size() < mesh.vertices.size()) sunLit_.resize(mesh.vertices.size(), SUN);
     if (!filter->mesh) filter->mesh = std::make_unique<Mesh>();
-    filter->mesh->SetPacked(vertices, std::span(sunLit_.data(), vertices.size()), {quads},
-                            mesh.boundsMin, mesh.boundsMax);
+    filter->mesh->SetPacked(mesh.vertices, std::span(sunLit_.data(), mesh.vertices.size()),
+                            {mesh.quads}, mesh.boundsMin, mesh.boundsMax);
     filter->mesh->releaseAfterUpload = true;
     drawer->MeshChanged();
 }

@@ -80,7 +80,7 @@ private:
     struct Tile {
         FarTileKey key;
         Ref<GameObject> object;
-        std::shared_ptr<const FarTileMesh> mesh;  // kept only while cuttable
+        std::unique_ptr<const FarTileCells> cells;  // kept only while cuttable
         std::vector<bool> cut;
         bool dirty = true;
     };

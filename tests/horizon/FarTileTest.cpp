@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <random>
+#include <tuple>
 
 #include "generation/TerrainGenerator.h"
 #include "horizon/FarPalette.h"
@@ -83,6 +86,91 @@ TEST(FarTile, TopsCoverEveryCellOnceAtTheSampledSurface) {
             EXPECT_TRUE(kept > 0 && kept < N * N) << what;
         }
         EXPECT_GT(land, 0) << what << ": some land in the tile";
+    }
+}
+
+// With any units of a cuttable tile left out, the rest close up: on every
+// cell edge, one wall from the lower shown cell's top to the higher one's,
+// or one skirt from the floor where a shown cell meets a cut one or the
+// tile's border; nothing twice, nothing where both sides are cut.
+TEST(FarTile, ShownUnitsCloseUpWhateverIsCut) {
+    Fixture f;
+    struct Edge {
+        int sign;  // +1: facing up the axis
+        float low, high;
+        bool operator==(const Edge&) const = default;
+    };
+    const FarTileKey keys[] = {{0, 3, -2, true}, {1, 5, 5, true}, {2, -1, 1, true}};
+    for (const FarTileKey& key : keys) {
+        const FarTileCells cells = FarTileBuilder::Sample(key, f.sampler, f.palette);
+        const int units = FarTileBuilder::UnitsPerSide(key), u = N / units;
+        std::mt19937 random(uint32_t(key.level));
+        std::vector<bool> allButOne(size_t(units * units), true), checker, some;
+        allButOne[size_t(units + 1)] = false;
+        for (int k = 0; k < units * units; ++k) {
+            checker.push_back((k % units + k / units) % 2 == 0);
+            some.push_back(random() % 3 == 0);
+        }
+        const std::pair<const char*, std::vector<bool>> cuts[] = {
+            {"none", {}}, {"all but one", allButOne}, {"checker", checker}, {"some", some}};
+        for (const auto& [name, cut] : cuts) {
+            const std::string what = "level " + std::to_string(key.level) + " cut " + name;
+            const FarTileMesh mesh = FarTileBuilder::Build(key, cells, cut);
+            const float step = float(FarLayout::Step(key.level));
+            const glm::vec3 origin = FarTileBuilder::Position(key);
+            // Faces on each cell edge: (along x?, edge line, cell along it).
+            std::map<std::tuple<bool, int, int>, std::vector<Edge>> faces;
+            for (PackedQuad q : mesh.quads) {
+                const int normal = packed::NormalIndex(mesh.vertices[q].position);
+                if (normal == TOP) continue;
+                glm::vec3 lo(1e9f), hi(-1e9f);
+                for (int k = 0; k < 4; ++k) {
+                    lo = glm::min(lo, WorldOf(key, mesh.vertices[q + k]));
+                    hi = glm::max(hi, WorldOf(key, mesh.vertices[q + k]));
+                }
+                const bool alongX = normal == int(CubeFace::Right) || normal == int(CubeFace::Left);
+                const int sign =
+                    normal == int(CubeFace::Right) || normal == int(CubeFace::Front) ? 1 : -1;
+                const int line = int(
+                    std::lround(((alongX ? lo.x : lo.z) - (alongX ? origin.x : origin.z)) / step));
+                const int r0 = int(
+                    std::lround(((alongX ? lo.z : lo.x) - (alongX ? origin.z : origin.x)) / step));
+                const int r1 = int(
+                    std::lround(((alongX ? hi.z : hi.x) - (alongX ? origin.z : origin.x)) / step));
+                for (int r = r0; r < r1; ++r)
+                    faces[{alongX, line, r}].push_back({sign, lo.y, hi.y});
+            }
+            auto shown = [&](int i, int j) {
+                return i >= 0 && j >= 0 && i < N && j < N &&
+                       (cut.empty() || !cut[size_t(j / u * units + i / u)]);
+            };
+            auto top = [&](int i, int j) {
+                return float(cells.cells[size_t(j * N + i)].height) + 0.5f;
+            };
+            const float floor = float(FarTileBuilder::SKIRT_FLOOR) + 0.5f;
+            for (bool alongX : {true, false})
+                for (int line = 0; line <= N; ++line)
+                    for (int r = 0; r < N; ++r) {
+                        const int ai = alongX ? line - 1 : r, aj = alongX ? r : line - 1;
+                        const int bi = alongX ? line : r, bj = alongX ? r : line;
+                        const bool a = shown(ai, aj), b = shown(bi, bj);
+                        std::vector<Edge> want;
+                        if (a && b && top(ai, aj) != top(bi, bj))
+                            want.push_back(top(ai, aj) > top(bi, bj)
+                                               ? Edge{1, top(bi, bj), top(ai, aj)}
+                                               : Edge{-1, top(ai, aj), top(bi, bj)});
+                        else if (a && !b)
+                            want.push_back({1, floor, top(ai, aj)});
+                        else if (b && !a)
+                            want.push_back({-1, floor, top(bi, bj)});
+                        const auto it = faces.find({alongX, line, r});
+                        const std::vector<Edge> got =
+                            it == faces.end() ? std::vector<Edge>() : it->second;
+                        ASSERT_TRUE(got == want)
+                            << what << (alongX ? " x " : " z ") << "edge " << line << " cell " << r
+                            << ": " << got.size() << " faces, " << want.size() << " wanted";
+                    }
+        }
     }
 }
 
