@@ -51,4 +51,26 @@ void BM_CullChunkRenderers(benchmark::State& state) {
 }
 BENCHMARK(BM_CullChunkRenderers)->Unit(benchmark::kMicrosecond);
 
+// The game's culling: the list, the in-view marks and the callbacks, with
+// the camera turning a degree a frame so that chunks come and go at the edges.
+void BM_CullAndMarkChunkRenderers(benchmark::State& state) {
+    Engine engine;
+    engine.log.SetEcho(false);
+    engine.RegisterScene("B", BuildChunks);
+    engine.LoadScene("B");
+    Camera& camera = *FindMainCamera(engine.scene());
+    std::vector<DrawItem> items;
+    SceneCulling culling;
+    float yaw = 0;
+    for (auto _ : state) {
+        yaw += 1.0f;
+        camera.transform().localRotation = EulerDegrees(10, yaw, 0);
+        const CameraView view = ComputeCameraView(camera, {1280, 720});
+        culling.Update(engine.scene(), &view, items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["in_view"] = double(items.size());
+}
+BENCHMARK(BM_CullAndMarkChunkRenderers)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
