@@ -48,6 +48,7 @@ private:
     // saw it among the renderers in view the pass before.
     uint64_t inViewPass_ = 0;
     uint64_t wasInViewPass_ = 0;
+    size_t visibleSlot_ = 0;  // in the culling's list of the pass before
     mutable MeshFilter* filter_ = nullptr;
     glm::mat4 model_{1.0f};     // of a static renderer, when its box was made
     size_t slot_ = ~size_t(0);  // in the scene's box list

@@ -79,26 +79,33 @@ void SceneCulling::Collect(const Scene& scene, const CameraView& view, std::vect
 }
 
 void SceneCulling::Update(Scene& scene, const CameraView* view, std::vector<DrawItem>& out) {
-    for (auto& r : visible_)
-        if (r) r->isVisible = false;
-    out.clear();
-    if (view) Collect(scene, *view, out);
     // Marks on the renderers instead of sets: entered and left in one pass each.
     const uint64_t pass = ++lastPass_;
-    for (auto& r : visible_)
-        if (r) r->wasInViewPass_ = pass;
+    for (size_t i = 0; i < visible_.size(); ++i)
+        if (MeshRenderer* r = visible_[i].get()) {
+            r->isVisible = false;
+            r->wasInViewPass_ = pass;
+            r->visibleSlot_ = i;
+        }
+    out.clear();
+    if (view) Collect(scene, *view, out);
     next_.clear();
     entered_.clear();
     for (auto& item : out) {
         MeshRenderer& r = *item.renderer;
         r.isVisible = true;
         r.inViewPass_ = pass;
-        next_.push_back(r.ref<MeshRenderer>());
-        if (r.wasInViewPass_ != pass) entered_.push_back(next_.back());
+        // Still in view: its reference moves on (copies would count on its token).
+        if (r.wasInViewPass_ == pass) {
+            next_.push_back(std::move(visible_[r.visibleSlot_]));
+        } else {
+            next_.push_back(r.ref<MeshRenderer>());
+            entered_.push_back(next_.back());
+        }
     }
     left_.clear();
     for (auto& r : visible_)
-        if (r && r->inViewPass_ != pass) left_.push_back(r);
+        if (r && r->inViewPass_ != pass) left_.push_back(std::move(r));
     visible_.swap(next_);
     Deliver(left_, false);
     Deliver(entered_, true);

@@ -20,6 +20,20 @@
 
 namespace {
 
+// Follows its object's visibility from the culling's calls alone.
+struct Watcher : Component {
+    bool seen = false;
+    int wrongCalls = 0;  // told what it already knew
+    void OnBecameVisible() override {
+        wrongCalls += seen;
+        seen = true;
+    }
+    void OnBecameInvisible() override {
+        wrongCalls += !seen;
+        seen = false;
+    }
+};
+
 struct CullingRuns : EngineFixture {
     std::mt19937 random{11};
     SceneCulling culling;
@@ -87,7 +101,8 @@ TEST_F(CullingRuns, FindTheSameRenderersAsTestingEachBox) {
 
 // A field of chunk columns seen from inside and from far off, so that
 // regions lie wholly in view, wholly out and across its edge; now and then
-// the origin moves (every static box made again) or boxes move away.
+// the origin moves (every static box made again), boxes move away or
+// renderers go. Each object hears of each change of its visibility once.
 TEST_F(CullingRuns, RegionsWhollyInOrOutFindTheSameRenderersAsTestingEachBox) {
     constexpr int COLUMNS = 14, HIGH = 6, ROUNDS = 300;
     GameObject& cam = scene().CreateObject("cam");
@@ -97,6 +112,7 @@ TEST_F(CullingRuns, RegionsWhollyInOrOutFindTheSameRenderersAsTestingEachBox) {
         GameObject& o = scene().CreateObject("chunk");
         o.AddComponent<MeshFilter>();
         MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        o.AddComponent<Watcher>();
         r.isStatic = random() % 20 != 0;
         const int column = i / HIGH;
         const glm::vec3 at(16.0f * float(column % COLUMNS - COLUMNS / 2), 16.0f * float(i % HIGH),
@@ -122,10 +138,25 @@ TEST_F(CullingRuns, RegionsWhollyInOrOutFindTheSameRenderersAsTestingEachBox) {
             glm::angleAxis(yaw + Uniform(-0.6f, 0.6f), glm::vec3(0, 1, 0)) *
             glm::angleAxis(Uniform(-0.5f, 0.8f), glm::vec3(1, 0, 0));
         const CameraView view = ComputeCameraView(*FindMainCamera(scene()), {160, 90});
-        culling.Collect(scene(), view, items);
+        culling.Update(scene(), &view, items);
         std::vector<MeshRenderer*> got;
         for (const DrawItem& item : items) got.push_back(item.renderer);
-        ASSERT_EQ(got, Expected(view)) << "round " << round;
+        const std::vector<MeshRenderer*> expected = Expected(view);
+        ASSERT_EQ(got, expected) << "round " << round;
+        const std::set<MeshRenderer*> inView(expected.begin(), expected.end());
+        for (MeshRenderer* r : drawers) {
+            const Watcher& w = *r->gameObject().GetComponent<Watcher>();
+            ASSERT_EQ(w.seen, inView.count(r) == 1) << "round " << round;
+            ASSERT_EQ(r->isVisible, w.seen);
+            ASSERT_EQ(w.wrongCalls, 0);
+        }
+        if (round % 40 == 39 && !expected.empty()) {
+            // One in view goes: the culling's reference to it reads as gone.
+            MeshRenderer* gone = expected[random() % expected.size()];
+            std::erase(drawers, gone);
+            scene().Destroy(gone->gameObject());
+            scene().FlushDestroyed();
+        }
         const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
         bool seen[3] = {};
         const auto& regions = scene().SyncedRendererBoxes().regions();
