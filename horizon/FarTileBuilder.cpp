@@ -161,7 +161,11 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const FarTileCells& cel
             struct Wall {
                 CubeFace face;
                 int low, high, texel;
-                bool operator==(const Wall&) const = default;
+                // Walls with the same top join: the lower one reaches down
+                // behind the lower cell, where nothing can see it.
+                bool Joins(const Wall& o) const {
+                    return face == o.face && high == o.high && texel == o.texel;
+                }
             };
             auto wall = [&](const Cell& a, const Cell& b, CubeFace up, CubeFace down) {
                 if (a.height == b.height || !a.kept || !b.kept) return std::optional<Wall>();
@@ -178,16 +182,19 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const FarTileCells& cel
                     auto at2 = [&](int r, int d) -> const Cell& {
                         return alongZ ? at(l + d, r) : at(r, l + d);
                     };
+                    auto wallAt = [&](int r) {
+                        return alongZ ? wall(at2(r, 0), at2(r, 1), CubeFace::Right, CubeFace::Left)
+                                      : wall(at2(r, 0), at2(r, 1), CubeFace::Front, CubeFace::Back);
+                    };
                     for (int r = run0; r < run1;) {
-                        const std::optional<Wall> w0 =
-                            alongZ ? wall(at2(r, 0), at2(r, 1), CubeFace::Right, CubeFace::Left)
-                                   : wall(at2(r, 0), at2(r, 1), CubeFace::Front, CubeFace::Back);
+                        std::optional<Wall> w0 = wallAt(r);
                         int e = r + 1;
-                        while (e < run1 &&
-                               (alongZ ? wall(at2(e, 0), at2(e, 1), CubeFace::Right, CubeFace::Left)
-                                       : wall(at2(e, 0), at2(e, 1), CubeFace::Front,
-                                              CubeFace::Back)) == w0)
-                            ++e;
+                        for (; e < run1; ++e) {
+                            const std::optional<Wall> next = wallAt(e);
+                            if (!w0 && !next) continue;
+                            if (!w0 || !next || !w0->Joins(*next)) break;
+                            w0->low = std::min(w0->low, next->low);
+                        }
                         if (w0) {
                             const int plane = PackX(l + 1);
                             if (alongZ)

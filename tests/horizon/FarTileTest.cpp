@@ -90,9 +90,10 @@ TEST(FarTile, TopsCoverEveryCellOnceAtTheSampledSurface) {
 }
 
 // With any units of a cuttable tile left out, the rest close up: on every
-// cell edge, one wall from the lower shown cell's top to the higher one's,
-// or one skirt from the floor where a shown cell meets a cut one or the
-// tile's border; nothing twice, nothing where both sides are cut.
+// cell edge, one wall up to the higher shown cell's top from the lower one's
+// or below it (not below the floor), or one skirt from the floor where a
+// shown cell meets a cut one or the tile's border; nothing twice, nothing
+// where both sides are cut.
 TEST(FarTile, ShownUnitsCloseUpWhateverIsCut) {
     Fixture f;
     struct Edge {
@@ -154,18 +155,21 @@ TEST(FarTile, ShownUnitsCloseUpWhateverIsCut) {
                         const int ai = alongX ? line - 1 : r, aj = alongX ? r : line - 1;
                         const int bi = alongX ? line : r, bj = alongX ? r : line;
                         const bool a = shown(ai, aj), b = shown(bi, bj);
+                        const auto it = faces.find({alongX, line, r});
+                        std::vector<Edge> got =
+                            it == faces.end() ? std::vector<Edge>() : it->second;
                         std::vector<Edge> want;
-                        if (a && b && top(ai, aj) != top(bi, bj))
-                            want.push_back(top(ai, aj) > top(bi, bj)
-                                               ? Edge{1, top(bi, bj), top(ai, aj)}
-                                               : Edge{-1, top(ai, aj), top(bi, bj)});
-                        else if (a && !b)
+                        if (a && b && top(ai, aj) != top(bi, bj)) {
+                            const float low = std::min(top(ai, aj), top(bi, bj));
+                            want.push_back(top(ai, aj) > top(bi, bj) ? Edge{1, low, top(ai, aj)}
+                                                                     : Edge{-1, low, top(bi, bj)});
+                            // A wall may reach lower, down to the floor.
+                            if (got.size() == 1 && got[0].low >= floor && got[0].low <= low)
+                                got[0].low = low;
+                        } else if (a && !b)
                             want.push_back({1, floor, top(ai, aj)});
                         else if (b && !a)
                             want.push_back({-1, floor, top(bi, bj)});
-                        const auto it = faces.find({alongX, line, r});
-                        const std::vector<Edge> got =
-                            it == faces.end() ? std::vector<Edge>() : it->second;
                         ASSERT_TRUE(got == want)
                             << what << (alongX ? " x " : " z ") << "edge " << line << " cell " << r
                             << ": " << got.size() << " faces, " << want.size() << " wanted";
