@@ -22,9 +22,11 @@
 namespace {
 using Clock = WorkerPool::Clock;
 constexpr double INLINE_BUDGET_S = 0.002;  // without workers, while the streamer is idle
-// Paced by frames: tiles posted each frame once the streamer is idle, and
-// taken that many frames later (waited for only if the workers are behind).
+// Paced by frames: tiles posted each frame (one while the streamer works,
+// more once it is idle), and taken that many frames later (waited for only
+// if the workers are behind).
 constexpr size_t FRAME_TILES = 4;
+constexpr size_t STREAMING_FRAME_TILES = 1;
 constexpr int64_t LAND_FRAMES = 8;
 // Made tiles put in (hidden) per frame: within this budget, or this many in a replay.
 constexpr double STAGE_BUDGET_S = 0.0002;
@@ -194,8 +196,10 @@ void Horizon::Dispatch() {
             while (!job->done.load(std::memory_order_acquire)) std::this_thread::yield();
             return true;
         });
-        if (streaming) return;
-        for (size_t n = 0; n < FRAME_TILES && !queue_.empty(); ++n) {
+        // While the streamer works, one a frame: the far terrain is mostly
+        // made by the time it is idle, however slow the frames.
+        const size_t perFrame = streaming ? STREAMING_FRAME_TILES : FRAME_TILES;
+        for (size_t n = 0; n < perFrame && !queue_.empty(); ++n) {
             std::shared_ptr<Job> job = queue_.front();
             queue_.pop_front();
             job->landFrame = frame_ + LAND_FRAMES;

@@ -215,6 +215,7 @@ TEST(Horizon, SameTilesInTheSameFramesWhateverTheThreads) {
         std::vector<size_t> trace;
         for (int i = 0; i < MAX_FRAMES && !f.horizon->IsFilled(); ++i) {
             f.w.engine.Frame(1.0 / 60.0);
+            f.ExpectRealAsShown();
             trace.push_back(f.horizon->Drawn().size());
         }
         ASSERT_TRUE(f.Settle()) << threads;
