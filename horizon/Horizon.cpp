@@ -263,15 +263,25 @@ void Horizon::SwapIfReady() {
         stats_.buildCpu += job.cpuSeconds;
         Tile tile;
         tile.key = key;
-        Install(tile, job.mesh);
         if (key.cuttable) tile.cells = std::make_unique<const FarTileCells>(job.cells);
-        Cut(tile, false);  // here, not in the frame the layout goes in
+        Install(tile);
+        Cut(tile, false, &job.mesh);  // here, not in the frame the layout goes in
         staged_.emplace(key, std::move(tile));
         jobs_.erase(it);
         ++staged;
     }
+    // Staged tiles are hidden: they follow the real columns here, a few a
+    // frame, so the frame the layout goes in has no pieces to make.
+    size_t recut = 0;
+    for (auto& [key, tile] : staged_)
+        if (tile.dirty && recut < STAGE_TILES) {
+            Cut(tile, false);
+            ++recut;
+        }
     for (const FarTileKey& key : desired_)
         if (!drawn_.count(key) && !staged_.count(key)) return;
+    for (const auto& [key, tile] : staged_)
+        if (tile.dirty) return;
     // The whole layout at once: old tiles go in the frame new ones show.
     std::map<FarTileKey, Tile> next;
     for (const FarTileKey& key : desired_) {
@@ -295,7 +305,7 @@ void Horizon::SwapIfReady() {
     if (!stats_.filledSeconds) stats_.filledSeconds = WallSeconds() - awakeWall_;
 }
 
-void Horizon::Install(Tile& tile, const FarTileMesh& mesh) {
+void Horizon::Install(Tile& tile) {
     const FarTileKey& key = tile.key;
     std::string name = "Far ";
     name.append(std::to_string(key.level)).append(" ");
@@ -303,21 +313,15 @@ void Horizon::Install(Tile& tile, const FarTileMesh& mesh) {
     GameObject& object = scene().CreateObject(std::move(name), &gameObject());
     object.transform().localPosition = FarTileBuilder::Position(key);
     object.transform().localScale = FarTileBuilder::Scale(key);
-    auto& filter = object.AddComponent<MeshFilter>();
+    object.AddComponent<MeshFilter>();
     auto& drawer = object.AddComponent<MeshRenderer>();
     drawer.castShadows = false;
     drawer.receiveShadows = false;
     drawer.isStatic = true;
     drawer.materials = {material_};
-    if (sunLit_.size() < mesh.vertices.size()) sunLit_.resize(mesh.vertices.size(), SUN);
-    filter.mesh = std::make_unique<Mesh>();
-    filter.mesh->SetPacked(mesh.vertices, std::span(sunLit_.data(), mesh.vertices.size()),
-                           {mesh.quads}, mesh.boundsMin, mesh.boundsMax);
-    filter.mesh->releaseAfterUpload = true;
-    drawer.MeshChanged();
     object.SetActive(false);  // until its layout goes in
     tile.object = object.ref();
-    tile.cut.assign(size_t(mesh.unitsPerSide * mesh.unitsPerSide), false);
+    tile.cut.clear();  // no mesh yet: the first cut gives it one
     tile.dirty = true;
 }
 
@@ -381,7 +385,7 @@ void Horizon::TrackRealColumns(const Vector3i& column) {
                 if (Covers(key, x, z)) tile.dirty = true;
 }
 
-void Horizon::Cut(Tile& tile, bool show) {
+void Horizon::Cut(Tile& tile, bool show, const FarTileMesh* made) {
     tile.dirty = false;
     const FarTileKey& key = tile.key;
     const int units = FarTileBuilder::UnitsPerSide(key);
@@ -407,19 +411,28 @@ void Horizon::Cut(Tile& tile, bool show) {
     tile.cut = cut;
     auto* filter = object->GetComponent<MeshFilter>();
     auto* drawer = object->GetComponent<MeshRenderer>();
-    if (!filter || !drawer || !tile.cells) return;
-    // A tile wholly under real columns gives its mesh back; its cells make
-    // it again when a column unloads.
-    if (none) {
+    if (!filter || !drawer) return;
+    const bool whole = std::none_of(cut.begin(), cut.end(), [](bool c) { return c; });
+    const FarTileMesh* mesh = whole ? made : nullptr;
+    FarTileMesh pieces;
+    if (!tile.cells) {
+        // Never cut: its whole mesh once.
+        if (!made) return;
+        mesh = made;
+    } else if (none) {
+        // Wholly under real columns: the mesh goes; the cells make it again
+        // when a column unloads.
         filter->mesh.reset();
         return;
+    } else if (!mesh) {
+        // Only the pieces left go to the GPU, closed where cut ones were.
+        pieces = FarTileBuilder::Build(key, *tile.cells, cut);
+        mesh = &pieces;
     }
-    // Only the pieces left go to the GPU, closed where cut ones were.
-    const FarTileMesh mesh = FarTileBuilder::Build(key, *tile.cells, cut);
-    if (sunLit_.size() < mesh.vertices.size()) sunLit_.resize(mesh.vertices.size(), SUN);
+    if (sunLit_.size() < mesh->vertices.size()) sunLit_.resize(mesh->vertices.size(), SUN);
     if (!filter->mesh) filter->mesh = std::make_unique<Mesh>();
-    filter->mesh->SetPacked(mesh.vertices, std::span(sunLit_.data(), mesh.vertices.size()),
-                            {mesh.quads}, mesh.boundsMin, mesh.boundsMax);
+    filter->mesh->SetPacked(mesh->vertices, std::span(sunLit_.data(), mesh->vertices.size()),
+                            {mesh->quads}, mesh->boundsMin, mesh->boundsMax);
     filter->mesh->releaseAfterUpload = true;
     drawer->MeshChanged();
 }

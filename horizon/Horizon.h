@@ -91,9 +91,11 @@ private:
     void Dispatch();
     void SwapIfReady();
     void TrackRealColumns(const Vector3i& column);
-    // Cuts the real columns out of the tile if they changed; shows it if `show`.
-    void Cut(Tile& tile, bool show);
-    void Install(Tile& tile, const FarTileMesh& mesh);
+    // Cuts the real columns out of the tile if they changed; shows it if
+    // `show`. `made`: the tile's whole mesh, fresh from its job.
+    void Cut(Tile& tile, bool show, const FarTileMesh* made = nullptr);
+    // The tile's object, hidden and without a mesh.
+    void Install(Tile& tile);
     void Clear();
     void UpdateFog();
     bool Covers(const FarTileKey& key, int cx, int cz) const;
