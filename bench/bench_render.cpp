@@ -73,4 +73,34 @@ void BM_CullAndMarkChunkRenderers(benchmark::State& state) {
 }
 BENCHMARK(BM_CullAndMarkChunkRenderers)->Unit(benchmark::kMicrosecond);
 
+// A chunk comes and one goes each frame, as while walking: the box list
+// follows the scene's renderers again.
+void BM_RendererBoxesAfterAChunkComesAndGoes(benchmark::State& state) {
+    Engine engine;
+    engine.log.SetEcho(false);
+    engine.RegisterScene("B", BuildChunks);
+    engine.LoadScene("B");
+    Scene& scene = engine.scene();
+    GameObject* map = scene.Find("Map");
+    std::vector<glm::vec3> corners = {{-0.5f, -0.5f, -0.5f}, {15.5f, 15.5f, 15.5f}};
+    std::vector<GameObject*> added;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObject& o = scene.CreateObject("chunk", map);
+        o.AddComponent<MeshFilter>().mesh = std::make_unique<Mesh>();
+        o.GetComponent<MeshFilter>()->mesh->SetVertices(corners);
+        o.AddComponent<MeshRenderer>().isStatic = true;
+        added.push_back(&o);
+        if (added.size() > 8) {
+            scene.Destroy(*added.front());
+            added.erase(added.begin());
+        }
+        scene.FlushDestroyed();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scene.SyncedRendererBoxes().boxes().data());
+    }
+    state.counters["renderers"] = double(scene.Renderers().size());
+}
+BENCHMARK(BM_RendererBoxesAfterAChunkComesAndGoes)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
