@@ -58,18 +58,24 @@ private:
     struct CellHash {
         size_t operator()(const glm::ivec3& c) const;
     };
+    static constexpr size_t FETCH_AHEAD = 16;  // renderers asked for ahead of the one read
+    static const size_t& SlotOf(const Component* c);
+    // Boxes made again since the regions were last counted, beyond a
+    // REGROW_SHARE-th of all, have them counted again.
+    static constexpr size_t REGROW_SHARE = 4;
     Box Make(MeshRenderer& r);
     void Gather(size_t run);
     uint32_t RegionAt(const glm::ivec3& cell);
     // The regions' boxes and members again from the boxes; empty ones freed.
     void GatherRegions();
-    std::vector<Box> boxes_;
+    void FreeEmptyRegions();
+    std::vector<Box> boxes_, oldBoxes_;
     std::vector<Run> runs_;
     std::vector<Region> regions_;
     std::vector<glm::ivec3> regionCells_;  // each region's cell
     std::unordered_map<glm::ivec3, uint32_t, CellHash> regionIndex_;
     std::vector<uint32_t> freeRegions_;
-    bool regionsStale_ = false;
+    size_t grownRegions_ = 0;
     std::vector<MeshRenderer*> renderers_;
     std::vector<MeshRenderer*> stale_;
     uint64_t version_ = ~uint64_t(0);
