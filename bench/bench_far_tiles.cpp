@@ -17,8 +17,7 @@ struct FarFixture {
     TestWorld w{TERRAIN_BLOCKS, 3};
     TerrainGenerator terrain{*w.map};
     SurfaceSampler sampler{terrain};
-    FarPalette palette{{terrain.GetWater(), terrain.GetGrass(), terrain.GetDirt(),
-                        terrain.Material(0.1f), terrain.Material(0.8f)}};
+    FarPalette palette{sampler.Blocks()};
 };
 
 // {level}: a cuttable tile by the real edge.

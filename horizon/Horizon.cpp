@@ -86,11 +86,7 @@ void Horizon::Start() {
     streamer_ = streamer->ref<WorldGenerator>();
     TerrainGenerator& terrain = *streamer->GetTerrainGenerator();
     sampler_ = std::make_shared<const SurfaceSampler>(terrain);
-    // What the sampler can give: the sea, grass, and the three materials.
-    const std::vector<const Block*> blocks = {terrain.GetWater(), terrain.GetGrass(),
-                                              terrain.GetDirt(), terrain.Material(0.1f),
-                                              terrain.Material(0.8f)};
-    auto palette = std::make_shared<const FarPalette>(blocks);
+    auto palette = std::make_shared<const FarPalette>(sampler_->Blocks());
     material_ = std::make_shared<Material>();
     material_->name = "Horizon";
     material_->mainTexture = palette->texture();

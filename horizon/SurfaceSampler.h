@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "generation/PerlinNoise2D.h"
 #include "generation/PerlinNoise3D.h"
 #include "generation/TerrainGenerator.h"
@@ -26,6 +28,11 @@ public:
     Surface At(int x, int z) const;
 
     const Block* Water() const { return rules_.GetWater(); }
+    // Every block At can answer: the sea, grass, dirt and the three materials.
+    std::vector<const Block*> Blocks() const {
+        return {rules_.GetWater(), rules_.GetGrass(), rules_.GetDirt(), rules_.Material(0.1f),
+                rules_.Material(0.8f)};
+    }
     const TerrainGenerator& Rules() const { return rules_; }
 
 private:

@@ -22,8 +22,7 @@ struct Fixture {
     TestWorld w{TERRAIN_BLOCKS, 11};
     TerrainGenerator terrain{*w.map};
     SurfaceSampler sampler{terrain};
-    FarPalette palette{{terrain.GetWater(), terrain.GetGrass(), terrain.GetDirt(),
-                        terrain.Material(0.1f), terrain.Material(0.8f)}};
+    FarPalette palette{sampler.Blocks()};
 };
 
 // World position of a packed vertex of the tile.
