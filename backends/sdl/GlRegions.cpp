@@ -112,9 +112,7 @@ struct GlRegions::Arena {
     }
 };
 
-namespace {
-
-struct GlRegionMember : MeshGpuData {
+struct GlRegions::Member : MeshGpuData {
     struct Part {
         std::shared_ptr<GlRegions::Arena> arena;
         RangeAllocator::Handle handle = RangeAllocator::NONE;
@@ -129,10 +127,8 @@ struct GlRegionMember : MeshGpuData {
         for (Part& p : parts) p.arena->Free(p.handle);
         parts.clear();
     }
-    ~GlRegionMember() override { FreeParts(); }
+    ~Member() override { FreeParts(); }
 };
-
-}  // namespace
 
 size_t GlRegions::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.parent) ^ std::hash<const void*>()(k.material) * 31;
@@ -189,16 +185,20 @@ std::shared_ptr<GlRegions::Arena> GlRegions::ArenaFor(const Key& key) {
     return arena;
 }
 
-bool GlRegions::Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int& geometryUploads) {
+bool GlRegions::Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int& geometryUploads,
+                     const DrawItem* show) {
     if (mesh.vertexCount() == 0) return false;
-    auto* member = dynamic_cast<GlRegionMember*>(mesh.gpu.get());
-    if (member && member->context.lock() != context_) member = nullptr;
+    auto* member = dynamic_cast<Member*>(mesh.gpu.get());
+    // This renderer's context (compared without locking: no counts touched).
+    if (member &&
+        (member->context.owner_before(context_) || context_.owner_before(member->context)))
+        member = nullptr;
     const bool geometryChanged = !member || member->geometryVersion != mesh.geometryVersion();
     if (geometryChanged) {
         // Without its CPU copy the mesh cannot be sent again; its owner rebuilds it.
         if (mesh.cpuDataReleased()) return false;
         if (!member) {
-            auto fresh = std::make_unique<GlRegionMember>();
+            auto fresh = std::make_unique<Member>();
             fresh->context = context_;
             member = fresh.get();
             mesh.gpu = std::move(fresh);
@@ -244,7 +244,7 @@ bool GlRegions::Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int&
         const auto& lights = mesh.packedLights();
         const auto& quads = mesh.quads();
         if (lights.size() == mesh.vertexCount())
-            for (const GlRegionMember::Part& p : member->parts) {
+            for (const Member::Part& p : member->parts) {
                 stageLights_.clear();
                 for (uint32_t q = p.first; q < p.first + p.quads; ++q) {
                     const uint32_t s = quads[q] & ~packed::REVERSED;
@@ -261,20 +261,20 @@ bool GlRegions::Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int&
         if (!geometryChanged) ++colorUploads;
     }
     if (mesh.releaseAfterUpload) mesh.ReleaseCpuData();
-    return !member->parts.empty();
+    if (member->parts.empty()) return false;
+    if (show) Show(*show, *member);
+    return true;
 }
 
-void GlRegions::Show(const DrawItem& item) {
-    auto* member = dynamic_cast<GlRegionMember*>(item.mesh->gpu.get());
-    if (!member) return;
-    for (const GlRegionMember::Part& p : member->parts) {
+void GlRegions::Show(const DrawItem& item, const Member& member) {
+    for (const Member::Part& p : member.parts) {
         Arena& a = *p.arena;
         if (a.shownFrame != frame_) {
             a.shownFrame = frame_;
             a.shown.clear();
             a.model = item.model;
             // Near-equal floats subtract exactly: the region's origin.
-            a.model[3] -= item.model * glm::vec4(member->offset, 0.0f);
+            a.model[3] -= item.model * glm::vec4(member.offset, 0.0f);
             shown_.push_back(&a);
         }
         const uint32_t begin = a.ranges.Begin(p.handle);

@@ -43,10 +43,10 @@ public:
     // Whether the renderer's mesh is drawn here rather than on its own.
     static bool Takes(const MeshRenderer& renderer, const Mesh& mesh);
     // Sends what changed (see SyncMesh); false when the mesh has nothing to
-    // draw or cannot be sent (its CPU copy gone).
-    bool Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int& geometryUploads);
-    // The item's ranges are in view this frame (its mesh synced).
-    void Show(const DrawItem& item);
+    // draw or cannot be sent (its CPU copy gone). With `show` (the item of
+    // this renderer and mesh), its ranges are in view this frame.
+    bool Sync(MeshRenderer& renderer, Mesh& mesh, int& colorUploads, int& geometryUploads,
+              const DrawItem* show = nullptr);
     // The draws of the arenas shown since the last call: with `multi` one per
     // arena holding exactly its shown ranges (touching ones joined), else one
     // range a draw, spanning short gaps.
@@ -59,6 +59,7 @@ public:
     size_t arenaCount() const;
 
 private:
+    struct Member;  // a mesh's ranges
     struct Key {
         const Transform* parent;
         glm::ivec3 region;
@@ -69,6 +70,7 @@ private:
         size_t operator()(const Key& k) const;
     };
     std::shared_ptr<Arena> ArenaFor(const Key& key);
+    void Show(const DrawItem& item, const Member& member);
     void EnsurePattern(uint32_t quads);
     // Degenerate quads over `quads` quads of `buffer` from `first`.
     void Zero(GLuint buffer, uint32_t first, uint32_t quads);

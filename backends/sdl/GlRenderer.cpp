@@ -146,9 +146,8 @@ void GlRenderer::Draw(Scene& scene, glm::ivec2 size, bool notify) {
     };
     for (const DrawItem& item : items_) {
         if (useRegions_ && GlRegions::Takes(*item.renderer, *item.mesh)) {
-            if (regions_.Sync(*item.renderer, *item.mesh, stats_.colorUploads,
-                              stats_.geometryUploads))
-                regions_.Show(item);
+            regions_.Sync(*item.renderer, *item.mesh, stats_.colorUploads, stats_.geometryUploads,
+                          &item);
             continue;
         }
         const GlMeshData* gpu =

@@ -457,6 +457,23 @@ TEST_P(RendererTest, ARegionDrawOfChunksAroundAHiddenOneDrawsWhatIsInView) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A renderer made anew (as with a new window) takes no buffers of the one
+// before: a chunk mesh that kept its CPU copy is sent again and shows.
+TEST_P(RendererTest, ANewRendererSendsAChunkMeshAgain) {
+    cube_->SetActive(false);
+    RegionScene s(engine_.scene());
+    for (MeshRenderer* r : {s.right, s.centre, s.above})
+        r->filter()->mesh->releaseAfterUpload = false;
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 3);
+    renderer_ = std::make_unique<GlRenderer>(gles());
+    renderer_->Draw(engine_.scene(), {64, 64}, true);
+    EXPECT_EQ(renderer_->stats().geometryUploads, 3);
+    EXPECT_EQ(renderer_->stats().drawCalls, 1);
+    EXPECT_GT(std::abs(Picture::Luma(PixelAt(32, 32)) - Picture::Luma(PixelAt(1, 1))), 40);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // A region's buffer grows past its first size and, once most of it is
 // freed, packs what is left: every chunk still shows in its own place.
 TEST_P(RendererTest, ARegionBufferThatGrowsAndRepacksKeepsEachChunkInPlace) {
