@@ -113,7 +113,8 @@ TEST(FarTile, ShownUnitsCloseUpWhateverIsCut) {
         }
         const std::pair<const char*, std::vector<bool>> cuts[] = {
             {"none", {}}, {"all but one", allButOne}, {"checker", checker}, {"some", some}};
-        for (const auto& [name, cut] : cuts) {
+        for (const auto& [name, cutOf] : cuts) {
+            const std::vector<bool>& cut = cutOf;  // lambdas below capture it
             const std::string what = "level " + std::to_string(key.level) + " cut " + name;
             const FarTileMesh mesh = FarTileBuilder::Build(key, cells, cut);
             const float step = float(FarLayout::Step(key.level));
