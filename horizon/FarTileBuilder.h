@@ -44,6 +44,9 @@ public:
 
     static FarTileCells Sample(const FarTileKey& key, const SurfaceSampler& sampler,
                                const FarPalette& palette);
+    // Row j of the cells only, so a tile can be sampled a few rows a frame.
+    static void SampleRow(const FarTileKey& key, const SurfaceSampler& sampler,
+                          const FarPalette& palette, int j, FarTileCells& cells);
     // `cut`: units left out, unit by unit (empty: none).
     static FarTileMesh Build(const FarTileKey& key, const FarTileCells& cells,
                              const std::vector<bool>& cut = {});

@@ -21,7 +21,9 @@
 
 namespace {
 using Clock = WorkerPool::Clock;
-constexpr double INLINE_BUDGET_S = 0.002;  // without workers, while the streamer is idle
+// Without workers, while the streamer is idle: tiles are sampled a row at a
+// time within this much of a frame (a row takes some 20-60 us).
+constexpr double INLINE_BUDGET_S = 0.00015;
 // Paced by frames: tiles posted each frame (one while the streamer works,
 // more once it is idle), and taken that many frames later (waited for only
 // if the workers are behind).
@@ -59,12 +61,21 @@ struct Horizon::Job {
     std::atomic<bool> done{false};
     int64_t landFrame = -1;  // paced by frames: the frame it may go in
 
-    void Run() {
+    int rows = 0;  // sampled so far
+
+    void Run() { RunUntil(Clock::time_point::max()); }
+    // Samples rows until `deadline` (one at least) and builds the mesh once
+    // all are in; true when done.
+    bool RunUntil(Clock::time_point deadline) {
         const double start = ThreadCpuSeconds();
-        cells = FarTileBuilder::Sample(key, *sampler, *palette);
-        mesh = FarTileBuilder::Build(key, cells);
-        cpuSeconds = ThreadCpuSeconds() - start;
+        do {
+            FarTileBuilder::SampleRow(key, *sampler, *palette, rows++, cells);
+        } while (rows < FarLayout::CELLS && Clock::now() < deadline);
+        if (rows == FarLayout::CELLS) mesh = FarTileBuilder::Build(key, cells);
+        cpuSeconds += ThreadCpuSeconds() - start;
+        if (rows < FarLayout::CELLS) return false;
         done.store(true, std::memory_order_release);
+        return true;
     }
 };
 
@@ -226,9 +237,7 @@ void Horizon::Dispatch() {
     bool first = true;
     while (!queue_.empty() && (first || Clock::now() < deadline)) {
         first = false;
-        std::shared_ptr<Job> job = queue_.front();
-        queue_.pop_front();
-        job->Run();
+        if (queue_.front()->RunUntil(deadline)) queue_.pop_front();
     }
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 // A streamed world with far terrain: player, camera, streamer and horizon.
 struct FarWorld {
-    FarWorld(int threads, int viewDistance, int radius)
+    FarWorld(int threads, int viewDistance, int radius,
+             std::optional<WorldPacing> pacing = std::nullopt)
         : w(
               TERRAIN_BLOCKS, 5,
               [&](TestWorld& t) {
@@ -30,11 +31,13 @@ struct FarWorld {
                   streamer = &t.mapObject->AddComponent<WorldGenerator>();
                   horizon = &scene.CreateObject("Horizon").AddComponent<Horizon>();
               },
-              Settings(threads, viewDistance, radius)) {}
+              Settings(threads, viewDistance, radius, pacing)) {}
 
-    static GameSettings Settings(int threads, int viewDistance, int radius) {
+    static GameSettings Settings(int threads, int viewDistance, int radius,
+                                 std::optional<WorldPacing> pacing) {
         GameSettings s = StreamSettings(threads, viewDistance);
         s.horizon = radius;
+        s.pacing = pacing;
         return s;
     }
 
@@ -229,6 +232,27 @@ TEST(Horizon, SameTilesInTheSameFramesWhateverTheThreads) {
             EXPECT_EQ(trace, firstTrace) << threads << " threads";
         }
     }
+}
+
+// Without workers the main thread samples tiles a few rows a frame, and a
+// layout may change under a tile half made: the tiles come out the same.
+TEST(Horizon, TilesMadeARowAtATimeEqualTilesMadeWhole) {
+    constexpr float WALK_X = 70, WALK_Z = -40;  // across a tile border
+    std::map<FarTileKey, std::vector<uint32_t>> whole, rows;
+    {
+        FarWorld f(1, 2, 512);
+        ASSERT_TRUE(f.Settle());
+        f.WalkTo(WALK_X, WALK_Z);
+        ASSERT_TRUE(f.Settle());
+        whole = Geometry(f);
+    }
+    FarWorld f(0, 2, 512, WorldPacing::Budget);
+    ASSERT_TRUE(f.Settle());
+    f.WalkTo(WALK_X, WALK_Z);
+    ASSERT_TRUE(f.Settle());
+    rows = Geometry(f);
+    EXPECT_GT(rows.size(), 8u);
+    EXPECT_TRUE(rows == whole);
 }
 
 TEST(Horizon, OffDrawsNothingAndKeepsTheFog) {
