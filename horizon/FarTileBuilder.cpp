@@ -86,17 +86,16 @@ int FarTileBuilder::UnitsPerSide(const FarTileKey& key) {
 FarTileCells FarTileBuilder::Sample(const FarTileKey& key, const SurfaceSampler& sampler,
                                     const FarPalette& palette) {
     FarTileCells out;
-    for (int j = 0; j < N; ++j) SampleRow(key, sampler, palette, j, out);
+    for (int index = 0; index < N * N; ++index) SampleCell(key, sampler, palette, index, out);
     return out;
 }
 
-void FarTileBuilder::SampleRow(const FarTileKey& key, const SurfaceSampler& sampler,
-                               const FarPalette& palette, int j, FarTileCells& cells) {
-    for (int i = 0; i < N; ++i) {
-        if (!FarLayout::Keeps(key, i, j)) continue;
-        const SurfaceSampler::Surface s = sampler.At(SampleX(key, i), SampleZ(key, j));
-        cells.cells[size_t(j * N + i)] = {int16_t(s.height), palette.Of(s.top), true};
-    }
+void FarTileBuilder::SampleCell(const FarTileKey& key, const SurfaceSampler& sampler,
+                                const FarPalette& palette, int index, FarTileCells& cells) {
+    const int i = index % N, j = index / N;
+    if (!FarLayout::Keeps(key, i, j)) return;
+    const SurfaceSampler::Surface s = sampler.At(SampleX(key, i), SampleZ(key, j));
+    cells.cells[size_t(index)] = {int16_t(s.height), palette.Of(s.top), true};
 }
 
 FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const SurfaceSampler& sampler,

@@ -44,9 +44,10 @@ public:
 
     static FarTileCells Sample(const FarTileKey& key, const SurfaceSampler& sampler,
                                const FarPalette& palette);
-    // Row j of the cells only, so a tile can be sampled a few rows a frame.
-    static void SampleRow(const FarTileKey& key, const SurfaceSampler& sampler,
-                          const FarPalette& palette, int j, FarTileCells& cells);
+    // One cell (row by row, x fastest), so a tile can be sampled a little
+    // at a time: a cell takes about a microsecond, some ten times that.
+    static void SampleCell(const FarTileKey& key, const SurfaceSampler& sampler,
+                           const FarPalette& palette, int index, FarTileCells& cells);
     // `cut`: units left out, unit by unit (empty: none).
     static FarTileMesh Build(const FarTileKey& key, const FarTileCells& cells,
                              const std::vector<bool>& cut = {});

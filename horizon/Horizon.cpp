@@ -21,9 +21,12 @@
 
 namespace {
 using Clock = WorkerPool::Clock;
-// Without workers, while the streamer is idle: tiles are sampled a row at a
-// time within this much of a frame (a row takes some 20-60 us).
-constexpr double INLINE_BUDGET_S = 0.00015;
+// Without workers, while the streamer is idle, tiles are sampled a cell at a
+// time with what is left of this much of a frame's step; a sampled tile's
+// mesh (up to some 70 us) is made only with this much left, else next frame.
+constexpr double INLINE_STEP_BUDGET_S = 0.0002;
+constexpr double INLINE_BUILD_S = 0.0001;
+constexpr int TILE_CELLS = FarLayout::CELLS * FarLayout::CELLS;
 // Paced by frames: tiles posted each frame (one while the streamer works,
 // more once it is idle), and taken that many frames later (waited for only
 // if the workers are behind).
@@ -61,19 +64,23 @@ struct Horizon::Job {
     std::atomic<bool> done{false};
     int64_t landFrame = -1;  // paced by frames: the frame it may go in
 
-    int rows = 0;  // sampled so far
+    int sampled = 0;  // cells so far
 
     void Run() { RunUntil(Clock::time_point::max()); }
-    // Samples rows until `deadline` (one at least) and builds the mesh once
-    // all are in; true when done.
+    // Samples cells until `deadline` and builds the mesh once all are in and
+    // time is left for it; true when done.
     bool RunUntil(Clock::time_point deadline) {
         const double start = ThreadCpuSeconds();
-        do {
-            FarTileBuilder::SampleRow(key, *sampler, *palette, rows++, cells);
-        } while (rows < FarLayout::CELLS && Clock::now() < deadline);
-        if (rows == FarLayout::CELLS) mesh = FarTileBuilder::Build(key, cells);
+        while (sampled < TILE_CELLS && Clock::now() < deadline)
+            FarTileBuilder::SampleCell(key, *sampler, *palette, sampled++, cells);
+        const bool build = sampled == TILE_CELLS &&
+                           (deadline == Clock::time_point::max() ||
+                            Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(INLINE_BUILD_S)) <
+                                deadline);
+        if (build) mesh = FarTileBuilder::Build(key, cells);
         cpuSeconds += ThreadCpuSeconds() - start;
-        if (rows < FarLayout::CELLS) return false;
+        if (!build) return false;
         done.store(true, std::memory_order_release);
         return true;
     }
@@ -123,6 +130,9 @@ void Horizon::Step() {
     WorldGenerator* streamer = streamer_.get();
     if (!streamer || !sampler_) return;
     const double start = ThreadCpuSeconds();
+    const Clock::time_point stepEnd =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(INLINE_STEP_BUDGET_S));
     ++frame_;
     const Camera* camera = camera_.get();
     if (camera && radius > 0) {
@@ -144,6 +154,8 @@ void Horizon::Step() {
                     stats_.quads += int64_t(f->mesh->triangleCount() / 2);
             }
         }
+        // Last, so the sampling takes only what this step left of its budget.
+        if (!streamer->pacedByFrames && pool_->threads() == 0) SampleInline(stepEnd);
     } else if (!drawn_.empty() || !jobs_.empty()) {
         Clear();
     }
@@ -228,16 +240,14 @@ void Horizon::Dispatch() {
             inFlight_.push_back(job);
             pool_->Post([job] { job->Run(); });
         }
-        return;
     }
-    if (streaming) return;
-    const Clock::time_point deadline =
-        Clock::now() +
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(INLINE_BUDGET_S));
-    bool first = true;
-    while (!queue_.empty() && (first || Clock::now() < deadline)) {
-        first = false;
-        if (queue_.front()->RunUntil(deadline)) queue_.pop_front();
+}
+
+void Horizon::SampleInline(Clock::time_point deadline) {
+    if (streamer_.get()->GetPending() > 0) return;
+    while (!queue_.empty() && Clock::now() < deadline) {
+        if (!queue_.front()->RunUntil(deadline)) return;  // out of time
+        queue_.pop_front();
     }
 }
 

@@ -13,13 +13,13 @@
 #include "engine/Routine.h"
 #include "horizon/FarLayout.h"
 #include "horizon/FarTileBuilder.h"
+#include "services/WorkerPool.h"
 
 class FarPalette;
 class GameObject;
 class Camera;
 struct Material;
 class SurfaceSampler;
-class WorkerPool;
 class WorldGenerator;
 
 // Far terrain out to the horizon: low-detail tiles made from the generator's
@@ -89,6 +89,8 @@ private:
     void Step();
     void Relayout(const Vector3i& column);
     void Dispatch();
+    // Without workers: tiles a row at a time until `deadline`.
+    void SampleInline(WorkerPool::Clock::time_point deadline);
     void SwapIfReady();
     void TrackRealColumns(const Vector3i& column);
     // Cuts the real columns out of the tile if they changed; shows it if
