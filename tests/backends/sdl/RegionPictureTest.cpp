@@ -153,6 +153,9 @@ Shot Draw(uint32_t seed, Way way, int view, bool edits) {
 
 TEST(RegionPicture, RegionDrawsShowWhatChunkDrawsShow) {
     constexpr int CHANNEL_SLACK = 8;
+    // Whether some multi-draw held ranges apart: a view whose regions each
+    // show one unbroken run cannot tell.
+    bool split = false;
     for (uint32_t seed : {1u, 2u, 3u})
         for (int view : {0, 1, 2, 3}) {
             const bool edits = view >= 2;
@@ -183,13 +186,15 @@ TEST(RegionPicture, RegionDrawsShowWhatChunkDrawsShow) {
                     // Exactly the chunks in view: no hidden quads, no holes.
                     EXPECT_EQ(regions.triangles, chunks.triangles);
                     EXPECT_LE(regions.drawRanges, chunks.drawCalls);
-                    EXPECT_GT(regions.drawRanges, regions.drawCalls);
+                    EXPECT_GE(regions.drawRanges, regions.drawCalls);
+                    split = split || regions.drawRanges > regions.drawCalls;
                 } else {
                     EXPECT_GE(regions.triangles, chunks.triangles);
                     EXPECT_EQ(regions.drawRanges, regions.drawCalls);
                 }
             }
         }
+    EXPECT_TRUE(split) << "no view drew ranges apart in one call";
 }
 
 }  // namespace
