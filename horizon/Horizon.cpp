@@ -61,12 +61,16 @@ struct Horizon::Job {
     FarTileCells cells;
     FarTileMesh mesh;
     double cpuSeconds = 0;
+    std::atomic<bool> taken{false};  // by the thread that makes it whole
     std::atomic<bool> done{false};
     int64_t landFrame = -1;  // paced by frames: the frame it may go in
 
     int sampled = 0;  // cells so far
 
-    void Run() { RunUntil(Clock::time_point::max()); }
+    // Makes it whole unless another thread has taken it.
+    void Run() {
+        if (!taken.exchange(true, std::memory_order_acq_rel)) RunUntil(Clock::time_point::max());
+    }
     // Samples cells until `deadline` and builds the mesh once all are in and
     // time is left for it; true when done.
     bool RunUntil(Clock::time_point deadline) {
@@ -212,6 +216,9 @@ void Horizon::Dispatch() {
         // A replay: the same tiles in the same frames on any machine.
         std::erase_if(inFlight_, [this](const auto& job) {
             if (job->landFrame > frame_) return false;
+            // One no worker has started yet is made here rather than
+            // waited for behind the streamer's jobs.
+            job->Run();
             while (!job->done.load(std::memory_order_acquire)) std::this_thread::yield();
             return true;
         });
@@ -224,7 +231,7 @@ void Horizon::Dispatch() {
             job->landFrame = frame_ + LAND_FRAMES;
             inFlight_.push_back(job);
             if (workers)
-                pool_->Post([job] { job->Run(); });
+                pool_->PostLow([job] { job->Run(); });
             else
                 job->Run();
         }
@@ -238,7 +245,7 @@ void Horizon::Dispatch() {
             std::shared_ptr<Job> job = queue_.front();
             queue_.pop_front();
             inFlight_.push_back(job);
-            pool_->Post([job] { job->Run(); });
+            pool_->PostLow([job] { job->Run(); });
         }
     }
 }
