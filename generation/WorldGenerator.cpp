@@ -150,9 +150,7 @@ void WorldGenerator::Update() {
             TakeOnColumns(at.value_or(Vector3i::zero), START_RADIUS);
         else if (at)
             TakeOnColumns(*at, viewDistance);
-        const auto budget = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(FRAME_BUDGET_S));
-        CommitColumns(start + budget);
+        CommitColumns(start + WorkerPool::Seconds(FRAME_BUDGET_S));
         // Counted by this streamer itself: what follows runs once its own
         // loading has ended.
         if (at && loadEndCount > 0) {
@@ -270,13 +268,11 @@ void WorldGenerator::CommitColumns(Clock::time_point deadline) {
     {
         // Inline generation of the next columns in line, leaving room for
         // committing at least one.
-        const auto reserve = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(meshSecondsPerColumn));
-        pool->RunInline(deadline - reserve);
+        pool->RunInline(deadline - WorkerPool::Seconds(meshSecondsPerColumn));
     }
     while (!pending.empty() && pending.front()->done.load(std::memory_order_acquire)) {
-        const auto meshReserve = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(meshSecondsPerColumn * (committedLastFrame + 1)));
+        const auto meshReserve =
+            WorkerPool::Seconds(meshSecondsPerColumn * (committedLastFrame + 1));
         if (committedLastFrame > 0 && Clock::now() + meshReserve > deadline) break;
         std::shared_ptr<ColumnJob> job = pending.front();
         pending.pop_front();

@@ -79,9 +79,7 @@ struct Horizon::Job {
             FarTileBuilder::SampleCell(key, *sampler, *palette, sampled++, cells);
         const bool build = sampled == TILE_CELLS &&
                            (deadline == Clock::time_point::max() ||
-                            Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(INLINE_BUILD_S)) <
-                                deadline);
+                            Clock::now() + WorkerPool::Seconds(INLINE_BUILD_S) < deadline);
         if (build) mesh = FarTileBuilder::Build(key, cells);
         cpuSeconds += ThreadCpuSeconds() - start;
         if (!build) return false;
@@ -134,9 +132,7 @@ void Horizon::Step() {
     WorldGenerator* streamer = streamer_.get();
     if (!streamer || !sampler_) return;
     const double start = ThreadCpuSeconds();
-    const Clock::time_point stepEnd =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(INLINE_STEP_BUDGET_S));
+    const Clock::time_point stepEnd = Clock::now() + WorkerPool::Seconds(INLINE_STEP_BUDGET_S);
     ++frame_;
     const Camera* camera = camera_.get();
     if (camera && radius > 0) {
@@ -270,9 +266,7 @@ void Horizon::SwapIfReady() {
     // Made tiles go in hidden, a few a frame, so their copies and uploads
     // spread over frames.
     const bool paced = streamer_.get()->pacedByFrames;
-    const Clock::time_point deadline =
-        Clock::now() +
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(STAGE_BUDGET_S));
+    const Clock::time_point deadline = Clock::now() + WorkerPool::Seconds(STAGE_BUDGET_S);
     size_t staged = 0;
     for (const FarTileKey& key : desired_) {
         if (drawn_.count(key) || staged_.count(key)) continue;

@@ -31,6 +31,10 @@
 class WorkerPool {
 public:
     using Clock = std::chrono::steady_clock;
+    // A span of the pool's clock from seconds, for the budgets posters keep.
+    static Clock::duration Seconds(double seconds) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    }
 
     explicit WorkerPool(int threads);
     ~WorkerPool();  // drops queued jobs, waits for running ones
