@@ -295,7 +295,11 @@ void GlRegions::TakeDraws(glm::vec3 camera, bool multi, std::vector<Draw>& out) 
         const float distance = glm::length(glm::vec3(a->model * glm::vec4(CENTRE, 1.0f)) - camera);
         auto& ranges = a->shown;
         std::sort(ranges.begin(), ranges.end());
-        Draw d{a->vao, &a->model, a->material, uint32_t(counts_.size()), 0, 0, distance};
+        // A draw holding no range yet, its ranges to come from here.
+        auto fresh = [&] {
+            return Draw{a->vao, &a->model, a->material, uint32_t(counts_.size()), 0, 0, distance};
+        };
+        Draw d = fresh();
         for (size_t i = 0; i < ranges.size();) {
             const uint32_t first = ranges[i].first;
             uint32_t end = ranges[i].second;
@@ -309,7 +313,7 @@ void GlRegions::TakeDraws(glm::vec3 camera, bool multi, std::vector<Draw>& out) 
             d.indices += count;
             if (!multi) {
                 out.push_back(d);
-                d = {a->vao, &a->model, a->material, uint32_t(counts_.size()), 0, 0, distance};
+                d = fresh();
             }
         }
         if (multi && d.ranges) out.push_back(d);
