@@ -247,13 +247,5 @@ FarTileMesh FarTileBuilder::Build(const FarTileKey& key, const FarTileCells& cel
             out.unitEnds.push_back(uint32_t(out.quads.size()));
         }
     w.Finish();
-    FarTileMesh made;
-    made.vertices.assign(out.vertices.begin(), out.vertices.end());
-    made.quads.assign(out.quads.begin(), out.quads.end());
-    made.unitEnds.assign(out.unitEnds.begin(), out.unitEnds.end());
-    made.unitsPerSide = out.unitsPerSide;
-    made.cellsPerUnit = out.cellsPerUnit;
-    made.boundsMin = out.boundsMin;
-    made.boundsMax = out.boundsMax;
-    return made;
+    return FarTileMesh(out);  // a copy's lists are allocated at their exact sizes
 }
